@@ -1,0 +1,8 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return bordalys::runApplication(app);
+}

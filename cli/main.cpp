@@ -1,0 +1,52 @@
+// bordalys-cli COMMAND ...: the framing core without a window.
+
+#include "cli/cli.h"
+#include "util/error.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+using namespace bordalys::cli;
+
+namespace {
+
+const std::map<QString, int (*)(Args)>& commands() {
+    static const std::map<QString, int (*)(Args)> table{
+        {"render", cmdRender},
+    };
+    return table;
+}
+
+void printError(const QString& message) {
+    std::fprintf(stderr, "bordalys-cli: %s\n", message.toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Fonts and system colours need a GUI application; none needs a display.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || !commands().count(args[0])) {
+        QStringList names;
+        for (const auto& [name, fn] : commands()) names << name;
+        printError("usage : bordalys-cli " + names.join("|") + " ...");
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    try {
+        return commands().at(command)(args);
+    } catch (const UsageError& e) {
+        printError(QString::fromStdString(e.what()));
+        return 2;
+    } catch (const bordalys::Error& e) {
+        printError(e.message());
+        return 1;
+    } catch (const std::exception& e) {
+        printError(QString::fromStdString(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Border lines 2 and 3, stroked by DessineLisere one piece or ring at a time.
+
+#include "platform/bitmap32.h"
+#include "platform/geometry.h"
+#include "settings/frame_settings.h"
+
+namespace bordalys {
+
+// Where the first title line interrupts line 2: its x, its width and the gap
+// left on each side (0 or 3).
+struct TitleGap {
+    int x = 0;
+    int width = 0;
+    int gap = 0;
+};
+
+// Strokes the rectangle (X1, Y1)-(X2, Y2), or the straight piece when it has
+// no area, `width` on both sides, applied through `clip` (see the .cpp).
+void DessineLisere(Bitmap32& image, int X1, int Y1, int X2, int Y2, double width, TColor32 colour,
+                   const TRect& clip, const FrameSettings& s);
+
+// Lines 2 and 3 of a W x H composition, in that order.
+void drawBorderLines(Bitmap32& image, int W, int H, const FrameSettings& s, const TitleGap& title);
+
+} // namespace bordalys

@@ -1,0 +1,83 @@
+#include "platform/image_formats.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace bordalys {
+
+const std::vector<ImageKind>& imageKinds() {
+    static const std::vector<ImageKind> kinds{
+        {"Bitmaps Windows", {"bmp", "dib", "rle"}, Decoder::Qt, false},
+        {"Icone Windows", {"ico"}, Decoder::Qt, false},
+        {"Images Alias/Wavefront", {"rla", "rpf"}, Decoder::GraphicsMagick, true},
+        {"Images Autodesk", {"cel", "pic"}, Decoder::OwnReader, true},
+        {"Images Dr. Halo", {"cut"}, Decoder::GraphicsMagick, true},
+        {"Images JPG", {"jfif", "jpe", "jpeg", "jpg"}, Decoder::LibJpeg, false},
+        {"Images Kodak Photo-CD", {"pcd"}, Decoder::GraphicsMagick, true},
+        {"Images Paintshop Pro", {"psp"}, Decoder::OwnReader, true},
+        {"Images Photoshop", {"pdd", "psd"}, Decoder::OwnReader, true},
+        {"Images Portable map", {"pbm", "pgm", "ppm"}, Decoder::Qt, true},
+        {"Images Portable network graphic", {"png"}, Decoder::Qt, true},
+        {QString::fromUtf8("Images Postscript Encapsulées"), {"eps"}, Decoder::OwnReader, true},
+        {"Images SGI", {"bw", "rgb", "rgba", "sgi"}, Decoder::GraphicsMagick, true},
+        {"Images Tagged image file format", {"fax", "tif", "tiff"}, Decoder::Qt, true},
+        {"Images Truevision", {"icb", "tga", "vda", "vst", "win"}, Decoder::GraphicsMagick, true},
+        {"Images ZSoft Paintbrush", {"pcc", "pcx", "scr"}, Decoder::GraphicsMagick, true},
+        {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, false},
+    };
+    return kinds;
+}
+
+QStringList allImageExtensions() {
+    QStringList all;
+    for (const ImageKind& k : imageKinds()) all += k.extensions;
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+namespace {
+QString patternList(const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& e : extensions) patterns << "*." + e;
+    return patterns.join("; ");
+}
+} // namespace
+
+QString imageDialogFilter() {
+    QStringList entries;
+    const QString all = patternList(allImageExtensions());
+    entries << "Toutes les images" << all;
+    for (const ImageKind& k : imageKinds()) {
+        const QString list = patternList(k.extensions);
+        entries << k.description + " (" + list + ")" << list;
+    }
+    return entries.join("|");
+}
+
+bool estvalideext(const QString& ext) {
+    if (ext.size() < 2 || ext[0] != '.') return false;
+    const QString bare = ext.mid(1);
+    for (const ImageKind& k : imageKinds())
+        for (const QString& e : k.extensions)
+            if (bare.compare(e, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString extractFileExt(const QString& path) {
+    const qsizetype dot = path.lastIndexOf('.');
+    const qsizetype sep = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    if (dot < 0 || dot < sep) return {};
+    return path.mid(dot);
+}
+
+const ImageKind* kindForPath(const QString& path) {
+    const QString ext = extractFileExt(path);
+    if (ext.size() < 2) return nullptr;
+    const QString bare = ext.mid(1);
+    for (const ImageKind& k : imageKinds())
+        for (const QString& e : k.extensions)
+            if (bare.compare(e, Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
+}
+
+} // namespace bordalys

@@ -1,0 +1,39 @@
+#pragma once
+// The image-format registry: the kinds of picture the program reads, in the
+// order of the open dialog, each with its extensions and its decoder.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace bordalys {
+
+enum class Decoder { LibJpeg, Qt, GraphicsMagick, OwnReader, None };
+
+struct ImageKind {
+    QString description;
+    QStringList extensions; // sorted, without dot
+    Decoder decoder;
+    // Read by the extra-format readers (not JPEG, bitmap, icon, metafile):
+    // a source of this kind is saved without copying metadata.
+    bool extraFormat;
+};
+
+const std::vector<ImageKind>& imageKinds();
+
+// All 39 extensions, sorted together.
+QStringList allImageExtensions();
+
+// The open dialog's filter: "Toutes les images|*.bmp; ...|Bitmaps Windows (*.bmp; ...)|*.bmp; ..."
+QString imageDialogFilter();
+
+// ext is the text of a file name from its last "." on, dot included.
+bool estvalideext(const QString& ext);
+
+// The extension of a path as estvalideext takes it: from the last "." on, or empty.
+QString extractFileExt(const QString& path);
+
+// The kind of a file name by its extension, or nullptr.
+const ImageKind* kindForPath(const QString& path);
+
+} // namespace bordalys

@@ -1,0 +1,29 @@
+#pragma once
+// The signature, the two title lines and the assembly with the EXIF block.
+
+#include "platform/bitmap32.h"
+#include "render/layout.h"
+#include "settings/frame_settings.h"
+
+namespace bordalys {
+
+struct CaptionLayout {
+    int tw1 = 0, th1 = 0; // title line 1 (width 0: not drawn)
+    int tw2 = 0, th2 = 0; // title line 2
+    int sw = 0, sh = 0;   // signature
+    int xs = 0, ys = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int g = 0; // gap around title line 1 in border line 2: 3 when tw1 != 0
+};
+
+// Measures the three texts with their fonts and places them in the W x H composition.
+CaptionLayout placeCaptions(const FrameLayout& layout, const FrameSettings& s);
+
+// Signature, then title line 1, then title line 2.
+void drawCaptions(Bitmap32& image, const CaptionLayout& captions, const FrameSettings& s);
+
+// The result image for saving and showing: the W x H composition of `image`,
+// with the notes bitmap beside or under it when infosexifs is checked, and one
+// spare white row at the bottom.
+Bitmap32 assembleResult(const Bitmap32& image, int W, int H, const FrameSettings& s, const Bitmap32& notes);
+
+} // namespace bordalys

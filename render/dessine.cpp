@@ -1,0 +1,125 @@
+#include "render/dessine.h"
+
+#include "ornaments/border_lines.h"
+#include "ornaments/frames.h"
+#include "ornaments/gauss.h"
+#include "ornaments/shadow.h"
+#include "platform/resampler.h"
+#include "render/captions.h"
+#include "render/layout.h"
+
+#include <QLocale>
+
+namespace bordalys {
+namespace {
+
+QString ratioText(double ratio) { return QLocale::system().toString(ratio, 'f', 3); }
+
+double safeRatio(int a, int b) { return b == 0 ? 0.0 : double(a) / double(b); }
+
+} // namespace
+
+QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize orig, int tailleko) {
+    const bool landscape = result.width() > result.height();
+    const int pw = rectphoto.width(), ph = rectphoto.height();
+    auto panel = [&](const char* format, int w, int h) {
+        const double ratio = landscape ? safeRatio(w, h) : safeRatio(h, w);
+        return QString::fromUtf8(format).arg(w).arg(h).arg(ratioText(ratio));
+    };
+    return {panel("Taille Photo(L: %1 / H: %2) = %3", pw, ph),
+            panel("Taille Photo encadrée (L: %1 / H: %2) = %3", W, H),
+            panel("Taille d'origine de la Photo (L: %1 / H: %2) = %3", orig.width(), orig.height()),
+            QString::fromUtf8("Poids Maxi : %1 Ko ").arg(tailleko)};
+}
+
+RenderResult dessine(const FrameSettings& s, RenderInputs& in) {
+    RenderResult out;
+    if (in.photosource.empty() || in.chargementencours) return out;
+    out.rendered = true;
+    out.swatch = s.couleurcadre32;
+
+    const FrameLayout l = computeLayout(in.photosource.size(), s);
+    out.taillemax = l.taillemax;
+    out.rectphoto = l.rectphoto;
+    out.W = l.W;
+    out.H = l.H;
+    const int W = l.W, H = l.H, T = l.T, E = l.E;
+    const bool internal = l.shadow == ShadowConfig::Internal;
+    const bool externalLeft = l.shadow == ShadowConfig::ExternalLeft;
+
+    const CaptionLayout captions = placeCaptions(l, s);
+
+    // The work copy shares photosource's pixels; it is only replaced, never
+    // written, so the photo is not copied.
+    Bitmap32 work = in.photosource;
+    Bitmap32 image(W, H);
+    const auto resampler = createResampler(s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
+
+    const int frameW = W - E, frameH = H - E;
+    if ((s.isType(ImageFlou) || s.isType(Interne)) && frameW > 0 && frameH > 0) {
+        // The full-frame photo: the whole photo stretched, proportions not kept,
+        // to the frame area.
+        Bitmap32 stretched(frameW, frameH);
+        resampler->stretch(stretched, stretched.boundsRect(), work);
+        work = stretched;
+    }
+    if (s.isType(ImageFlou) && frameW > 0 && frameH > 0) {
+        // The blurred band is the same stretch, so it continues the sharp centre.
+        QImage blur = plainStretch(in.photosource.image(), QSize(frameW, frameH)).convertToFormat(QImage::Format_RGB888);
+        GBlur(blur, 4.0);
+        in.motifremp = blur;
+    }
+
+    // a: background
+    image.clear(internal ? s.couleurcadre32 : 0xFFFFFFFF);
+    // b: pattern tile
+    if (s.isType(Motif) && !s.motifpath.isEmpty() && !in.motifimage.empty() && T > 0)
+        in.motifremp = plainStretch(in.motifimage.image(), QSize(T, T)).convertToFormat(QImage::Format_RGB32);
+
+    auto drawShadow = [&] {
+        if (E != 0) PaintOmbre(image, l.shadowRect, s);
+    };
+    auto drawFullFramePhoto = [&](int x) {
+        if (s.isType(Interne)) image.draw(x, 0, work);
+    };
+    auto drawFrame = [&] {
+        if (s.troisd) CreeCadre3D(image, W, H, s, in.motifremp);
+        else CreeCadreRemp(image, W, H, s, in.motifremp);
+    };
+    if (internal) {
+        drawFullFramePhoto(0);
+        drawFrame();
+        drawShadow();
+    } else {
+        drawShadow();
+        drawFullFramePhoto(externalLeft ? E : 0);
+        drawFrame();
+    }
+    drawBorderLines(image, W, H, s, TitleGap{captions.x1, captions.tw1, captions.g});
+
+    // g: the photo
+    if (s.isType(Simple) || s.isType(Motif) || s.isType(Masque)) {
+        resampler->stretch(image, l.rectphoto.toQRect(), work);
+    } else if (s.isType(ImageFlou)) {
+        image.draw(externalLeft ? T + E : T, T, l.rectphoto.toQRect(), work);
+    }
+
+    // Mask
+    if (in.masklayer) {
+        if (s.isType(Masque)) {
+            CreeCadremask(*in.masklayer, out.rectphoto, s);
+            if (!in.selectDown) flatenmask(image, *in.masklayer, s);
+        } else {
+            in.masklayer->visible = false;
+        }
+    }
+
+    drawCaptions(image, captions, s);
+
+    const Bitmap32 notes = in.creenote ? in.creenote() : Bitmap32();
+    out.result = assembleResult(image, W, H, s, notes);
+    out.status = statusTexts(out.result, out.rectphoto, W, H, in.photoorigSize, s.tailleko);
+    return out;
+}
+
+} // namespace bordalys

@@ -1,0 +1,44 @@
+#pragma once
+// The renderer: the current photo and a FrameSettings in, the framed picture
+// (with its spare white row), where the photo lies, the maximum size as the
+// render rewrote it and the four status texts out. It never reads a window.
+
+#include "platform/bitmap32.h"
+#include "platform/geometry.h"
+#include "render/mask.h"
+#include "settings/frame_settings.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace bordalys {
+
+struct RenderInputs {
+    Bitmap32 photosource;     // upright and cropped
+    QSize photoorigSize;      // the photo as opened, for the status bar
+    Bitmap32 motifimage;      // pattern picture as loaded ("Motif")
+    QImage motifremp;         // fill tile; replaced for "Motif" and "Image Flou  "
+    MaskLayer* masklayer = nullptr;
+    bool selectDown = false;  // the mask selection button `select`
+    bool chargementencours = false;
+    // Redraws the notes image of the main window and returns it; called on
+    // every render so that the thumbnail always matches.
+    std::function<Bitmap32()> creenote;
+};
+
+struct RenderResult {
+    bool rendered = false; // false: guard hit, nothing changed
+    Bitmap32 result;       // composition (+ EXIF block) + one spare white row
+    TRect rectphoto;
+    int taillemax = 0;     // to be written back into the taillemax field
+    TColor32 swatch = 0;   // colour of the editor's swatch
+    QStringList status;    // panels 0 to 3 of the status bar
+    int W = 0, H = 0;      // composition size
+};
+
+RenderResult dessine(const FrameSettings& settings, RenderInputs& inputs);
+
+// The four status texts, numbers in the user's locale.
+QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize photoorig, int tailleko);
+
+} // namespace bordalys

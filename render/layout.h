@@ -1,0 +1,30 @@
+#pragma once
+// The geometry of one render, before any pixel: output size from the maximum
+// size, the scaled photo, the composition, where the photo and the shadow lie.
+
+#include "platform/geometry.h"
+#include "settings/frame_settings.h"
+
+#include <QSize>
+
+namespace bordalys {
+
+enum class ShadowConfig { Internal, ExternalRight, ExternalLeft };
+
+ShadowConfig shadowConfig(const FrameSettings& s);
+
+struct FrameLayout {
+    int taillemax = 0; // after the two write-back adjustments
+    double k = 1.0;    // scale of the photo
+    int pw = 0, ph = 0; // scaled photo
+    int W = 0, H = 0;   // composition, shadow included, EXIF block excluded
+    int T = 0, E = 0, S = 0;
+    ShadowConfig shadow = ShadowConfig::Internal;
+    TRect rectphoto;
+    TRect shadowRect;
+};
+
+// photo is the size of photosource (w0 x h0, both > 0).
+FrameLayout computeLayout(QSize photo, const FrameSettings& s);
+
+} // namespace bordalys

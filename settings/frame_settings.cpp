@@ -1,0 +1,170 @@
+#include "settings/frame_settings.h"
+
+#include <variant>
+
+namespace bordalys {
+
+const QStringList& typecadreItems() {
+    static const QStringList items{"Simple", "Image Flou  ", "Motif", "Interne", "Masque"};
+    return items;
+}
+const QStringList& posexifItems() {
+    static const QStringList items{QString::fromUtf8("à gauche"), QString::fromUtf8("à droite"),
+                                   QString::fromUtf8("en bas")};
+    return items;
+}
+const QStringList& aligntxt2Items() {
+    static const QStringList items{QString::fromUtf8("Centré dans la marge suppl."),
+                                   QString::fromUtf8("Centré dans toute la hauteur du bas"),
+                                   QString::fromUtf8("A la suite de la 2ème ligne"), "Position fixe"};
+    return items;
+}
+const QStringList& maskeffectItems() {
+    static const QStringList items{"Transparence", "Modulation"};
+    return items;
+}
+
+namespace {
+
+using Member = std::variant<int FrameSettings::*, bool FrameSettings::*, uint32_t FrameSettings::*,
+                            QString FrameSettings::*>;
+
+struct Field {
+    FieldInfo info;
+    Member member;
+};
+
+const std::vector<Field>& fields() {
+    using K = FieldKind;
+    static const std::vector<Field> table{
+        {{"typecadre", K::RadioIndex, -1, 4}, &FrameSettings::typecadre},
+        {{"taillemax", K::Integer, 0, 9999}, &FrameSettings::taillemax},
+        {{"taillecadre", K::Integer, 0, 9999}, &FrameSettings::taillecadre},
+        {{"supl", K::Integer, 0, 9999}, &FrameSettings::supl},
+        {{"cadrecolor", K::Color, 0, 0}, &FrameSettings::cadrecolor},
+        {{"motifpath", K::Text, 0, 0}, &FrameSettings::motifpath},
+        {{"infosexifs", K::Boolean, 0, 1}, &FrameSettings::infosexifs},
+        {{"posexif", K::RadioIndex, -1, 2}, &FrameSettings::posexif},
+        {{"troisd", K::Boolean, 0, 1}, &FrameSettings::troisd},
+        {{"intens", K::Integer, 0, 255}, &FrameSettings::intens},
+        {{"repet", K::Integer, 1, 10}, &FrameSettings::repet},
+        {{"lis1", K::Integer, 0, 9999}, &FrameSettings::lis1},
+        {{"lis2", K::Integer, 0, 9999}, &FrameSettings::lis2},
+        {{"lis2pos", K::Integer, 0, 9999}, &FrameSettings::lis2pos},
+        {{"lis3", K::Integer, 0, 9999}, &FrameSettings::lis3},
+        {{"lis1color", K::Color, 0, 0}, &FrameSettings::lis1color},
+        {{"lis2color", K::Color, 0, 0}, &FrameSettings::lis2color},
+        {{"lis3color", K::Color, 0, 0}, &FrameSettings::lis3color},
+        {{"tailleombre", K::Integer, 0, 9999}, &FrameSettings::tailleombre},
+        {{"ombrecolor", K::Color, 0, 0}, &FrameSettings::ombrecolor},
+        {{"ombredroite", K::Boolean, 0, 1}, &FrameSettings::ombredroite},
+        {{"ombregauche", K::Boolean, 0, 1}, &FrameSettings::ombregauche},
+        {{"ombreexterne", K::Boolean, 0, 1}, &FrameSettings::ombreexterne},
+        {{"tailleko", K::Integer, 0, 9999999}, &FrameSettings::tailleko},
+        {{"signature", K::Text, 0, 0}, &FrameSettings::signature},
+        {{"titre", K::Text, 0, 0}, &FrameSettings::titre},
+        {{"titre2", K::Text, 0, 0}, &FrameSettings::titre2},
+        {{"texteg", K::Boolean, 0, 1}, &FrameSettings::texteg},
+        {{"textec", K::Boolean, 0, 1}, &FrameSettings::textec},
+        {{"texted", K::Boolean, 0, 1}, &FrameSettings::texted},
+        {{"texte2g", K::Boolean, 0, 1}, &FrameSettings::texte2g},
+        {{"texte2c", K::Boolean, 0, 1}, &FrameSettings::texte2c},
+        {{"texte2d", K::Boolean, 0, 1}, &FrameSettings::texte2d},
+        {{"textelis", K::Boolean, 0, 1}, &FrameSettings::textelis},
+        {{"aligntxt2", K::RadioIndex, -1, 3}, &FrameSettings::aligntxt2},
+        {{"postxt2", K::Integer, 0, 9999}, &FrameSettings::postxt2},
+        {{"maskeffect", K::RadioIndex, -1, 1}, &FrameSettings::maskeffect},
+        {{"alpha", K::Integer, 0, 255}, &FrameSettings::alpha},
+        {{"colormasque", K::Color, 0, 0}, &FrameSettings::colormasque},
+        {{"masquescale", K::Boolean, 0, 1}, &FrameSettings::masquescale},
+        {{"ResamplerClassNamesList", K::RadioIndex, 0, 3}, &FrameSettings::ResamplerClassNamesList},
+        {{"KernelClassNamesList", K::RadioIndex, 0, 12}, &FrameSettings::KernelClassNamesList},
+        {{"KernelModeList", K::RadioIndex, 0, 2}, &FrameSettings::KernelModeList},
+        {{"couleurcadre32", K::Color32, 0, 0}, &FrameSettings::couleurcadre32},
+    };
+    return table;
+}
+
+const Field* find(const QString& name) {
+    for (const Field& f : fields())
+        if (name == QLatin1String(f.info.name)) return &f;
+    return nullptr;
+}
+
+bool parseBool(const QString& v, bool& out) {
+    const QString u = v.trimmed().toLower();
+    if (u == "true" || u == "1") return out = true, true;
+    if (u == "false" || u == "0") return out = false, true;
+    return false;
+}
+
+} // namespace
+
+const std::vector<FieldInfo>& frameSettingsFields() {
+    static const std::vector<FieldInfo> infos = [] {
+        std::vector<FieldInfo> v;
+        for (const Field& f : fields()) v.push_back(f.info);
+        return v;
+    }();
+    return infos;
+}
+
+const FieldInfo* findField(const QString& name) {
+    const Field* f = find(name);
+    return f ? &f->info : nullptr;
+}
+
+QString fieldValue(const FrameSettings& s, const QString& name) {
+    const Field* f = find(name);
+    if (!f) return {};
+    return std::visit(
+        [&](auto m) -> QString {
+            using T = std::decay_t<decltype(s.*m)>;
+            if constexpr (std::is_same_v<T, bool>) return s.*m ? "TRUE" : "FALSE";
+            else if constexpr (std::is_same_v<T, QString>) return s.*m;
+            else if constexpr (std::is_same_v<T, uint32_t>) return QString::number(int32_t(s.*m));
+            else return QString::number(s.*m);
+        },
+        f->member);
+}
+
+QString setFieldValue(FrameSettings& s, const QString& name, const QString& value) {
+    const Field* f = find(name);
+    if (!f) return QString::fromUtf8("champ inconnu : %1").arg(name);
+    return std::visit(
+        [&](auto m) -> QString {
+            using T = std::decay_t<decltype(s.*m)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                bool b;
+                if (!parseBool(value, b))
+                    return QString::fromUtf8("%1 attend true ou false, pas « %2 »").arg(name, value);
+                s.*m = b;
+            } else if constexpr (std::is_same_v<T, QString>) {
+                s.*m = value;
+            } else {
+                bool ok = false;
+                const qlonglong n = value.trimmed().toLongLong(&ok);
+                if (!ok) return QString::fromUtf8("%1 attend un nombre entier, pas « %2 »").arg(name, value);
+                if constexpr (std::is_same_v<T, uint32_t>) {
+                    if (n < INT32_MIN || n > UINT32_MAX)
+                        return QString::fromUtf8("%1 : couleur hors limites").arg(name);
+                    s.*m = uint32_t(n);
+                } else if (f->info.kind == FieldKind::Color) {
+                    if (n < INT32_MIN || n > INT32_MAX)
+                        return QString::fromUtf8("%1 : couleur hors limites").arg(name);
+                    s.*m = int(n);
+                } else {
+                    if (n < f->info.minimum || n > f->info.maximum)
+                        return QString::fromUtf8("%1 doit être entre %2 et %3")
+                            .arg(name)
+                            .arg(f->info.minimum)
+                            .arg(f->info.maximum);
+                    s.*m = int(n);
+                }
+            }
+            return {};
+        },
+        f->member);
+}
+
+} // namespace bordalys

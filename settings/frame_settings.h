@@ -1,0 +1,131 @@
+#pragma once
+// One frame, as the editor's controls hold it: every field bears the name of
+// its control. A plain value type: the windows show it, the renderer reads it,
+// the settings files are snapshots of it.
+
+#include "platform/color.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace bordalys {
+
+enum TypeCadre : int { Simple = 0, ImageFlou = 1, Motif = 2, Interne = 3, Masque = 4 };
+
+enum FontPitch : int { fpDefault = 0, fpVariable = 1, fpFixed = 2 };
+
+struct FontSettings {
+    int Charset = 1; // DEFAULT_CHARSET
+    TColor Color = clWindowText;
+    int Height = -11; // pixels; negative is the character height
+    QString Name = "Tahoma";
+    int Pitch = fpDefault;
+    int Size = 8; // points
+    bool fsBold = false;
+    bool fsItalic = false;
+    bool fsUnderline = false;
+    bool fsStrikeOut = false;
+
+    bool operator==(const FontSettings&) const = default;
+};
+
+struct FloatRect {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const FloatRect&) const = default;
+};
+
+struct FrameSettings {
+    // "Paramètres Généraux"
+    int typecadre = Simple; // -1 when no item is checked (a load may leave none)
+    int taillemax = 750;
+    int taillecadre = 40;
+    int supl = 0;
+    TColor cadrecolor = clWhite;
+    QString motifpath;
+    bool infosexifs = false;
+    int posexif = 2;
+
+    // 3D relief
+    bool troisd = false;
+    int intens = 128;
+    int repet = 1;
+
+    // Border lines
+    int lis1 = 1;
+    int lis2 = 1;
+    int lis2pos = 20;
+    int lis3 = 1;
+    TColor lis1color = clBlack;
+    TColor lis2color = clRed;
+    TColor lis3color = clBlack;
+
+    // "Ombre"
+    int tailleombre = 0;
+    TColor ombrecolor = clGray;
+    bool ombredroite = true;
+    bool ombregauche = false;
+    bool ombreexterne = false;
+
+    // "Poids"
+    int tailleko = 150;
+
+    // "Textes"
+    QString signature;
+    QString titre;
+    QString titre2;
+    bool texteg = false, textec = true, texted = false;
+    bool texte2g = false, texte2c = true, texte2d = false;
+    bool textelis = true;
+    int aligntxt2 = 0;
+    int postxt2 = 0;
+
+    // "Options du Masque"
+    int maskeffect = 0;
+    int alpha = 255;
+    TColor colormasque = clWhite;
+    bool masquescale = true;
+
+    // "Paramètres Avancés"
+    int ResamplerClassNamesList = 3; // TKernelResampler
+    int KernelClassNamesList = 6;    // TLanczosKernel
+    int KernelModeList = 0;
+
+    // Values of the set that are not controls
+    TColor32 couleurcadre32 = 0xFFFFFFFF;
+    FontSettings fonttitre;
+    FontSettings fonttitre2;
+    FontSettings fontsignature;
+    FloatRect rectlayer;
+
+    bool operator==(const FrameSettings&) const = default;
+
+    bool isType(TypeCadre t) const { return typecadre == t; }
+};
+
+// The items of the radio groups and lists, in their order.
+const QStringList& typecadreItems();
+const QStringList& posexifItems();
+const QStringList& aligntxt2Items();
+const QStringList& maskeffectItems();
+
+// Field access by name, for scripts (`--set FIELD=VALUE`) and for tests that
+// walk every field.
+enum class FieldKind { Integer, Boolean, RadioIndex, Color, Color32, Text };
+
+struct FieldInfo {
+    const char* name;
+    FieldKind kind;
+    int minimum; // integers and radio indexes
+    int maximum;
+};
+
+const std::vector<FieldInfo>& frameSettingsFields();
+const FieldInfo* findField(const QString& name);
+
+// Reads a field as text (integers and colours in decimal, booleans TRUE/FALSE).
+QString fieldValue(const FrameSettings& s, const QString& name);
+// Sets a field from text; returns an error text in French, empty on success.
+QString setFieldValue(FrameSettings& s, const QString& name, const QString& value);
+
+} // namespace bordalys

@@ -1,0 +1,113 @@
+#include "render/dessine.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace bordalys;
+
+namespace {
+
+Bitmap32 solidPhoto(int w, int h, TColor32 c) {
+    Bitmap32 b(w, h);
+    b.clear(c);
+    return b;
+}
+
+class DessineTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(DessineTest, ExampleCompositionHasASpareWhiteRowAndItsStatusTexts) {
+    FrameSettings s;
+    s.tailleombre = 10;
+    s.supl = 40;
+    RenderInputs in;
+    in.photosource = solidPhoto(3000, 2000, 0xFF204060);
+    in.photoorigSize = QSize(3000, 2000);
+    const RenderResult r = dessine(s, in);
+    ASSERT_TRUE(r.rendered);
+    EXPECT_EQ(r.result.size(), QSize(750, 571));
+    for (int x = 0; x < 750; ++x) ASSERT_EQ(r.result.pixel(x, 570), 0xFFFFFFFFu) << x;
+    EXPECT_EQ(r.rectphoto, (TRect{40, 40, 700, 480}));
+    EXPECT_EQ(r.taillemax, 750);
+    EXPECT_EQ(r.result.pixel(350, 250), 0xFF204060u);
+    ASSERT_EQ(r.status.size(), 4);
+    EXPECT_EQ(r.status[0], "Taille Photo(L: 660 / H: 440) = 1.500");
+    EXPECT_EQ(r.status[1], QString::fromUtf8("Taille Photo encadrée (L: 750 / H: 570) = 1.316"));
+    EXPECT_EQ(r.status[2], "Taille d'origine de la Photo (L: 3000 / H: 2000) = 1.500");
+    EXPECT_EQ(r.status[3], "Poids Maxi : 150 Ko ");
+}
+
+TEST_F(DessineTest, UprightResultShowsRatiosHeightOverWidth) {
+    FrameSettings s;
+    s.tailleombre = 10;
+    s.supl = 40;
+    RenderInputs in;
+    in.photosource = solidPhoto(2000, 3000, 0xFF000000);
+    in.photoorigSize = QSize(2000, 3000);
+    const RenderResult r = dessine(s, in);
+    EXPECT_EQ(r.result.size(), QSize(530, 791));
+    EXPECT_EQ(r.status[0], "Taille Photo(L: 440 / H: 660) = 1.500");
+    EXPECT_EQ(r.status[1], QString::fromUtf8("Taille Photo encadrée (L: 530 / H: 790) = 1.491"));
+}
+
+TEST_F(DessineTest, GuardLeavesEverythingWhenNoPhotoOrWhileLoading) {
+    FrameSettings s;
+    RenderInputs empty;
+    EXPECT_FALSE(dessine(s, empty).rendered);
+    RenderInputs loading;
+    loading.photosource = solidPhoto(10, 10, 0xFF000000);
+    loading.chargementencours = true;
+    EXPECT_FALSE(dessine(s, loading).rendered);
+}
+
+TEST_F(DessineTest, BackgroundIsFrameColourInsideAndWhiteOutside) {
+    FrameSettings s;
+    s.taillecadre = 0;
+    s.tailleombre = 0;
+    s.couleurcadre32 = 0xFF112233;
+    s.supl = 20;
+    RenderInputs in;
+    in.photosource = solidPhoto(300, 200, 0xFF000000);
+    RenderResult r = dessine(s, in);
+    EXPECT_EQ(r.result.pixel(10, 210), 0xFF112233u); // bottom margin, internal shadow
+    s.ombreexterne = true;
+    r = dessine(s, in);
+    EXPECT_EQ(r.result.pixel(10, 210), 0xFFFFFFFFu);
+}
+
+TEST_F(DessineTest, NotesAreRedrawnOnEveryRenderAndPlacedWhenWanted) {
+    FrameSettings s;
+    s.taillecadre = 0;
+    int calls = 0;
+    RenderInputs in;
+    in.photosource = solidPhoto(300, 200, 0xFF000000);
+    in.creenote = [&] {
+        ++calls;
+        return solidPhoto(50, 80, 0xFFFF0000);
+    };
+    RenderResult r = dessine(s, in);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(r.result.size(), QSize(300, 201));
+
+    struct Case {
+        int posexif;
+        QSize size;
+        QPoint notesAt, photoAt;
+    };
+    const Case cases[] = {{0, {360, 201}, {0, 0}, {60, 0}},
+                          {1, {360, 201}, {310, 0}, {0, 0}},
+                          {2, {300, 291}, {0, 210}, {0, 0}}};
+    s.infosexifs = true;
+    for (const Case& c : cases) {
+        s.posexif = c.posexif;
+        r = dessine(s, in);
+        EXPECT_EQ(r.result.size(), c.size) << c.posexif;
+        EXPECT_EQ(r.result.pixel(c.notesAt.x(), c.notesAt.y()), 0xFFFF0000u) << c.posexif;
+        EXPECT_EQ(r.result.pixel(c.photoAt.x(), c.photoAt.y()), 0xFF000000u) << c.posexif;
+    }
+    EXPECT_EQ(calls, 4);
+}
+
+} // namespace
