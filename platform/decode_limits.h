@@ -1,0 +1,25 @@
+#pragma once
+// What any decoder may allocate. A photo's declared size is checked against
+// the pixel budget, with overflow-checked arithmetic, before a single pixel
+// is allocated: a lying header must cost nothing.
+
+#include <QImage>
+#include <cstdint>
+
+namespace bordalys {
+
+struct DecodeLimits {
+    int64_t maxPixels = 400'000'000; // 400 megapixels
+};
+
+// The limits in force for the picture loader (settable, e.g. by tests or a setting).
+DecodeLimits& pictureLimits();
+
+// Throws Error (French) when w x h is not positive, overflows, or exceeds the budget.
+void checkImageSize(int64_t width, int64_t height, const DecodeLimits& limits);
+
+// A new image of that size and format, after checkImageSize; throws when the
+// allocation fails.
+QImage allocateImage(int64_t width, int64_t height, QImage::Format format, const DecodeLimits& limits);
+
+} // namespace bordalys

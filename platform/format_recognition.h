@@ -1,0 +1,37 @@
+#pragma once
+// Recognising a file's kind from its first bytes, as the extra-format readers
+// do (asked in registration order, the first that accepts wins). Saving relies
+// on it: a source recognised here is saved without copying metadata; the
+// pattern loader relies on it to pick a reader whatever the extension.
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace bordalys {
+
+enum class ExtraFormat {
+    None,
+    AliasWavefront, // rla, rpf
+    Autodesk,       // cel, pic
+    DrHalo,         // cut
+    PhotoCD,        // pcd
+    PaintShopPro,   // psp
+    Photoshop,      // psd, pdd
+    PortableMap,    // pbm, pgm, ppm
+    Png,
+    Eps,
+    Sgi,            // bw, rgb, rgba, sgi
+    Tiff,           // tif, tiff, fax
+    Targa,          // tga, icb, vda, vst, win
+    Pcx,            // pcx, pcc, scr
+};
+
+// How many leading bytes recognition looks at (Photo CD's signature lies at 2048).
+constexpr int kRecognitionBytes = 4096;
+
+ExtraFormat recognizeExtraFormat(QByteArrayView head);
+
+// Reads the file's first bytes; throws Error when the file cannot be read.
+ExtraFormat recognizeFile(const QString& path);
+
+} // namespace bordalys
