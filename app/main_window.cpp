@@ -1,12 +1,273 @@
 #include "app/main_window.h"
 
+#include "app/about_dialog.h"
+#include "app/placeholder_dialog.h"
+#include "app/session.h"
+#include "app/settings_location.h"
+#include "app/single_instance.h"
+#include "batch/batch_window.h"
+#include "crop/crop_window.h"
+#include "editor/editor_window.h"
+#include "platform/image_formats.h"
+#include "util/error.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace bordalys {
 
+TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    setObjectName("Form1");
+    setWindowTitle("Bordalys");
+    resize(1100, 640);
+
+    auto* central = new QWidget(this);
+    auto* left = new QWidget(central);
+    left->setFixedWidth(270);
+    titrethumb_ = new QLabel(left);
+    titrethumb_->setObjectName("titrethumb");
+    titrethumb_->setFrameShape(QFrame::Panel);
+    thumb1_ = new QLabel(left);
+    thumb1_->setObjectName("thumb1");
+    thumb1_->setFixedSize(250, 180);
+    thumb1_->setAlignment(Qt::AlignCenter);
+    autoorient_ = new QCheckBox(QString::fromUtf8("Orienter automatiquement la photo à l'ouverture"), left);
+    autoorient_->setObjectName("autoorient");
+    autoorient_->setChecked(true);
+    autoorient_->setStyleSheet("QCheckBox { }");
+    connect(autoorient_, &QCheckBox::toggled, this, [this](bool on) { session_.autoorient = on; });
+    auto* copier = new QPushButton(QString::fromUtf8("Copier les Infos Exif vers Presse-Papier"), left);
+    copier->setObjectName("copier");
+    auto* selfav = new QPushButton("Selectionner Exifs Favoris", left);
+    selfav->setObjectName("selfav");
+    auto* encadrer = new QPushButton("Encadrer la photo...", left);
+    encadrer->setObjectName("JvXPButton1");
+    auto* recadrer = new QPushButton("Recadrer la photo...", left);
+    recadrer->setObjectName("JvXPButton3");
+    for (QPushButton* b : {copier, selfav, encadrer, recadrer}) b->setStyleSheet("text-align: left; padding: 4px;");
+    connect(encadrer, &QPushButton::clicked, this, &TForm1::JvXPButton1Click);
+    connect(recadrer, &QPushButton::clicked, this, &TForm1::JvXPButton3Click);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->addWidget(titrethumb_);
+    leftLayout->addWidget(thumb1_);
+    leftLayout->addWidget(autoorient_);
+    for (QPushButton* b : {copier, selfav, encadrer, recadrer}) leftLayout->addWidget(b);
+    leftLayout->addStretch();
+
+    JvTextListBox1_ = new QListWidget(central);
+    JvTextListBox1_->setObjectName("JvTextListBox1");
+    JvTextListBox1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* commentLabel = new QLabel(QString::fromUtf8("Commentaires à ajouter"), central);
+    commentLabel->setObjectName("JvStaticText1");
+    JvMemo1_ = new QPlainTextEdit(central);
+    JvMemo1_->setObjectName("JvMemo1");
+    JvMemo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    JvMemo1_->setMaximumHeight(120);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(JvTextListBox1_, 1);
+    middle->addWidget(commentLabel);
+    middle->addWidget(JvMemo1_);
+
+    auto* notesPanel = new QGroupBox(QString::fromUtf8("Paramètres Notes"), central);
+    notesPanel->setObjectName("JvPanel1");
+    notesPanel->setFixedWidth(160);
+    new QVBoxLayout(notesPanel);
+    PaintBox321_ = new QLabel(central);
+    PaintBox321_->setObjectName("PaintBox321");
+    PaintBox321_->setMinimumWidth(200);
+    PaintBox321_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    auto* layout = new QHBoxLayout(central);
+    layout->addWidget(left);
+    layout->addLayout(middle, 1);
+    layout->addWidget(notesPanel);
+    layout->addWidget(PaintBox321_);
+    setCentralWidget(central);
+
+    buildMenu();
+    connect(&session_, &Session::saveFramedEnabledChanged, Enregistrer1_, &QAction::setEnabled);
+}
+
+void TForm1::buildMenu() {
+    QMenu* fichier = menuBar()->addMenu("Fichier");
+    fichier->setObjectName("Fichier1");
+    QAction* ouvrir = fichier->addAction("Ouvrir", this, &TForm1::Ouvrir2Click);
+    ouvrir->setObjectName("Ouvrir2");
+    QAction* imagette = fichier->addAction("Enregistrer Imagette Infos Exifs...");
+    imagette->setObjectName("EnregistrerImagetteInfosExifs1");
+    Enregistrer1_ = fichier->addAction("Enregistrer Photo avec cadre...");
+    Enregistrer1_->setObjectName("Enregistrer1");
+    Enregistrer1_->setEnabled(false);
+    fichier->addSeparator();
+    QAction* quitter = fichier->addAction("Quitter", qApp, &QCoreApplication::quit);
+    quitter->setObjectName("Quitter1");
+
+    Favoris1_ = menuBar()->addMenu("Favoris");
+    Favoris1_->setObjectName("Favoris1");
+    Favoris1_->addAction(QString::fromUtf8("Ajouter..."))->setObjectName("Ajouter1");
+    Favoris1_->addAction(QString::fromUtf8("Supprimer..."))->setObjectName("Supprimer1");
+
+    QAction* lot = menuBar()->addAction("Traitement par lot", this, &TForm1::raitementparlot1Click);
+    lot->setObjectName("raitementparlot1");
+    QAction* apropos = menuBar()->addAction("A Propos...", this, &TForm1::APropos1Click);
+    apropos->setObjectName("APropos1");
+}
+
+void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TForm4* batch) {
+    editor_ = editor;
+    crop_ = crop;
+    about_ = about;
+    batch_ = batch;
+}
+
+void TForm1::chargeparametres() {
+    const SettingsLocation where =
+        locateSettingsFile(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(), userDocumentsFolder());
+    settingsFile_ = where.path;
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+void TForm1::FormShow() {
+    chargeparametres();
+    session_.initvaleurs();
+    if (crop_) crop_->initvaleurs();
+    if (parameters_.isEmpty()) return;
+    // A path with blanks that arrived unquoted is rebuilt from its pieces.
+    const QString path = parameters_.join(' ');
+    if (!estvalideext(extractFileExt(path))) {
+        session_.photoPath.clear();
+        return;
+    }
+    ouvrirfichier(path);
+}
+
+void TForm1::litexif() {
+    const QFileInfo info(session_.photoPath);
+    titrethumb_->setText(info.fileName());
+    titrethumb_->setToolTip(session_.photoPath);
+    thumb1_->setToolTip(session_.photoPath);
+    const QImage shown = session_.photosource.image();
+    thumb1_->setPixmap(QPixmap::fromImage(
+        shown.scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TForm1::ouvrirfichier(const QString& path) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        session_.ouvrirfichier(path);
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const Error& e) {
+        QGuiApplication::restoreOverrideCursor();
+        showError(e.message());
+        return;
+    }
+    litexif();
+}
+
+namespace {
+// The registry's filter is "text|patterns|text|patterns..."; Qt wants one
+// "text (pattern pattern)" per entry.
+QStringList qtNameFilters(const QString& filter) {
+    const QStringList pieces = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < pieces.size(); i += 2) {
+        QString text = pieces[i];
+        const qsizetype paren = text.lastIndexOf(" (");
+        if (paren > 0 && text.endsWith(')')) text.truncate(paren);
+        out << text + " (" + pieces[i + 1].split("; ").join(' ') + ")";
+    }
+    return out;
+}
+} // namespace
+
+void TForm1::Ouvrir2Click() {
+    QFileDialog dialog(this, "Ouvrir");
+    dialog.setObjectName("OPD1");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(qtNameFilters(imageDialogFilter()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    ouvrirfichier(dialog.selectedFiles().first());
+}
+
+void TForm1::JvXPButton1Click() {
+    Enregistrer1_->setEnabled(true);
+    if (editor_) {
+        editor_->show();
+        editor_->raise();
+        editor_->dessine();
+    }
+}
+
+void TForm1::JvXPButton3Click() {
+    if (session_.taillemaxuser != 0) session_.settings.taillemax = session_.taillemaxuser;
+    if (crop_) {
+        crop_->show();
+        crop_->raise();
+    }
+}
+
+void TForm1::raitementparlot1Click() {
+    if (!batch_) return;
+    hide();
+    batch_->exec();
+    show(); // shown again: FormShow runs again
+}
+
+void TForm1::APropos1Click() {
+    if (about_) about_->exec();
+}
+
+void TForm1::bringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm1::showError(const QString& message) { QMessageBox::critical(this, "Bordalys", message); }
+
+Windows createWindows(Session& session) {
+    Windows w;
+    w.main = new TForm1(session);
+    w.crop = new TForm3(session);
+    w.about = new TAboutBox;
+    w.editor = new TForm2(session);
+    w.dualList = new PlaceholderDialog("DualListDlg", "Suppression des Favoris");
+    w.newFavourite = new PlaceholderDialog("OKRightDlg", "Nouveau Favoris");
+    w.saveResult = new PlaceholderDialog("OKRightDlg1", QString::fromUtf8("Résultat d'enregistrement"));
+    w.batch = new TForm4(session);
+    w.creationOrder = {w.main, w.crop, w.about, w.editor, w.dualList, w.newFavourite, w.saveResult, w.batch};
+    w.main->setWindows(w.editor, w.crop, w.about, w.batch);
+    return w;
+}
+
 int runApplication(QApplication& app) {
-    QMainWindow w;
-    w.setWindowTitle("Bordalys");
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName("Bordalys");
+    SingleInstance instance("bordalys");
+    if (!instance.claim()) return 0;
+
+    Session session;
+    Windows w = createWindows(session);
+    QObject::connect(&instance, &SingleInstance::activationRequested, w.main, &TForm1::bringToFront);
+    w.main->setCommandLine(app.arguments().mid(1));
+    w.main->show();
+    const int status = app.exec();
+    for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it) delete *it;
+    return status;
 }
 
 } // namespace bordalys

@@ -1,11 +1,93 @@
 #pragma once
+// The main window: the current photo, its EXIF list and notes, and the doors
+// to the frame editor, the crop window and the batch run.
 
 #include <QApplication>
 #include <QMainWindow>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace bordalys {
 
-// Creates the windows in their order, shows the main window and runs the loop.
+class Session;
+class TForm2;
+class TForm3;
+class TForm4;
+class TAboutBox;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Session& session, QWidget* parent = nullptr);
+
+    // The other windows, known once they exist.
+    void setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TForm4* batch);
+    // The command-line parameters (without the program name).
+    void setCommandLine(const QStringList& parameters) { parameters_ = parameters; }
+
+    void chargeparametres();
+    QString settingsFileName() const { return settingsFile_; }
+
+    // Opens a photo; an error is shown and the previous photo kept.
+    void ouvrirfichier(const QString& path);
+    void Ouvrir2Click();
+    void JvXPButton1Click();
+    void JvXPButton3Click();
+    void raitementparlot1Click();
+    void APropos1Click();
+    void bringToFront();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormShow();
+    void buildMenu();
+    void showError(const QString& message);
+    void litexif();
+
+    Session& session_;
+    TForm2* editor_ = nullptr;
+    TForm3* crop_ = nullptr;
+    TAboutBox* about_ = nullptr;
+    TForm4* batch_ = nullptr;
+    QStringList parameters_;
+    QString settingsFile_;
+
+    QLabel* titrethumb_;
+    QLabel* thumb1_;
+    QCheckBox* autoorient_;
+    QListWidget* JvTextListBox1_;
+    QPlainTextEdit* JvMemo1_;
+    QLabel* PaintBox321_;
+    QAction* Enregistrer1_ = nullptr;
+    QMenu* Favoris1_ = nullptr;
+};
+
+// The windows of the program, created once, in their order.
+struct Windows {
+    TForm1* main = nullptr;
+    TForm3* crop = nullptr;
+    TAboutBox* about = nullptr;
+    TForm2* editor = nullptr;
+    QWidget* dualList = nullptr;
+    QWidget* newFavourite = nullptr;
+    QWidget* saveResult = nullptr;
+    TForm4* batch = nullptr;
+    std::vector<QWidget*> creationOrder;
+};
+
+Windows createWindows(Session& session);
+
+// Single instance, windows, main window shown, message loop.
 int runApplication(QApplication& app);
 
 } // namespace bordalys

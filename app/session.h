@@ -1,0 +1,74 @@
+#pragma once
+// The state the windows share, headless: the current photo and output paths,
+// the frame settings and the editor's images, the last render, the crop
+// window's data. The windows observe it through its signals; the batch run and
+// bordalys-cli drive the very same operations.
+
+#include "crop/crop_data.h"
+#include "render/dessine.h"
+#include "settings/frame_settings.h"
+
+#include <QObject>
+#include <functional>
+
+namespace bordalys {
+
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(QObject* parent = nullptr);
+
+    // Main window
+    QString photoPath;  // the open dialog's file name: the photo being worked on
+    QString outputPath; // the save dialog's file name
+    bool photoenregistree = false;
+    bool autoorient = true;
+
+    // Frame editor
+    FrameSettings settings;
+    Bitmap32 photosource; // upright and cropped
+    Bitmap32 photoorig;   // as opened, to undo crops
+    QImage motifremp;     // fill tile
+    Bitmap32 motifimage;  // pattern picture
+    MaskLayer masklayer;
+    bool selectDown = false;
+    bool chargementencours = false;
+    int taillemaxuser = 0;
+    bool editorVisible = false;
+    RenderResult last; // the result image and what came with it
+
+    // Crop window
+    CropData crop;
+
+    // Redraws the notes image (main window) and returns it.
+    std::function<Bitmap32()> creenote;
+
+    // The editor's start state: images emptied, settings at their defaults.
+    void initvaleurs();
+
+    // Opens the photo at `path`. On failure (unreadable or damaged file) the
+    // Error propagates and the previous photo, its path, the crop data and the
+    // editor caption stay as they were.
+    void ouvrirfichier(const QString& path);
+
+    // Renders with the current settings; writes the rewritten maximum size back.
+    const RenderResult& dessine();
+
+    // The fill tile of the plain types: an 8 x 8 square of the frame colour
+    // (T x T for "Motif").
+    void refreshFillTile();
+
+    QString editorCaption() const { return editorCaption_; }
+
+signals:
+    void saveFramedEnabledChanged(bool enabled);
+    void photoOpened();
+    void rendered();
+    void editorCaptionChanged(const QString& caption);
+
+private:
+    void transmetphoto();
+    QString editorCaption_ = "Bordalys";
+};
+
+} // namespace bordalys

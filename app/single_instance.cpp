@@ -1,0 +1,52 @@
+#include "app/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace bordalys {
+
+namespace {
+QString userTag() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) user = QDir::homePath();
+    return QString::fromLatin1(QCryptographicHash::hash(user.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QString& key, QObject* parent)
+    : QObject(parent), name_(key + "-" + userTag()) {}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::claim() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    lock_ = std::make_unique<QLockFile>(dir + "/" + name_ + ".lock");
+    lock_->setStaleLockTime(0); // a crashed instance's lock is recognised by its dead pid
+    if (!lock_->tryLock(200)) {
+        QLocalSocket socket;
+        socket.connectToServer(name_);
+        if (socket.waitForConnected(1000)) {
+            socket.write("activate\n");
+            socket.waitForBytesWritten(1000);
+            socket.disconnectFromServer();
+        }
+        return false;
+    }
+    QLocalServer::removeServer(name_); // a socket left by a crash
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = server_->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            emit activationRequested();
+        }
+    });
+    server_->listen(name_);
+    return true;
+}
+
+} // namespace bordalys

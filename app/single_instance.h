@@ -1,0 +1,34 @@
+#pragma once
+// At most one instance per user: a later start asks the running one to come
+// to the front and ends before showing anything.
+
+#include <QObject>
+#include <QLockFile>
+#include <memory>
+
+class QLocalServer;
+
+namespace bordalys {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // key distinguishes independent uses (tests); the program uses its name.
+    explicit SingleInstance(const QString& key, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process is the first: it then listens for later starts.
+    // False when another instance runs; that instance has been asked to come
+    // to the front.
+    bool claim();
+
+signals:
+    void activationRequested();
+
+private:
+    QString name_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer* server_ = nullptr;
+};
+
+} // namespace bordalys
