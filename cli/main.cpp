@@ -19,6 +19,13 @@ const std::map<QString, int (*)(Args)>& commands() {
     return table;
 }
 
+// Qt's own chatter (platform notes, missing runtime folders) is not the
+// tool's output: scripts read stderr as one error line.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "bordalys-cli: %s\n", message.toUtf8().constData());
+}
+
 void printError(const QString& message) {
     std::fprintf(stderr, "bordalys-cli: %s\n", message.toUtf8().constData());
 }
@@ -27,6 +34,7 @@ void printError(const QString& message) {
 
 int main(int argc, char** argv) {
     // Fonts and system colours need a GUI application; none needs a display.
+    qInstallMessageHandler(quietQtMessages);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);

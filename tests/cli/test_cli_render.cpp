@@ -1,0 +1,67 @@
+#include "cli_run.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writePhoto(const QTemporaryDir& dir, int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(0xFF808080);
+    const QString path = dir.filePath("photo.png");
+    img.save(path);
+    return path;
+}
+
+TEST(CliRender, PrintsTheRenderLinesAndWritesTheResultWithItsSpareRow) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("r.png");
+    const CliRun r = runCli({"render", writePhoto(dir, 3000, 2000), "--out", out, "--set", "tailleombre=10",
+                             "--set", "supl=40"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8("result: 750x571\n"
+                                       "rectphoto: 40,40,700,480\n"
+                                       "taillemax: 750\n"
+                                       "status0: Taille Photo(L: 660 / H: 440) = 1.500\n"
+                                       "status1: Taille Photo encadrée (L: 750 / H: 570) = 1.316\n"
+                                       "status2: Taille d'origine de la Photo (L: 3000 / H: 2000) = 1.500\n"
+                                       "status3: Poids Maxi : 150 Ko \n"));
+    const QImage written(out);
+    EXPECT_EQ(written.size(), QSize(750, 571));
+    EXPECT_EQ(written.pixel(0, 570), 0xFFFFFFFFu);
+}
+
+TEST(CliRender, RatiosFollowTheLocale) {
+    QTemporaryDir dir;
+    const CliRun r = runCli({"render", writePhoto(dir, 600, 400), "--out", dir.filePath("r.png")}, "fr_FR.UTF-8");
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // A French locale writes a decimal comma where one is installed.
+    EXPECT_TRUE(r.out.contains("= 1,500") || r.out.contains("= 1.500")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("taillemax: 680\n")) << r.out.toStdString();
+}
+
+TEST(CliRender, BadArgumentsExitTwoAndUnreadablePhotosExitOne) {
+    QTemporaryDir dir;
+    const QString photo = writePhoto(dir, 10, 10);
+    const struct {
+        QStringList args;
+        int status;
+    } cases[] = {
+        {{"render", photo}, 2},                                             // no --out
+        {{"render", photo, "--out", dir.filePath("r.png"), "--set", "nosuchfield=1"}, 2},
+        {{"render", photo, "--out", dir.filePath("r.png"), "--set", "taillecadre=grand"}, 2},
+        {{"render", photo, "--out", dir.filePath("r.png"), "--set", "repet=11"}, 2}, // out of range
+        {{"render", photo, "--out", dir.filePath("r.png"), "--bogus"}, 2},
+        {{"nosuchcommand"}, 2},
+        {{"render", dir.filePath("missing.png"), "--out", dir.filePath("r.png")}, 1},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.trimmed().isEmpty());
+        EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString(); // one line
+    }
+}
+
+} // namespace
