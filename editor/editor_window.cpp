@@ -71,7 +71,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(bar);
         panels_[i]->setObjectName(QString("JvStatusBar1_panel%1").arg(i));
-        panels_[i]->setFixedWidth(widths[i]);
+        panels_[i]->setMinimumWidth(widths[i]);
         bar->addWidget(panels_[i]);
     }
 
