@@ -1,0 +1,127 @@
+// The render's one costly step measured: shrinking a 6000 x 4000 photo with
+// the default Lanczos kernel, inside a whole render at taillemax 750 and as a
+// bare stretch to 750 x 500. `--export DIR` writes the synthetic photo and our
+// 750 x 500 result as PPM, so bench/render.sh can run peers on the same pixels.
+
+#include "platform/resampler.h"
+#include "render/dessine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace bordalys;
+
+namespace {
+
+constexpr int photoWidth = 6000, photoHeight = 4000;
+
+// Photo-like content that punishes a careless shrink: smooth ramps, rings of
+// rising frequency (they alias into moiré) and per-pixel noise.
+Bitmap32 makePhoto() {
+    Bitmap32 b(photoWidth, photoHeight);
+    for (int y = 0; y < photoHeight; ++y) {
+        TColor32* row = b.scanLine(y);
+        for (int x = 0; x < photoWidth; ++x) {
+            uint32_t h = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u;
+            h ^= h >> 15;
+            h *= 0x2C1B3C6Du;
+            h ^= h >> 13;
+            const int dx = x - photoWidth / 2, dy = y - photoHeight / 2;
+            const int rings = int((int64_t(dx) * dx + int64_t(dy) * dy) >> 11) & 0xFF;
+            const int r = std::min(255, x * 255 / photoWidth + int(h & 0x1F));
+            const int g = (y * 255 / photoHeight + rings) / 2;
+            const int bl = (rings + int((h >> 8) & 0x3F)) & 0xFF;
+            row[x] = color32(uint8_t(r), uint8_t(g), uint8_t(bl));
+        }
+    }
+    return b;
+}
+
+const Bitmap32& photo() {
+    static const Bitmap32 p = makePhoto();
+    return p;
+}
+
+Bitmap32 stretchLanczos(int threads) {
+    Bitmap32 out(750, 500);
+    const auto r = createResampler(3, 6, 0);
+    r->setThreadCount(threads);
+    r->stretch(out, out.boundsRect(), photo());
+    return out;
+}
+
+void BM_RenderDessine(benchmark::State& state) {
+    const FrameSettings settings; // Lanczos, default mode, taillemax 750
+    RenderInputs in;
+    in.photosource = photo();
+    in.photoorigSize = photo().size();
+    for (auto _ : state) {
+        RenderResult r = dessine(settings, in);
+        benchmark::DoNotOptimize(r.result.image().constBits());
+    }
+}
+BENCHMARK(BM_RenderDessine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument: thread count, 0 for all cores.
+void BM_StretchLanczos(benchmark::State& state) {
+    photo();
+    for (auto _ : state) {
+        Bitmap32 out = stretchLanczos(int(state.range(0)));
+        benchmark::DoNotOptimize(out.image().constBits());
+    }
+}
+BENCHMARK(BM_StretchLanczos)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Binary PPM (P6), written beside its final name and renamed into place.
+bool writePpm(const Bitmap32& b, const std::string& path) {
+    const std::string tmp = path + ".part";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", b.width(), b.height());
+    std::vector<unsigned char> line(size_t(b.width()) * 3);
+    bool ok = true;
+    for (int y = 0; y < b.height() && ok; ++y) {
+        const TColor32* s = b.scanLine(y);
+        for (int x = 0; x < b.width(); ++x) {
+            line[3 * x] = redOf(s[x]);
+            line[3 * x + 1] = greenOf(s[x]);
+            line[3 * x + 2] = blueOf(s[x]);
+        }
+        ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    }
+    ok = std::fclose(f) == 0 && ok;
+    if (ok)
+        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(tmp.c_str());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--export") == 0) {
+        const std::string dir = argv[2];
+        if (!writePpm(photo(), dir + "/source.ppm") || !writePpm(stretchLanczos(0), dir + "/ours.ppm")) {
+            std::fprintf(stderr, "cannot write into %s\n", dir.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

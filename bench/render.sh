@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Shrinking a 6000 x 4000 photo to 750 x 500 with the Lanczos kernel: ours
+# (bench_render) against `gm convert -filter Lanczos -resize 750x500!` on the
+# same pixels, with all cores and with one thread. Times are medians of
+# REPEATS runs (default 7). Ours is timed in memory; gm's time includes
+# decoding the 72 MB PPM and writing the result, so the time gm needs for that
+# alone (the same command cropping instead of resizing) is shown and
+# subtracted as well.
+#   BUILD=dir   build folder (default: build/ at the top of the tree); it is
+#               configured with -DBORDALYS_BENCH=ON when bench_render is missing.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD:-$root/build}"
+repeats="${REPEATS:-7}"
+
+command -v gm >/dev/null || { echo "GraphicsMagick's gm is needed (package graphicsmagick)" >&2; exit 1; }
+if [[ ! -x "$build/bench/bench_render" ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBORDALYS_BENCH=ON >/dev/null
+fi
+cmake --build "$build" -j 4 --target bench_render >/dev/null
+bench="$build/bench/bench_render"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$bench" --export "$work"
+
+# Median wall time of a command, in milliseconds.
+median_ms() {
+    local times=() start end
+    for ((i = 0; i < repeats; i++)); do
+        start=$(date +%s%N)
+        "$@" >/dev/null
+        end=$(date +%s%N)
+        times+=($(((end - start) / 1000)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }'
+}
+
+gm_resize() { gm convert -limit threads "$1" -filter Lanczos -resize '750x500!' "$work/source.ppm" "$work/gm.ppm"; }
+gm_io() { gm convert -limit threads "$1" "$work/source.ppm" -crop 750x500+0+0 "$work/io.ppm"; }
+
+cores=$(nproc)
+gm_all=$(OMP_NUM_THREADS=$cores median_ms gm_resize "$cores")
+gm_all_io=$(OMP_NUM_THREADS=$cores median_ms gm_io "$cores")
+gm_one=$(OMP_NUM_THREADS=1 median_ms gm_resize 1)
+gm_one_io=$(OMP_NUM_THREADS=1 median_ms gm_io 1)
+
+# Google Benchmark's CSV: name,iterations,real_time,... with the medians as *_median rows.
+ours_csv="$("$bench" --benchmark_repetitions="$repeats" --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null)"
+ours() { echo "$ours_csv" | awk -F, -v n="\"$1_median\"" '$1 == n { printf "%.1f", $3 }'; }
+ours_all=$(ours "BM_StretchLanczos/threads:0/real_time")
+ours_one=$(ours "BM_StretchLanczos/threads:1/real_time")
+ours_render=$(ours "BM_RenderDessine/real_time")
+
+row() { # label ours gm gm_io
+    awk -v l="$1" -v o="$2" -v g="$3" -v io="$4" 'BEGIN {
+        net = g - io
+        printf "%-28s %9.1f %9.1f %9.3f %13.1f %9.3f\n", l, o, g, o / g, net, (net > 0 ? o / net : 0) }'
+}
+
+echo "Lanczos 6000x4000 -> 750x500, median of $repeats runs, times in ms ($cores cores)"
+printf "%-28s %9s %9s %9s %13s %9s\n" "" ours gm ours/gm "gm minus I/O" ours/net
+row "all cores" "$ours_all" "$gm_all" "$gm_all_io"
+row "one thread" "$ours_one" "$gm_one" "$gm_one_io"
+echo "gm decoding and writing alone: $gm_all_io (all cores), $gm_one_io (one thread)"
+echo "whole render at taillemax 750 (ours, all cores): $ours_render"
+echo "ours against gm, same pixels:"
+gm compare -metric PSNR "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  PSNR " $2 " dB" }'
+gm compare -metric MAE "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  mean absolute difference " $3 " of 65535" }'
