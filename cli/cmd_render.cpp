@@ -11,8 +11,10 @@ int cmdRender(Args args) {
     FrameSettings s;
     applySetOptions(args, s);
     expectNoMoreOptions(args);
-    if (args.size() != 1) throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--set CHAMP=VALEUR ...]");
-    if (out.isEmpty()) throw UsageError("--out RESULTAT.png est obligatoire");
+    if (args.size() != 1)
+        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--set CHAMP=VALEUR ...]");
+    if (out.isEmpty())
+        throw UsageError("--out RESULTAT.png est obligatoire");
 
     RenderInputs in;
     in.photosource = loadPicture(args[0]);
@@ -21,11 +23,7 @@ int cmdRender(Args args) {
     if (!r.result.image().save(out))
         throw Error(QString::fromUtf8("Impossible d'écrire « %1 »").arg(out));
 
-    const TRect& p = r.rectphoto;
-    print(QString("result: %1x%2").arg(r.result.width()).arg(r.result.height()));
-    print(QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom));
-    print(QString("taillemax: %1").arg(r.taillemax));
-    for (int i = 0; i < r.status.size(); ++i) print(QString("status%1: %2").arg(i).arg(r.status[i]));
+    printRender(r);
     return 0;
 }
 
