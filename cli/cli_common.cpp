@@ -7,8 +7,7 @@ namespace bordalys::cli {
 QString takeOption(Args& args, const QString& name) {
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == name) {
-            if (i + 1 >= args.size())
-                throw UsageError(QString::fromUtf8("%1 attend une valeur").arg(name));
+            if (i + 1 >= args.size()) throw UsageError(QString::fromUtf8("%1 attend une valeur").arg(name));
             const QString value = args[i + 1];
             args.remove(i, 2);
             return value;
@@ -22,26 +21,20 @@ QString takeOption(Args& args, const QString& name) {
     return {};
 }
 
-bool takeFlag(Args& args, const QString& name) {
-    return args.removeAll(name) > 0;
-}
+bool takeFlag(Args& args, const QString& name) { return args.removeAll(name) > 0; }
 
 void applySetOptions(Args& args, FrameSettings& s) {
-    for (QString assignment = takeOption(args, "--set"); !assignment.isEmpty();
-         assignment = takeOption(args, "--set")) {
+    for (QString assignment = takeOption(args, "--set"); !assignment.isEmpty(); assignment = takeOption(args, "--set")) {
         const qsizetype eq = assignment.indexOf('=');
-        if (eq <= 0)
-            throw UsageError(QString::fromUtf8("--set attend CHAMP=VALEUR, pas « %1 »").arg(assignment));
+        if (eq <= 0) throw UsageError(QString::fromUtf8("--set attend CHAMP=VALEUR, pas « %1 »").arg(assignment));
         const QString error = setFieldValue(s, assignment.left(eq), assignment.mid(eq + 1));
-        if (!error.isEmpty())
-            throw UsageError(error);
+        if (!error.isEmpty()) throw UsageError(error);
     }
 }
 
 void expectNoMoreOptions(const Args& args) {
     for (const QString& a : args)
-        if (a.startsWith("--"))
-            throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
+        if (a.startsWith("--")) throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
 }
 
 void print(const QString& line) {
@@ -55,8 +48,7 @@ void printRender(const RenderResult& r) {
     print(QString("result: %1x%2").arg(r.result.width()).arg(r.result.height()));
     print(QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom));
     print(QString("taillemax: %1").arg(r.taillemax));
-    for (int i = 0; i < r.status.size(); ++i)
-        print(QString("status%1: %2").arg(i).arg(r.status[i]));
+    for (int i = 0; i < r.status.size(); ++i) print(QString("status%1: %2").arg(i).arg(r.status[i]));
 }
 
 } // namespace bordalys::cli

@@ -11,10 +11,8 @@ int cmdRender(Args args) {
     FrameSettings s;
     applySetOptions(args, s);
     expectNoMoreOptions(args);
-    if (args.size() != 1)
-        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--set CHAMP=VALEUR ...]");
-    if (out.isEmpty())
-        throw UsageError("--out RESULTAT.png est obligatoire");
+    if (args.size() != 1) throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--set CHAMP=VALEUR ...]");
+    if (out.isEmpty()) throw UsageError("--out RESULTAT.png est obligatoire");
 
     RenderInputs in;
     in.photosource = loadPicture(args[0]);

@@ -28,14 +28,12 @@ void printError(const QString& message) {
 
 int main(int argc, char** argv) {
     // Fonts and system colours need a GUI application; none needs a display.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || !commands().count(args[0])) {
         QStringList names;
-        for (const auto& [name, fn] : commands())
-            names << name;
+        for (const auto& [name, fn] : commands()) names << name;
         printError("usage : bordalys-cli " + names.join("|") + " ...");
         return 2;
     }
