@@ -48,7 +48,9 @@ inline QByteArray segment(uint8_t marker, const QByteArray& payload) {
     return s + payload;
 }
 
-inline QByteArray bytes(const char* s, int n) { return QByteArray(s, n); }
+inline QByteArray bytes(const char* s, int n) {
+    return QByteArray(s, n);
+}
 
 struct TiffEntry {
     uint16_t tag, type;
@@ -72,9 +74,11 @@ public:
         put32(t, 8);
         std::vector<TiffEntry> first = ifd0;
         const uint32_t ifd0Size = uint32_t(2 + 12 * (first.size() + (exif.empty() ? 0 : 1)) + 4);
-        if (!exif.empty()) first.push_back({0x8769, kLong, 1, 8 + ifd0Size});
+        if (!exif.empty())
+            first.push_back({0x8769, kLong, 1, 8 + ifd0Size});
         writeIfd(t, first);
-        if (!exif.empty()) writeIfd(t, exif);
+        if (!exif.empty())
+            writeIfd(t, exif);
         return t + tail;
     }
     QByteArray app1() const { return segment(0xE1, QByteArray("Exif\0\0", 6) + tiff()); }

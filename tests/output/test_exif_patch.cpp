@@ -12,8 +12,8 @@ constexpr uint16_t kOrientation = 0x0112, kPixelX = 0xA002, kPixelY = 0xA003, kM
 
 struct PatchCase {
     const char* name;
-    std::vector<TiffEntry> ifd0, exif;             // the source
-    std::vector<TiffEntry> wantIfd0, wantExif;     // after patching for 800 x 599
+    std::vector<TiffEntry> ifd0, exif;         // the source
+    std::vector<TiffEntry> wantIfd0, wantExif; // after patching for 800 x 599
 };
 
 const QSize kSaved(800, 599);
@@ -21,29 +21,45 @@ const QSize kSaved(800, 599);
 std::vector<PatchCase> patchCases() {
     return {
         {"orientation short count 1 becomes 1",
-         {{kMake, 2, 4, 0x41424300}, {kOrientation, kShort, 1, 6}}, {},
-         {{kMake, 2, 4, 0x41424300}, {kOrientation, kShort, 1, 1}}, {}},
+         {{kMake, 2, 4, 0x41424300}, {kOrientation, kShort, 1, 6}},
+         {},
+         {{kMake, 2, 4, 0x41424300}, {kOrientation, kShort, 1, 1}},
+         {}},
         {"orientation of another shape is left",
-         {{kOrientation, kLong, 1, 6}, {kOrientation, kShort, 2, 6}}, {},
-         {{kOrientation, kLong, 1, 6}, {kOrientation, kShort, 2, 6}}, {}},
+         {{kOrientation, kLong, 1, 6}, {kOrientation, kShort, 2, 6}},
+         {},
+         {{kOrientation, kLong, 1, 6}, {kOrientation, kShort, 2, 6}},
+         {}},
         {"orientation outside IFD0 is left",
-         {}, {{kOrientation, kShort, 1, 8}},
-         {}, {{kOrientation, kShort, 1, 8}}},
+         {},
+         {{kOrientation, kShort, 1, 8}},
+         {},
+         {{kOrientation, kShort, 1, 8}}},
         {"dimensions set in the Exif IFD keeping their type",
-         {{kOrientation, kShort, 1, 8}}, {{kPixelX, kShort, 1, 3000}, {kPixelY, kLong, 1, 2000}},
-         {{kOrientation, kShort, 1, 1}}, {{kPixelX, kShort, 1, 800}, {kPixelY, kLong, 1, 599}}},
+         {{kOrientation, kShort, 1, 8}},
+         {{kPixelX, kShort, 1, 3000}, {kPixelY, kLong, 1, 2000}},
+         {{kOrientation, kShort, 1, 1}},
+         {{kPixelX, kShort, 1, 800}, {kPixelY, kLong, 1, 599}}},
         {"dimensions in IFD0 are not the Exif ones",
-         {{kPixelX, kShort, 1, 3000}, {kPixelY, kShort, 1, 2000}}, {},
-         {{kPixelX, kShort, 1, 3000}, {kPixelY, kShort, 1, 2000}}, {}},
+         {{kPixelX, kShort, 1, 3000}, {kPixelY, kShort, 1, 2000}},
+         {},
+         {{kPixelX, kShort, 1, 3000}, {kPixelY, kShort, 1, 2000}},
+         {}},
         {"dimensions of another shape are left",
-         {}, {{kPixelX, kShort, 2, 3000}, {kPixelY, 5, 1, 2000}},
-         {}, {{kPixelX, kShort, 2, 3000}, {kPixelY, 5, 1, 2000}}},
+         {},
+         {{kPixelX, kShort, 2, 3000}, {kPixelY, 5, 1, 2000}},
+         {},
+         {{kPixelX, kShort, 2, 3000}, {kPixelY, 5, 1, 2000}}},
         {"equal dimensions stay",
-         {}, {{kPixelX, kLong, 1, 800}, {kPixelY, kShort, 1, 599}},
-         {}, {{kPixelX, kLong, 1, 800}, {kPixelY, kShort, 1, 599}}},
+         {},
+         {{kPixelX, kLong, 1, 800}, {kPixelY, kShort, 1, 599}},
+         {},
+         {{kPixelX, kLong, 1, 800}, {kPixelY, kShort, 1, 599}}},
         {"a huge count is not one",
-         {{kOrientation, kShort, 0xFFFFFFFF, 6}}, {{kPixelX, kLong, 0xFFFFFFFF, 3000}},
-         {{kOrientation, kShort, 0xFFFFFFFF, 6}}, {{kPixelX, kLong, 0xFFFFFFFF, 3000}}},
+         {{kOrientation, kShort, 0xFFFFFFFF, 6}},
+         {{kPixelX, kLong, 0xFFFFFFFF, 3000}},
+         {{kOrientation, kShort, 0xFFFFFFFF, 6}},
+         {{kPixelX, kLong, 0xFFFFFFFF, 3000}}},
     };
 }
 
@@ -89,7 +105,8 @@ TEST(ExifPatch, HostileDirectoriesAreWalkedOnlyWhereTheyCanBeTrusted) {
     };
     auto with32 = [&](qsizetype at, uint32_t v) {
         QByteArray s = good;
-        for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            s[at + i] = char(v >> (8 * i));
         return s;
     };
     auto with16 = [&](qsizetype at, uint16_t v) {
@@ -113,7 +130,8 @@ TEST(ExifPatch, HostileDirectoriesAreWalkedOnlyWhereTheyCanBeTrusted) {
     const QByteArray cut = good.left(tiff + 8 + 2 + 9);
     EXPECT_EQ(patched(cut), cut);
     // Too short for a TIFF header, or not a TIFF header.
-    for (const QByteArray& s : {good.left(tiff + 5), good.left(3), with16(tiff + 2, 43)}) EXPECT_EQ(patched(s), s);
+    for (const QByteArray& s : {good.left(tiff + 5), good.left(3), with16(tiff + 2, 43)})
+        EXPECT_EQ(patched(s), s);
 
     // The Exif IFD pointing back at IFD0, or outside.
     for (const uint32_t exifOffset : {8u, 0xFFFFFFF0u}) {

@@ -38,7 +38,8 @@ TEST(JpegEncoder, EncodesOnlyTheTopRowsAndIgnoresAlpha) {
 
     Bitmap32 translucent = picture;
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 64; ++x) translucent.setPixel(x, y, (picture.pixel(x, y) & 0x00FFFFFF) | 0x10000000);
+        for (int x = 0; x < 64; ++x)
+            translucent.setPixel(x, y, (picture.pixel(x, y) & 0x00FFFFFF) | 0x10000000);
     EXPECT_EQ(encodeJpeg(translucent, 75), encodeJpeg(picture, 75));
 }
 

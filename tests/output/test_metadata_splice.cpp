@@ -21,7 +21,8 @@ QByteArray exifWithOrientation(int orientation) {
 
 const QByteArray kJfif = segment(0xE0, QByteArray("JFIF\0\x01\x01\x00\x00\x48\x00\x48\x00\x00", 14));
 const QByteArray kXmp = segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
-const QByteArray kIptc = segment(0xED, QByteArray("Photoshop 3.0\08BIM\x04\x04\0\0\0\0\0\x05\x1c\x02\x05\0\0", 33));
+const QByteArray kIptc =
+    segment(0xED, QByteArray("Photoshop 3.0\08BIM\x04\x04\0\0\0\0\0\x05\x1c\x02\x05\0\0", 33));
 const QByteArray kComment = segment(0xFE, "made by hand");
 const QByteArray kIcc = segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14));
 
@@ -55,7 +56,8 @@ TEST(MetadataSplice, LaysOutTheSourceSegmentsInTheFixedOrder) {
     } cases[] = {
         // EXIF wins over JFIF; an XMP APP1 before it is not EXIF; only the
         // first APP13 and COM; ICC and XMP are not carried.
-        {"all", kJfif + kXmp + kIcc + exif + kComment + kIptc + segment(0xED, "second") + segment(0xFE, "second"),
+        {"all",
+         kJfif + kXmp + kIcc + exif + kComment + kIptc + segment(0xED, "second") + segment(0xFE, "second"),
          patchedExif + kIptc + kComment},
         {"exif alone", exif, patchedExif},
         {"no exif: the source's JFIF", kJfif + kComment, kJfif + kComment},
@@ -75,8 +77,8 @@ TEST(MetadataSplice, ASourceLendingNothingLeavesTheEncoderFileUnchanged) {
     const Encoded out = encoded(QSize(40, 30));
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + segment(0xFE, "not a segment");
     for (const QByteArray& source :
-         {jpegWithSegments(kJfif, detailedPicture(16, 16)), jpegWithSegments(kJfif + kXmp + kIcc, detailedPicture(16, 16)),
-          png, QByteArray()}) {
+         {jpegWithSegments(kJfif, detailedPicture(16, 16)),
+          jpegWithSegments(kJfif + kXmp + kIcc, detailedPicture(16, 16)), png, QByteArray()}) {
         const SourceMetadata m = readSourceMetadata(source);
         EXPECT_FALSE(m.carriesMetadata());
         EXPECT_EQ(MetadataSplice(m, QSize(40, 30)).apply(out.file), out.file);
@@ -88,7 +90,8 @@ TEST(MetadataSplice, SkipsTheEncoderLeadingSegmentsOnlyInTheirOrder) {
     const QByteArray rest = QByteArray("\xFF\xDA\x00\x02", 4) + "scan" + QByteArray("\xFF\xD9", 2);
     const QByteArray a0 = segment(0xE0, "a0"), a1 = segment(0xE1, "a1"), a13 = segment(0xED, "a13"),
                      com = segment(0xFE, "c"), dqt = segment(0xDB, "q");
-    const MetadataSplice splice(readSourceMetadata(jpegWithSegments(kComment, detailedPicture(8, 8))), QSize(8, 8));
+    const MetadataSplice splice(readSourceMetadata(jpegWithSegments(kComment, detailedPicture(8, 8))),
+                                QSize(8, 8));
     const QByteArray head = kSoi + standardJfifSegment() + kComment;
     struct Case {
         QByteArray stream, kept;
@@ -99,7 +102,8 @@ TEST(MetadataSplice, SkipsTheEncoderLeadingSegmentsOnlyInTheirOrder) {
         {a13 + a1 + dqt, a1 + dqt},
         {dqt + a0, dqt + a0},
     };
-    for (const Case& c : cases) EXPECT_EQ(splice.apply(kSoi + c.stream + rest), head + c.kept + rest);
+    for (const Case& c : cases)
+        EXPECT_EQ(splice.apply(kSoi + c.stream + rest), head + c.kept + rest);
     EXPECT_THROW(splice.apply("not a jpeg"), Error);
 }
 
@@ -139,7 +143,8 @@ TEST(MetadataSplice, HostileSourcesGiveAValidJpegWithTheTrustedSegments) {
     const Encoded out = encoded(QSize(80, 60));
     for (const Case& c : cases) {
         const QByteArray file = MetadataSplice(readSourceMetadata(c.source), QSize(80, 60)).apply(out.file);
-        EXPECT_EQ(file.toHex(), (c.expectedHead.isEmpty() ? out.file : kSoi + c.expectedHead + out.data).toHex())
+        EXPECT_EQ(file.toHex(),
+                  (c.expectedHead.isEmpty() ? out.file : kSoi + c.expectedHead + out.data).toHex())
             << c.name;
         EXPECT_TRUE(decodes(file, QSize(80, 60))) << c.name;
     }

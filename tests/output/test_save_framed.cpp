@@ -22,7 +22,8 @@ QualityChoice linearWalk(const Bitmap32& image, int rows, qint64 limit, const Me
     QualityChoice c;
     for (const int q : kQualitySteps) {
         c = {q, splice.apply(encodeJpeg(image, q, rows))};
-        if (limit <= 0 || c.file.size() <= limit) break;
+        if (limit <= 0 || c.file.size() <= limit)
+            break;
     }
     return c;
 }
@@ -37,12 +38,14 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-const QString kVerifier = QString::fromUtf8("Vérifier la qualité du fichier enregistré. En effet la compression est élevée "
-                                           "pour atteindre le poids souhaité. Il est préferable de dimininuer la taille "
-                                           "Maxi de la photo et d'enregistrer à nouveau.");
-const QString kNotReached = QString::fromUtf8("Le poids souhaité n'a pas pu être atteind.En effet la compression est élevée "
-                                             "pour atteindre le poids souhaité. Il est préferable de dimininuer la "
-                                             "taille Maxi de la photo et d'enregistrer à nouveau.");
+const QString kVerifier =
+    QString::fromUtf8("Vérifier la qualité du fichier enregistré. En effet la compression est élevée "
+                      "pour atteindre le poids souhaité. Il est préferable de dimininuer la taille "
+                      "Maxi de la photo et d'enregistrer à nouveau.");
+const QString kNotReached =
+    QString::fromUtf8("Le poids souhaité n'a pas pu être atteind.En effet la compression est élevée "
+                      "pour atteindre le poids souhaité. Il est préferable de dimininuer la "
+                      "taille Maxi de la photo et d'enregistrer à nouveau.");
 
 class SaveFramed : public ::testing::Test {
 protected:
@@ -71,9 +74,11 @@ TEST_F(SaveFramed, NoLimitWritesQuality95Once) {
 
 TEST_F(SaveFramed, ALimitMetAt55GivesTheCheckQualityAdvice) {
     std::map<int, qint64> size;
-    for (const int q : kQualitySteps) size[q] = encodeJpeg(result, q, 300).size();
+    for (const int q : kQualitySteps)
+        size[q] = encodeJpeg(result, q, 300).size();
     const int tailleko = int((size[55] + 1023) / 1024);
-    for (const int q : {95, 90, 85, 80, 75, 70, 65, 60}) ASSERT_GT(size[q], tailleko * 1024) << "fixture too smooth";
+    for (const int q : {95, 90, 85, 80, 75, 70, 65, 60})
+        ASSERT_GT(size[q], tailleko * 1024) << "fixture too smooth";
 
     const SaveOutcome o = enregistrerfichier(result, tailleko, plainSource(), path("out.jpg"));
     EXPECT_EQ(o.quality, 55);
@@ -132,7 +137,8 @@ TEST_F(SaveFramed, ThePlainOrMetadataDecisionFollowsRecognition) {
 
     const QString png = path("source.png");
     ASSERT_TRUE(detailedPicture(16, 16).image().save(png, "PNG"));
-    if (recognizeFile(png) == ExtraFormat::None) GTEST_SKIP() << "PNG content recognition not available yet";
+    if (recognizeFile(png) == ExtraFormat::None)
+        GTEST_SKIP() << "PNG content recognition not available yet";
     EXPECT_EQ(saveModeFor(png), SaveMode::Plain);
     enregistrerfichier(result, 0, png, path("out.jpg"));
     EXPECT_EQ(readAll(path("out.jpg")), encodeJpeg(result, 95, 300));
@@ -155,7 +161,8 @@ TEST_F(SaveFramed, AFailedSaveLeavesTheTargetUntouched) {
     EXPECT_THROW(enregistrerfichier(withSpareRow(Bitmap32(70000, 1)), 150, source, target), Error);
     EXPECT_THROW(enregistrerfichier(Bitmap32(10, 1), 0, source, target), Error); // nothing but the spare row
     EXPECT_EQ(readAll(target), "previous save");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "temporary file left behind";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3)
+        << "temporary file left behind";
 }
 
 TEST_F(SaveFramed, ASuccessfulSaveReplacesAnExistingTarget) {
@@ -173,9 +180,9 @@ TEST_F(SaveFramed, TheInMemorySearchReturnsWhatTheLinearWalkReturns) {
     exif.exif = {{0xA002, kShort, 1, 4000}};
     const Bitmap32 image = withSpareRow(detailedPicture(240, 180, 3));
     const MetadataSplice splices[] = {
-        MetadataSplice(),
-        MetadataSplice(readSourceMetadata(jpegWithSegments(exif.app1() + segment(0xFE, "c"), detailedPicture(8, 8))),
-                       QSize(240, 180))};
+        MetadataSplice(), MetadataSplice(readSourceMetadata(jpegWithSegments(exif.app1() + segment(0xFE, "c"),
+                                                                             detailedPicture(8, 8))),
+                                         QSize(240, 180))};
     for (const MetadataSplice& splice : splices) {
         std::vector<qint64> limits{0, 1, 1 << 30};
         for (const int q : kQualitySteps) {
@@ -209,12 +216,14 @@ TEST(SaveNaming, ProposedNameAndJpgRule) {
         {"/photos/noext", "/photos/noext_cadre.jpg"},
         {"/photos.d/noext", "/photos.d/noext_cadre.jpg"},
     };
-    for (const auto& [in, out] : proposed) EXPECT_EQ(proposedOutputName(in), out) << in;
+    for (const auto& [in, out] : proposed)
+        EXPECT_EQ(proposedOutputName(in), out) << in;
     const std::pair<const char*, const char*> chosen[] = {
-        {"/a/b.jpg", "/a/b.jpg"},        {"/a/b.JPG", "/a/b.JPG"},      {"/a/b.jpeg", "/a/b.jpeg.jpg"},
-        {"/a/b", "/a/b.jpg"},            {"/a.d/b", "/a.d/b.jpg"},      {"/a/b.png", "/a/b.png.jpg"},
+        {"/a/b.jpg", "/a/b.jpg"}, {"/a/b.JPG", "/a/b.JPG"}, {"/a/b.jpeg", "/a/b.jpeg.jpg"},
+        {"/a/b", "/a/b.jpg"},     {"/a.d/b", "/a.d/b.jpg"}, {"/a/b.png", "/a/b.png.jpg"},
     };
-    for (const auto& [in, out] : chosen) EXPECT_EQ(withJpgExtension(in), out) << in;
+    for (const auto& [in, out] : chosen)
+        EXPECT_EQ(withJpgExtension(in), out) << in;
 }
 
 TEST(SaveAdvice, GreenFrom60RedBelowWithTheTextOfTheMeasuredWeight) {
