@@ -5,6 +5,7 @@
 #include "util/error.h"
 
 #include <QFile>
+#include <optional>
 
 namespace bordalys {
 namespace {
@@ -15,21 +16,24 @@ QByteArray copyOf(const JpegSegment* s) {
 
 // Where the encoder's image data starts: after SOI and its own leading APP0,
 // APP1, APP13 and COM, each skipped only when it comes next in that order.
-qsizetype encoderDataStart(const QByteArray& encoded) {
-    const JpegHeader h = readJpegHeader(encoded);
-    enforce(h.isJpeg && h.complete, "Le flux JPEG produit par l'encodeur est invalide.");
+// For a stream known only by its first bytes the answer may not be settled
+// yet (the next segment could still be one to skip): nullopt then.
+std::optional<qsizetype> encoderDataStart(const JpegHeader& h) {
+    if (!h.isJpeg)
+        return std::nullopt;
     qsizetype start = 2;
     size_t next = 0;
     for (const uint8_t marker :
          {jpeg_marker::APP0, jpeg_marker::APP1, jpeg_marker::APP13, jpeg_marker::COM}) {
-        if (next < h.segments.size() && h.segments[next].marker == marker) {
+        if (next >= h.segments.size())
+            return std::nullopt; // complete headers always end with SOS
+        if (h.segments[next].marker == marker) {
             const JpegSegment& s = h.segments[next++];
             start = s.offset + s.bytes.size();
         }
     }
     return start;
 }
-
 } // namespace
 
 SourceMetadata readSourceMetadata(QByteArrayView file) {
@@ -77,12 +81,22 @@ MetadataSplice::MetadataSplice(const SourceMetadata& source, QSize saved) {
 QByteArray MetadataSplice::apply(const QByteArray& encoded) const {
     if (head_.isEmpty())
         return encoded;
-    const qsizetype start = encoderDataStart(encoded);
+    const JpegHeader h = readJpegHeader(encoded);
+    const std::optional<qsizetype> found = encoderDataStart(h);
+    enforce(found && h.complete, "Le flux JPEG produit par l'encodeur est invalide.");
+    const qsizetype start = *found;
     QByteArray file;
     file.reserve(head_.size() + encoded.size() - start);
     file += head_;
     file += QByteArrayView(encoded).sliced(start);
     return file;
+}
+
+qint64 MetadataSplice::sizeAtLeast(QByteArrayView prefix) const {
+    if (head_.isEmpty())
+        return prefix.size();
+    const std::optional<qsizetype> start = encoderDataStart(readJpegHeader(prefix));
+    return start ? head_.size() + prefix.size() - *start : 0;
 }
 
 } // namespace bordalys

@@ -40,6 +40,10 @@ public:
     // The complete file for an encoder's output. Throws Error when `encoded`
     // is not a JPEG stream.
     QByteArray apply(const QByteArray& encoded) const;
+    // A lower bound of apply(stream).size() for every stream that starts with
+    // `prefix` (0 while the prefix is too short to tell), so that a weight
+    // search can drop a quality before its encode is finished.
+    qint64 sizeAtLeast(QByteArrayView prefix) const;
 
 private:
     QByteArray head_; // SOI and the copied segments; empty when nothing is lent

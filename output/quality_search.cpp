@@ -2,10 +2,13 @@
 
 #include "output/jpeg_encoder.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,7 +21,9 @@ constexpr int kSteps = int(kQualitySteps.size());
 // Workers take step indices in sequence order. Once step i fits, no step after
 // i is started; every step before i was already taken (indices are handed out
 // in order) and is finished before the answer is read. So the answer, the
-// lowest index that fits, is the one the one-by-one walk stops at.
+// lowest index that fits, is the one the one-by-one walk stops at. Giving a
+// step up early changes nothing either: it happens only when the step cannot
+// fit or cannot be the answer any more.
 class ParallelSearch {
 public:
     ParallelSearch(const Bitmap32& image, int rows, qint64 limit, const MetadataSplice& splice)
@@ -48,7 +53,10 @@ private:
             if (i >= kSteps || i > firstFit_.load() || failed_.load())
                 return;
             try {
-                QByteArray file = splice_.apply(encodeJpeg(image_, kQualitySteps[size_t(i)], rows_));
+                const std::optional<QByteArray> encoded = encode(i);
+                if (!encoded)
+                    continue; // too big already, or no longer needed
+                QByteArray file = splice_.apply(*encoded);
                 const bool fits = file.size() <= limit_;
                 // Only a candidate answer or the floor's file is kept.
                 if (fits || i == kSteps - 1)
@@ -63,6 +71,15 @@ private:
                 return;
             }
         }
+    }
+    // A step is given up as soon as its file is known to exceed the limit, or
+    // once an earlier step fits. The floor's file is kept whatever its size,
+    // as the walk keeps it, unless an earlier step fits.
+    std::optional<QByteArray> encode(int i) {
+        const bool floor = i == kSteps - 1;
+        return encodeJpegWatched(image_, kQualitySteps[size_t(i)], rows_, [&](QByteArrayView written) {
+            return i < firstFit_.load() && (floor || splice_.sizeAtLeast(written) <= limit_);
+        });
     }
     void lowerFirstFit(int i) {
         int seen = firstFit_.load();
@@ -89,7 +106,7 @@ QualityChoice chooseQuality(const Bitmap32& image, int rows, qint64 limitBytes, 
     if (limitBytes <= 0)
         return {kQualitySteps[0], splice.apply(encodeJpeg(image, kQualitySteps[0], rows))};
     if (threads <= 0)
-        threads = int(std::max(1u, std::thread::hardware_concurrency()));
+        threads = QThread::idealThreadCount(); // the cores this process may run on
     ParallelSearch search(image, rows, limitBytes, splice);
     return search.run(std::min(threads, kSteps));
 }

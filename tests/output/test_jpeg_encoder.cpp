@@ -3,6 +3,9 @@
 #include "platform/jpeg_segments.h"
 #include "util/error.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace bordalys;
@@ -62,4 +65,48 @@ TEST(JpegEncoder, RefusesWhatItCannotEncodeWithAFrenchMessage) {
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().startsWith("Impossible d'encoder la photo en JPEG")) << e.what();
     }
+}
+
+// Our encoder is libjpeg's reference encoder with its default settings and
+// tables kept baseline: the same bytes as `cjpeg -baseline -quality Q`.
+TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
+    const QString cjpeg = QStandardPaths::findExecutable("cjpeg");
+    if (cjpeg.isEmpty())
+        GTEST_SKIP() << "cjpeg not installed";
+    QTemporaryDir dir;
+    const Bitmap32 picture = detailedPicture(203, 97, 5); // not a whole number of blocks
+    const QString ppm = dir.filePath("in.ppm");
+    ASSERT_TRUE(picture.image().convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"));
+    for (const int q : {95, 55, 15, 1}) {
+        QProcess p;
+        p.start(cjpeg, {"-baseline", "-quality", QString::number(q), ppm});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(encodeJpeg(picture, q), p.readAllStandardOutput()) << "quality " << q;
+    }
+}
+
+TEST(JpegEncoder, AWatcherSeesTheStreamGrowAndCanStopIt) {
+    const Bitmap32 picture = detailedPicture(400, 300);
+    const QByteArray whole = encodeJpeg(picture, 90);
+    ASSERT_GT(whole.size(), 40000);
+    std::vector<QByteArray> seen;
+    const auto watched = encodeJpegWatched(picture, 90, -1, [&](QByteArrayView written) {
+        seen.push_back(written.toByteArray());
+        return true;
+    });
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(*watched, whole);
+    ASSERT_GE(seen.size(), 3u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_TRUE(whole.startsWith(seen[i])) << i;
+        if (i > 0) {
+            EXPECT_GT(seen[i].size(), seen[i - 1].size());
+        }
+    }
+    int calls = 0;
+    EXPECT_FALSE(encodeJpegWatched(picture, 90, -1, [&](QByteArrayView) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+    // A watcher that throws must not unwind through the library: an Error instead.
+    EXPECT_THROW(encodeJpegWatched(picture, 90, -1, [](QByteArrayView) -> bool { throw std::bad_alloc(); }),
+                 Error);
 }

@@ -149,3 +149,30 @@ TEST(MetadataSplice, HostileSourcesGiveAValidJpegWithTheTrustedSegments) {
         EXPECT_TRUE(decodes(file, QSize(80, 60))) << c.name;
     }
 }
+
+// The search gives a quality up on this bound, so it must never exceed the
+// size of the complete file, whatever the prefix.
+TEST(MetadataSplice, SizeAtLeastIsALowerBoundOfTheCompleteFile) {
+    const QByteArray stream = encodeJpeg(detailedPicture(300, 200, 9), 90);
+    const MetadataSplice none;
+    const MetadataSplice some(
+        readSourceMetadata(jpegWithSegments(exifWithOrientation(3) + kComment, detailedPicture(8, 8))),
+        QSize(300, 200));
+    for (const MetadataSplice* splice : {&none, &some}) {
+        const qint64 complete = splice->apply(stream).size();
+        for (qsizetype n = 0; n <= stream.size(); n += (n < 700 ? 1 : 997)) {
+            const qint64 bound = splice->sizeAtLeast(QByteArrayView(stream).first(n));
+            ASSERT_LE(bound, complete) << n;
+            if (n > 700) { // exact once past the headers
+                ASSERT_EQ(bound, complete - (stream.size() - n)) << n;
+            }
+        }
+        EXPECT_EQ(splice->sizeAtLeast(stream), complete);
+    }
+    // Cut right after a leading APP0, the next segment could still be skipped.
+    const QByteArray a0 = segment(0xE0, "a0");
+    EXPECT_EQ(some.sizeAtLeast(kSoi + a0), 0);
+    EXPECT_EQ(some.sizeAtLeast(kSoi + a0 + segment(0xDB, "q")),
+              some.apply(kSoi + a0 + segment(0xDB, "q") + QByteArray("\xFF\xDA\x00\x02\xFF\xD9", 6)).size() -
+                  6);
+}

@@ -16,18 +16,6 @@ using namespace bordalys::test;
 
 namespace {
 
-// The walk as the save routine was first written: encode at 95, 90, ... and
-// stop at the first complete file that fits, or after 15.
-QualityChoice linearWalk(const Bitmap32& image, int rows, qint64 limit, const MetadataSplice& splice) {
-    QualityChoice c;
-    for (const int q : kQualitySteps) {
-        c = {q, splice.apply(encodeJpeg(image, q, rows))};
-        if (limit <= 0 || c.file.size() <= limit)
-            break;
-    }
-    return c;
-}
-
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -173,28 +161,35 @@ TEST_F(SaveFramed, ASuccessfulSaveReplacesAnExistingTarget) {
 }
 
 // Over limits around every step's weight, with and without metadata and on
-// 1 to 17 threads, the search gives the walk's quality and bytes.
+// 1 to 17 threads, the search gives the walk's quality and bytes. The image is
+// large enough for the search to give steps up part-way through their encode.
 TEST_F(SaveFramed, TheInMemorySearchReturnsWhatTheLinearWalkReturns) {
     ExifBuilder exif(true);
     exif.ifd0 = {{0x0112, kShort, 1, 8}};
     exif.exif = {{0xA002, kShort, 1, 4000}};
-    const Bitmap32 image = withSpareRow(detailedPicture(240, 180, 3));
+    const QByteArray bigComment = segment(0xFE, QByteArray(20000, 'c'));
+    const Bitmap32 image = withSpareRow(detailedPicture(320, 240, 3));
     const MetadataSplice splices[] = {
-        MetadataSplice(), MetadataSplice(readSourceMetadata(jpegWithSegments(exif.app1() + segment(0xFE, "c"),
-                                                                             detailedPicture(8, 8))),
-                                         QSize(240, 180))};
+        MetadataSplice(),
+        MetadataSplice(readSourceMetadata(jpegWithSegments(exif.app1() + bigComment, detailedPicture(8, 8))),
+                       QSize(320, 240))};
     for (const MetadataSplice& splice : splices) {
         std::vector<qint64> limits{0, 1, 1 << 30};
+        std::vector<QByteArray> files;
         for (const int q : kQualitySteps) {
-            const qint64 s = splice.apply(encodeJpeg(image, q, 180)).size();
-            limits.insert(limits.end(), {s - 1, s, s + 1, (s / 1024) * 1024, (s / 1024 + 1) * 1024});
+            files.push_back(splice.apply(encodeJpeg(image, q, 240)));
+            const qint64 s = files.back().size();
+            limits.insert(limits.end(), {s - 1, s, (s / 1024 + 1) * 1024});
         }
         for (const qint64 limit : limits) {
-            const QualityChoice want = linearWalk(image, 180, limit, splice);
-            for (const int threads : {1, 2, 5, 17}) {
-                const QualityChoice got = chooseQuality(image, 180, limit, splice, threads);
-                ASSERT_EQ(got.quality, want.quality) << "limit " << limit << ", threads " << threads;
-                ASSERT_EQ(got.file, want.file) << "limit " << limit << ", threads " << threads;
+            // The walk: the first step whose complete file fits, else the last.
+            size_t want = 0;
+            while (limit > 0 && want + 1 < files.size() && files[want].size() > limit)
+                ++want;
+            for (const int threads : {1, 3, 17}) {
+                const QualityChoice got = chooseQuality(image, 240, limit, splice, threads);
+                ASSERT_EQ(got.quality, kQualitySteps[want]) << "limit " << limit << ", threads " << threads;
+                ASSERT_EQ(got.file, files[want]) << "limit " << limit << ", threads " << threads;
             }
         }
     }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs one family of benchmarks side by side with its peers:
+#   bench/run.sh NAME [ARGS...]   runs bench/NAME.sh
+#   bench/run.sh                  lists the families
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+
+families() {
+    for script in "$here"/*.sh; do
+        name="$(basename "$script" .sh)"
+        [[ "$name" == run ]] || echo "  $name"
+    done
+}
+
+if [[ $# -lt 1 ]]; then
+    echo "usage: bench/run.sh NAME [ARGS...]; families:"
+    families
+    exit 2
+fi
+name="$1"
+shift
+if [[ "$name" == run || ! -f "$here/$name.sh" ]]; then
+    echo "unknown benchmark family: $name; families:" >&2
+    families >&2
+    exit 2
+fi
+exec bash "$here/$name.sh" "$@"
