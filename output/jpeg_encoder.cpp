@@ -20,7 +20,7 @@ constexpr qsizetype kWatchStep = 8 * 1024;
 constexpr int kRowsPerCall = 16;
 
 // libjpeg reports errors by calling error_exit, which must not return: it
-// jumps back into encode(), the only frame that called into the library.
+// jumps back into compress(), the only frame that calls into the library.
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -120,8 +120,8 @@ bool compress(const Job& job, jpeg_compress_struct& cinfo, ErrorManager& errors,
     cinfo.image_height = JDIMENSION(job.rows);
     cinfo.input_components = 4;
     cinfo.in_color_space = kPixelLayout;
-    jpeg_set_defaults(&cinfo); // YCbCr, 2x2 luma sampling (4:2:0), JFIF header
-    jpeg_set_quality(&cinfo, job.quality, TRUE);
+    jpeg_set_defaults(&cinfo);                   // YCbCr, 2x2 luma sampling (4:2:0), JFIF header
+    jpeg_set_quality(&cinfo, job.quality, TRUE); // tables clamped to 8 bits: baseline at any quality
     cinfo.dct_method = JDCT_ISLOW;
     cinfo.optimize_coding = FALSE;
     jpeg_start_compress(&cinfo, TRUE);

@@ -50,11 +50,16 @@ SourceMetadata readSourceMetadataFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    // Mapped, a large source costs nothing beyond the pages of its header.
-    if (f.size() > 0)
-        if (const uchar* mapped = f.map(0, f.size()))
-            return readSourceMetadata(QByteArrayView(mapped, f.size()));
-    return readSourceMetadata(f.readAll());
+    // Only the segments before the first scan matter: read until the walk
+    // reaches it, stops trusting the file, or the file ends.
+    QByteArray head;
+    for (qint64 want = 256 * 1024;; want *= 4) {
+        const QByteArray more = f.read(want - head.size());
+        head += more;
+        const JpegHeader h = readJpegHeader(head);
+        if (more.isEmpty() || !h.isJpeg || h.complete || f.atEnd())
+            return readSourceMetadata(head);
+    }
 }
 
 QByteArray standardJfifSegment() {

@@ -43,7 +43,7 @@ qsizetype extensionStart(const QString& path) {
 SaveMode saveModeFor(const QString& sourcePath) {
     try {
         return recognizeFile(sourcePath) != ExtraFormat::None ? SaveMode::Plain : SaveMode::WithMetadata;
-    } catch (const std::exception&) {
+    } catch (...) { // e.g. the source is gone: the metadata writer then finds nothing
         return SaveMode::WithMetadata;
     }
 }

@@ -29,7 +29,7 @@ struct SaveOutcome {
     QSize size;       // saved picture size: the result less its last row
 };
 
-// tailleko is the limit in kilobytes (x 1024 bytes); 0 means no limit.
+// tailleko is the limit in kilobytes (x 1024 bytes); 0 (or less) means no limit.
 SaveOutcome enregistrerfichier(const Bitmap32& result, int tailleko, const QString& sourcePath,
                                const QString& outputPath);
 // The same with the plain-or-metadata decision given.

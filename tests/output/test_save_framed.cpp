@@ -119,6 +119,20 @@ TEST_F(SaveFramed, PlainModeCopiesNoMetadata) {
     EXPECT_NE(readAll(path("meta.jpg")), readAll(path("plain.jpg")));
 }
 
+// The source is read only up to its first scan, however far that lies.
+TEST_F(SaveFramed, MetadataBehindLargeSegmentsIsStillFound) {
+    QByteArray icc;
+    for (int i = 0; i < 6; ++i)
+        icc += segment(0xE2, QByteArray(65000, char('a' + i)));
+    const QByteArray comment = segment(0xFE, "behind 390 KB of ICC");
+    const QString source = path("large.jpg");
+    writeFile(source, jpegWithSegments(icc + comment, detailedPicture(600, 400)));
+    saveFramed(result, 0, source, path("out.jpg"), SaveMode::WithMetadata);
+    const QByteArray out = readAll(path("out.jpg"));
+    EXPECT_TRUE(out.contains(comment));
+    EXPECT_FALSE(out.contains(QByteArray(1000, 'a')));
+}
+
 TEST_F(SaveFramed, ThePlainOrMetadataDecisionFollowsRecognition) {
     EXPECT_EQ(saveModeFor(path("gone.png")), SaveMode::WithMetadata); // the check fails
     EXPECT_EQ(saveModeFor(plainSource()), SaveMode::WithMetadata);    // JPEG: not an extra format
