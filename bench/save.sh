@@ -41,24 +41,26 @@ median_ms() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 
 echo "pixels: 750x570, limit ${tailleko} KB (the steps meet it at quality 55)"
-"$bench" --save "$ppm" "$tailleko" "$work/ours.jpg" | sed 's/^/ours: /' | paste -sd' '
+echo "ours: $("$bench" --save "$ppm" "$tailleko" "$work/ours.jpg" | paste -sd' ')"
 "$im" "$ppm" -define "jpeg:extent=${tailleko}kb" "$work/im.jpg"
-echo "imagemagick: quality: $(identify -format %Q "$work/im.jpg" 2>/dev/null || echo '?') bytes: $(stat -c %s "$work/im.jpg")"
+echo "convert: quality: $(identify -format %Q "$work/im.jpg" 2>/dev/null || echo '?') bytes: $(stat -c %s "$work/im.jpg")"
 echo
 
-for cores in all one; do
+for cores in "all cores" "one core"; do
     pin=()
-    [[ "$cores" == one ]] && pin=(taskset -c 0)
-    if [[ "$cores" == one ]] && ! command -v taskset >/dev/null; then continue; fi
+    if [[ "$cores" == "one core" ]]; then
+        command -v taskset >/dev/null || continue
+        pin=(taskset -c 0)
+    fi
     ours=$(median_ms "${pin[@]}" "$bench" --save "$ppm" "$tailleko" "$work/ours.jpg")
     ours1=$(median_ms "${pin[@]}" "$bench" --save "$ppm" 0 "$work/ours0.jpg")
     theirs=$(median_ms "${pin[@]}" "$im" "$ppm" -define "jpeg:extent=${tailleko}kb" "$work/im.jpg")
     theirs1=$(median_ms "${pin[@]}" "$im" "$ppm" "$work/im0.jpg")
     search_ours=$(awk -v a="$ours" -v b="$ours1" 'BEGIN {printf "%.2f", a - b}')
     search_theirs=$(awk -v a="$theirs" -v b="$theirs1" 'BEGIN {printf "%.2f", a - b}')
-    echo "$cores cores: process ms  ours ${ours}  convert ${theirs}  convert/ours $(ratio "$theirs" "$ours")"
-    echo "$cores cores: one encode  ours ${ours1}  convert ${theirs1}"
-    echo "$cores cores: search only ours ${search_ours}  convert ${search_theirs}  convert/ours $(ratio "$search_theirs" "$search_ours")"
+    echo "$cores: process ms   ours ${ours}  convert ${theirs}  convert/ours $(ratio "$theirs" "$ours")"
+    echo "$cores: one encode   ours ${ours1}  convert ${theirs1}"
+    echo "$cores: search alone ours ${search_ours}  convert ${search_theirs}  convert/ours $(ratio "$search_theirs" "$search_ours")"
 done
 echo
 "$bench" --benchmark_min_time=0.3 2>/dev/null | grep -E '^(BM_|Benchmark)'
