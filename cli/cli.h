@@ -2,6 +2,7 @@
 // bordalys-cli: the core driven from scripts. Each command is one function;
 // bad arguments throw UsageError (exit status 2), failures Error (status 1).
 
+#include "render/dessine.h"
 #include "settings/frame_settings.h"
 
 #include <QStringList>
@@ -24,7 +25,11 @@ void applySetOptions(Args& args, FrameSettings& s);
 void expectNoMoreOptions(const Args& args);
 
 void print(const QString& line);
+// The render's lines: result size, rectphoto, the rewritten taillemax and the
+// four status texts.
+void printRender(const RenderResult& r);
 
 int cmdRender(Args args);
+int cmdFrame(Args args);
 
 } // namespace bordalys::cli

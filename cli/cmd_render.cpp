@@ -21,11 +21,7 @@ int cmdRender(Args args) {
     if (!r.result.image().save(out))
         throw Error(QString::fromUtf8("Impossible d'écrire « %1 »").arg(out));
 
-    const TRect& p = r.rectphoto;
-    print(QString("result: %1x%2").arg(r.result.width()).arg(r.result.height()));
-    print(QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom));
-    print(QString("taillemax: %1").arg(r.taillemax));
-    for (int i = 0; i < r.status.size(); ++i) print(QString("status%1: %2").arg(i).arg(r.status[i]));
+    printRender(r);
     return 0;
 }
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The weight search on a 750 x 570 framed result, for a limit that the steps
+# 95, 90, ... meet at 55: ours (bench_save) against ImageMagick's
+# `convert in.ppm -define jpeg:extent=NNNkb out.jpg` on the same pixels.
+# Both are timed as whole processes (median of REPEATS runs, default 15), on
+# all cores and on one core; each tool's one-encode run (ours with no limit,
+# convert without extent) is shown too, and subtracted to give the cost of the
+# search alone. Then the in-memory timings of bench_save.
+#   BUILD=dir   build folder (default: build/ at the top of the tree); it is
+#               configured with -DBORDALYS_BENCH=ON when bench_save is missing.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD:-$root/build}"
+repeats="${REPEATS:-15}"
+
+im="$(command -v convert-im6.q16 || command -v magick || command -v convert || true)"
+[[ -n "$im" ]] || { echo "ImageMagick's convert is needed (package imagemagick)" >&2; exit 1; }
+if [[ ! -x "$build/bench/bench_save" ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBORDALYS_BENCH=ON >/dev/null
+fi
+cmake --build "$build" -j 4 --target bench_save >/dev/null
+bench="$build/bench/bench_save"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$bench" --export "$work" >"$work/export.txt"
+tailleko="$(sed -n 's/^tailleko: //p' "$work/export.txt")"
+ppm="$work/result.ppm"
+
+# Median wall time of a command, in milliseconds.
+median_ms() {
+    local times=() start end
+    for ((i = 0; i < repeats; i++)); do
+        start=$(date +%s%N)
+        "$@" >/dev/null
+        end=$(date +%s%N)
+        times+=($(((end - start) / 1000)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]/1000}'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+
+echo "pixels: 750x570, limit ${tailleko} KB (the steps meet it at quality 55)"
+echo "ours: $("$bench" --save "$ppm" "$tailleko" "$work/ours.jpg" | paste -sd' ')"
+"$im" "$ppm" -define "jpeg:extent=${tailleko}kb" "$work/im.jpg"
+echo "convert: quality: $(identify -format %Q "$work/im.jpg" 2>/dev/null || echo '?') bytes: $(stat -c %s "$work/im.jpg")"
+echo
+
+for cores in "all cores" "one core"; do
+    pin=()
+    if [[ "$cores" == "one core" ]]; then
+        command -v taskset >/dev/null || continue
+        pin=(taskset -c 0)
+    fi
+    ours=$(median_ms "${pin[@]}" "$bench" --save "$ppm" "$tailleko" "$work/ours.jpg")
+    ours1=$(median_ms "${pin[@]}" "$bench" --save "$ppm" 0 "$work/ours0.jpg")
+    theirs=$(median_ms "${pin[@]}" "$im" "$ppm" -define "jpeg:extent=${tailleko}kb" "$work/im.jpg")
+    theirs1=$(median_ms "${pin[@]}" "$im" "$ppm" "$work/im0.jpg")
+    search_ours=$(awk -v a="$ours" -v b="$ours1" 'BEGIN {printf "%.2f", a - b}')
+    search_theirs=$(awk -v a="$theirs" -v b="$theirs1" 'BEGIN {printf "%.2f", a - b}')
+    echo "$cores: process ms   ours ${ours}  convert ${theirs}  convert/ours $(ratio "$theirs" "$ours")"
+    echo "$cores: one encode   ours ${ours1}  convert ${theirs1}"
+    echo "$cores: search alone ours ${search_ours}  convert ${search_theirs}  convert/ours $(ratio "$search_theirs" "$search_ours")"
+done
+echo
+"$bench" --benchmark_min_time=0.3 2>/dev/null | grep -E '^(BM_|Benchmark)'

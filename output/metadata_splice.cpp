@@ -1,0 +1,107 @@
+#include "output/metadata_splice.h"
+
+#include "output/exif_patch.h"
+#include "platform/jpeg_segments.h"
+#include "util/error.h"
+
+#include <QFile>
+#include <optional>
+
+namespace bordalys {
+namespace {
+
+QByteArray copyOf(const JpegSegment* s) {
+    return s ? s->bytes.toByteArray() : QByteArray();
+}
+
+// Where the encoder's image data starts: after SOI and its own leading APP0,
+// APP1, APP13 and COM, each skipped only when it comes next in that order.
+// For a stream known only by its first bytes the answer may not be settled
+// yet (the next segment could still be one to skip): nullopt then.
+std::optional<qsizetype> encoderDataStart(const JpegHeader& h) {
+    if (!h.isJpeg)
+        return std::nullopt;
+    qsizetype start = 2;
+    size_t next = 0;
+    for (const uint8_t marker :
+         {jpeg_marker::APP0, jpeg_marker::APP1, jpeg_marker::APP13, jpeg_marker::COM}) {
+        if (next >= h.segments.size())
+            return std::nullopt; // complete headers always end with SOS
+        if (h.segments[next].marker == marker) {
+            const JpegSegment& s = h.segments[next++];
+            start = s.offset + s.bytes.size();
+        }
+    }
+    return start;
+}
+} // namespace
+
+SourceMetadata readSourceMetadata(QByteArrayView file) {
+    const JpegHeader h = readJpegHeader(file);
+    SourceMetadata m;
+    m.exif = copyOf(findSegment(h, jpeg_marker::APP1, QByteArrayView("Exif\0\0", 6)));
+    m.jfif = copyOf(findSegment(h, jpeg_marker::APP0, QByteArrayView("JFIF\0", 5)));
+    m.iptc = copyOf(findSegment(h, jpeg_marker::APP13));
+    m.comment = copyOf(findSegment(h, jpeg_marker::COM));
+    return m;
+}
+
+SourceMetadata readSourceMetadataFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // Only the segments before the first scan matter: read until the walk
+    // reaches it, stops trusting the file, or the file ends.
+    QByteArray head;
+    for (qint64 want = 256 * 1024;; want *= 4) {
+        const QByteArray more = f.read(want - head.size());
+        head += more;
+        const JpegHeader h = readJpegHeader(head);
+        if (more.isEmpty() || !h.isJpeg || h.complete || f.atEnd())
+            return readSourceMetadata(head);
+    }
+}
+
+QByteArray standardJfifSegment() {
+    static const char bytes[] = {'\xFF', '\xE0', 0, 16,   'J',  'F',  'I',  'F', 0,
+                                 1,      2,      1, 0x01, 0x2C, 0x01, 0x2C, 0,   0};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+MetadataSplice::MetadataSplice(const SourceMetadata& source, QSize saved) {
+    if (!source.carriesMetadata())
+        return;
+    head_ = QByteArray("\xFF\xD8", 2);
+    if (!source.exif.isEmpty()) {
+        QByteArray exif = source.exif;
+        patchExifForSave(exif, saved);
+        head_ += exif;
+    } else {
+        head_ += source.jfif.isEmpty() ? standardJfifSegment() : source.jfif;
+    }
+    head_ += source.iptc;
+    head_ += source.comment;
+}
+
+QByteArray MetadataSplice::apply(const QByteArray& encoded) const {
+    if (head_.isEmpty())
+        return encoded;
+    const JpegHeader h = readJpegHeader(encoded);
+    const std::optional<qsizetype> found = encoderDataStart(h);
+    enforce(found && h.complete, "Le flux JPEG produit par l'encodeur est invalide.");
+    const qsizetype start = *found;
+    QByteArray file;
+    file.reserve(head_.size() + encoded.size() - start);
+    file += head_;
+    file += QByteArrayView(encoded).sliced(start);
+    return file;
+}
+
+qint64 MetadataSplice::sizeAtLeast(QByteArrayView prefix) const {
+    if (head_.isEmpty())
+        return prefix.size();
+    const std::optional<qsizetype> start = encoderDataStart(readJpegHeader(prefix));
+    return start ? head_.size() + prefix.size() - *start : 0;
+}
+
+} // namespace bordalys

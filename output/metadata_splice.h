@@ -1,0 +1,52 @@
+#pragma once
+// Carrying a source photo's metadata into the saved JPEG. The output is, in
+// order: SOI; the source's EXIF APP1 (patched for the saved picture), or else
+// its JFIF APP0, or else a standard JFIF APP0; the source's APP13 and COM when
+// present; then the encoder's stream without its SOI and its own leading
+// APP0/APP1/APP13/COM. Copied segments keep their bytes exactly as stored.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSize>
+#include <QString>
+
+namespace bordalys {
+
+// The segments a source lends to the saved file, each whole as stored (FF,
+// marker, length, payload), empty when absent. Only segments the bounded walk
+// could trust are taken: a source whose segments lie gives the ones before.
+struct SourceMetadata {
+    QByteArray exif;    // first APP1 whose payload starts with "Exif\0\0"
+    QByteArray jfif;    // first APP0 whose payload starts with "JFIF\0"
+    QByteArray iptc;    // first APP13
+    QByteArray comment; // first COM
+
+    // Without EXIF, IPTC or comment the encoder's file is saved unchanged.
+    bool carriesMetadata() const { return !exif.isEmpty() || !iptc.isEmpty() || !comment.isEmpty(); }
+};
+
+SourceMetadata readSourceMetadata(QByteArrayView file);
+// Reads the file; a file that cannot be read lends nothing.
+SourceMetadata readSourceMetadataFile(const QString& path);
+
+// FF E0 00 10 "JFIF" 00, version 1.02, dots per inch, 300 x 300, no thumbnail.
+QByteArray standardJfifSegment();
+
+class MetadataSplice {
+public:
+    MetadataSplice() = default; // lends nothing: files pass unchanged
+    MetadataSplice(const SourceMetadata& source, QSize saved);
+
+    // The complete file for an encoder's output. Throws Error when `encoded`
+    // is not a JPEG stream.
+    QByteArray apply(const QByteArray& encoded) const;
+    // A lower bound of apply(stream).size() for every stream that starts with
+    // `prefix` (0 while the prefix is too short to tell), so that a weight
+    // search can drop a quality before its encode is finished.
+    qint64 sizeAtLeast(QByteArrayView prefix) const;
+
+private:
+    QByteArray head_; // SOI and the copied segments; empty when nothing is lent
+};
+
+} // namespace bordalys

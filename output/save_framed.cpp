@@ -1,0 +1,103 @@
+#include "output/save_framed.h"
+
+#include "output/metadata_splice.h"
+#include "output/quality_search.h"
+#include "platform/format_recognition.h"
+#include "util/error.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace bordalys {
+namespace {
+
+qint64 limitBytes(int tailleko) {
+    return qint64(tailleko) * 1024;
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    const auto fail = [&] {
+        return Error(QString::fromUtf8("Impossible d'enregistrer « %1 » : %2").arg(path, f.errorString()));
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        throw fail();
+    // On a failed write or commit QSaveFile removes its temporary file.
+    if (f.write(bytes) != bytes.size())
+        throw fail();
+    if (!f.commit())
+        throw fail();
+}
+
+// The extension as the file name's last "." starts it; a "." in a folder name
+// is not one.
+qsizetype extensionStart(const QString& path) {
+    const qsizetype dot = path.lastIndexOf('.');
+    const qsizetype separator = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    return dot > separator ? dot : -1;
+}
+
+} // namespace
+
+SaveMode saveModeFor(const QString& sourcePath) {
+    try {
+        return recognizeFile(sourcePath) != ExtraFormat::None ? SaveMode::Plain : SaveMode::WithMetadata;
+    } catch (...) { // e.g. the source is gone: the metadata writer then finds nothing
+        return SaveMode::WithMetadata;
+    }
+}
+
+SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sourcePath,
+                       const QString& outputPath, SaveMode mode) {
+    enforce(!result.empty() && result.height() >= 2, "Il n'y a pas de photo encadrée à enregistrer.");
+    const int rows = result.height() - 1; // the spare white row is not part of the picture
+    const QSize saved(result.width(), rows);
+    const MetadataSplice splice = mode == SaveMode::WithMetadata
+                                      ? MetadataSplice(readSourceMetadataFile(sourcePath), saved)
+                                      : MetadataSplice();
+    const QualityChoice choice = chooseQuality(result, rows, tailleko > 0 ? limitBytes(tailleko) : 0, splice);
+    writeWhole(outputPath, choice.file);
+    return {choice.quality, choice.file.size(), saved};
+}
+
+SaveOutcome enregistrerfichier(const Bitmap32& result, int tailleko, const QString& sourcePath,
+                               const QString& outputPath) {
+    return saveFramed(result, tailleko, sourcePath, outputPath, saveModeFor(sourcePath));
+}
+
+qint64 taillefichier(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.size();
+}
+
+QString proposedOutputName(const QString& photoPath) {
+    const qsizetype ext = extensionStart(photoPath);
+    return (ext < 0 ? photoPath : photoPath.left(ext)) + "_cadre.jpg";
+}
+
+QString withJpgExtension(const QString& name) {
+    const qsizetype ext = extensionStart(name);
+    return ext >= 0 && name.mid(ext).toLower() == ".jpg" ? name : name + ".jpg";
+}
+
+ResultAdvice resultAdvice(int quality, qint64 measuredSize, int tailleko) {
+    // The VCL's clLime/clGreen and clFuchsia/clRed.
+    if (quality >= 60)
+        return {QColor(0x00, 0xFF, 0x00), QColor(0x00, 0x80, 0x00), QString()};
+    const char* infos =
+        measuredSize > limitBytes(tailleko)
+            ? "Le poids souhaité n'a pas pu être atteind.En effet la compression est élevée pour atteindre "
+              "le "
+              "poids souhaité. Il est préferable de dimininuer la taille Maxi de la photo et d'enregistrer à "
+              "nouveau."
+            : "Vérifier la qualité du fichier enregistré. En effet la compression est élevée pour atteindre "
+              "le "
+              "poids souhaité. Il est préferable de dimininuer la taille Maxi de la photo et d'enregistrer à "
+              "nouveau.";
+    return {QColor(0xFF, 0x00, 0xFF), QColor(0xFF, 0x00, 0x00), QString::fromUtf8(infos)};
+}
+
+} // namespace bordalys

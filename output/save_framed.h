@@ -1,0 +1,58 @@
+#pragma once
+// Saving the framed photo: the result image less its spare last row, as a
+// JPEG at the first quality of 95, 90, ..., 15 whose file fits the weight
+// limit, carrying the source's metadata unless the source is one of the extra
+// formats (TIFF, PNG, Photoshop, ...), whose metadata a JPEG cannot take.
+//
+// The search runs in memory and the chosen bytes are written once, to a
+// temporary file beside the target renamed over it: on any error the target
+// is untouched and Error is thrown. Callers set `photoenregistree` only when
+// the save returned, and show no result dialog when it threw.
+
+#include "platform/bitmap32.h"
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+namespace bordalys {
+
+enum class SaveMode { Plain, WithMetadata };
+
+// Plain when the extra-format readers recognise the source's content;
+// through the metadata writer otherwise, or when the check itself fails.
+SaveMode saveModeFor(const QString& sourcePath);
+
+struct SaveOutcome {
+    int quality = 0;  // of the bytes written
+    qint64 bytes = 0; // size of the file written
+    QSize size;       // saved picture size: the result less its last row
+};
+
+// tailleko is the limit in kilobytes (x 1024 bytes); 0 (or less) means no limit.
+SaveOutcome enregistrerfichier(const Bitmap32& result, int tailleko, const QString& sourcePath,
+                               const QString& outputPath);
+// The same with the plain-or-metadata decision given.
+SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sourcePath,
+                       const QString& outputPath, SaveMode mode);
+
+// Size in bytes of the file, or -1 when it cannot be opened.
+qint64 taillefichier(const QString& path);
+
+// The photo path with its extension replaced by "_cadre.jpg" (appended when
+// the file name has none): IMG_0001.JPG proposes IMG_0001_cadre.jpg.
+QString proposedOutputName(const QString& photoPath);
+// A chosen name whose extension, in lower case, is not ".jpg" gets ".jpg"
+// appended: "a.jpeg" becomes "a.jpeg.jpg".
+QString withJpgExtension(const QString& name);
+
+// What the result dialog shows for the quality used and the file measured
+// again after the save.
+struct ResultAdvice {
+    QColor barColorFrom;
+    QColor barColorTo;
+    QString infos; // empty when the quality is 60 or more
+};
+ResultAdvice resultAdvice(int quality, qint64 measuredSize, int tailleko);
+
+} // namespace bordalys

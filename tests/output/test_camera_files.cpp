@@ -1,0 +1,167 @@
+// Real camera files, framed and saved as the program does, read back by two
+// independent metadata readers. The sample folder may be absent: skip then.
+
+#include "output/metadata_splice.h"
+#include "output/save_framed.h"
+#include "platform/picture_loader.h"
+#include "render/dessine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace bordalys;
+
+namespace {
+
+const char* const kSamples[] = {"comment/jhead_gps-many-digits.jpg", "iptc/gm_sunrise.jpg",
+                                "exif/canon_pillow_flower.jpg"};
+
+struct ToolRun {
+    QString out, err;
+    bool ok;
+};
+ToolRun run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    const bool finished = p.waitForFinished(60000);
+    return {QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()),
+            finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// exiftool's "[Group] Tag : value" lines of one file, split into the tags the
+// copied segments carry and the warnings.
+struct ExiftoolView {
+    std::multiset<QString> tags;
+    std::set<QString> warnings;
+    std::map<QString, QString> byName; // "Group:Tag" -> value, first occurrence
+};
+
+// Groups the saved file does not take from the source: the file itself, the
+// encoder's headers, and the segments outside the fixed layout (XMP, ICC,
+// Adobe). The changed tags are compared on their own.
+bool comparedGroup(const QString& group) {
+    static const QStringList skipped{"File", "System", "ExifTool", "Composite", "JFIF", "Adobe"};
+    return !skipped.contains(group) && !group.startsWith("ICC") && !group.startsWith("XMP");
+}
+// exiftool shows the thumbnail's offset from the start of the file, which
+// moves with the segments before the EXIF one; the stored value is the same.
+const QStringList kChangedTags{"IFD0:Orientation", "ExifIFD:ExifImageWidth", "ExifIFD:ExifImageHeight",
+                               "IFD1:ThumbnailOffset"};
+
+ExiftoolView parseExiftool(const QString& text) {
+    ExiftoolView v;
+    static const QRegularExpression line(R"(^\[([^\]]+)\]\s+(\S+)\s*: ?(.*)$)");
+    for (const QString& l : text.split('\n')) {
+        const auto m = line.match(l);
+        if (!m.hasMatch())
+            continue;
+        const QString group = m.captured(1), tag = m.captured(2), value = m.captured(3);
+        const QString name = group + ":" + tag;
+        v.byName.emplace(name, value);
+        if (name == "ExifTool:Warning")
+            v.warnings.insert(value);
+        else if (comparedGroup(group) && !kChangedTags.contains(name))
+            v.tags.insert(name + " = " + value);
+    }
+    return v;
+}
+
+std::pair<ExiftoolView, ExiftoolView> exiftoolPair(const QString& exiftool, const QString& a,
+                                                   const QString& b) {
+    const ToolRun r = run(exiftool, {"-a", "-G1", "-s", "-all", "-validate", "-warning", a, b});
+    const qsizetype second = r.out.indexOf("======== " + b);
+    EXPECT_GT(second, 0) << r.out.toStdString() << r.err.toStdString();
+    return {parseExiftool(r.out.left(second)), parseExiftool(r.out.mid(second))};
+}
+
+std::set<QString> lines(const QString& text, const QStringList& droppedPrefixes) {
+    std::set<QString> out;
+    for (const QString& l : text.split('\n', Qt::SkipEmptyParts)) {
+        bool dropped = false;
+        for (const QString& p : droppedPrefixes)
+            dropped = dropped || l.startsWith(p);
+        if (!dropped)
+            out.insert(l);
+    }
+    return out;
+}
+
+class CameraFiles : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+TEST_P(CameraFiles, SavedFramedTheMetadataReadsAsTheSourceSaveOrientationAndSize) {
+    const QString source = QDir(BORDALYS_SHARED_TESTDATA).filePath(GetParam());
+    if (!QFile::exists(source))
+        GTEST_SKIP() << "sample folder absent";
+    QTemporaryDir dir;
+    const QString out = dir.filePath("framed.jpg");
+
+    FrameSettings s;
+    RenderInputs in;
+    in.photosource = loadPicture(source);
+    in.photoorigSize = in.photosource.size();
+    const RenderResult r = dessine(s, in);
+    ASSERT_TRUE(r.rendered);
+    const SaveOutcome saved = enregistrerfichier(r.result, s.tailleko, source, out);
+    const QSize size(r.result.width(), r.result.height() - 1);
+    EXPECT_EQ(saved.size, size);
+
+    // APP13 and COM identical; the EXIF segment the same length (patched in place).
+    const SourceMetadata before = readSourceMetadata(readAll(source)),
+                         after = readSourceMetadata(readAll(out));
+    EXPECT_TRUE(before.carriesMetadata());
+    EXPECT_EQ(after.iptc, before.iptc);
+    EXPECT_EQ(after.comment, before.comment);
+    EXPECT_EQ(after.exif.size(), before.exif.size());
+
+    const QString exiftool = QStandardPaths::findExecutable("exiftool");
+    if (!exiftool.isEmpty()) {
+        const auto [src, dst] = exiftoolPair(exiftool, source, out);
+        for (const QString& w : dst.warnings)
+            EXPECT_TRUE(src.warnings.count(w)) << "new warning: " << w.toStdString();
+        std::vector<QString> missing, added;
+        std::set_difference(src.tags.begin(), src.tags.end(), dst.tags.begin(), dst.tags.end(),
+                            std::back_inserter(missing));
+        std::set_difference(dst.tags.begin(), dst.tags.end(), src.tags.begin(), src.tags.end(),
+                            std::back_inserter(added));
+        for (const QString& t : missing)
+            ADD_FAILURE() << "lost: " << t.toStdString();
+        for (const QString& t : added)
+            ADD_FAILURE() << "changed: " << t.toStdString();
+        EXPECT_GT(dst.tags.size(), 20u);
+        if (src.byName.count("IFD0:Orientation")) {
+            EXPECT_EQ(dst.byName.at("IFD0:Orientation"), "Horizontal (normal)");
+        }
+        if (src.byName.count("ExifIFD:ExifImageWidth")) {
+            EXPECT_EQ(dst.byName.at("ExifIFD:ExifImageWidth"), QString::number(size.width()));
+            EXPECT_EQ(dst.byName.at("ExifIFD:ExifImageHeight"), QString::number(size.height()));
+        }
+    }
+
+    const QString exiv2 = QStandardPaths::findExecutable("exiv2");
+    if (!exiv2.isEmpty()) {
+        const ToolRun a = run(exiv2, {"-pa", source}), b = run(exiv2, {"-pa", out});
+        EXPECT_TRUE(b.ok) << b.err.toStdString();
+        for (const QString& w : lines(b.err, {}))
+            EXPECT_TRUE(lines(a.err, {}).count(w)) << "new warning: " << w.toStdString();
+        const QStringList changed{"Exif.Image.Orientation ", "Exif.Photo.PixelXDimension ",
+                                  "Exif.Photo.PixelYDimension ", "Xmp."};
+        EXPECT_EQ(lines(b.out, changed), lines(a.out, changed));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, CameraFiles, ::testing::ValuesIn(kSamples), [](const auto& info) {
+    return QFileInfo(info.param).baseName().replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
+});

@@ -1,0 +1,112 @@
+#include "output/jpeg_encoder.h"
+#include "output_fixtures.h"
+#include "platform/jpeg_segments.h"
+#include "util/error.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace bordalys;
+using namespace bordalys::test;
+
+TEST(JpegEncoder, WritesBaselineYCbCr420WithAJfifHeaderFirst) {
+    const QByteArray jpeg = encodeJpeg(detailedPicture(101, 67), 80);
+    const JpegHeader h = readJpegHeader(jpeg);
+    ASSERT_TRUE(h.complete);
+    ASSERT_GE(h.segments.size(), 2u);
+    // The splice and the test sources rely on an 18-byte JFIF APP0 first.
+    EXPECT_EQ(h.segments[0].marker, jpeg_marker::APP0);
+    EXPECT_EQ(h.segments[0].bytes.size(), 18);
+    EXPECT_TRUE(h.segments[0].payload().startsWith(QByteArrayView("JFIF\0", 5)));
+    const JpegSegment* sof = findSegment(h, 0xC0);
+    ASSERT_NE(sof, nullptr) << "not baseline";
+    EXPECT_EQ(findSegment(h, 0xC2), nullptr);
+    const QByteArrayView p = sof->payload(); // precision, height, width, count, components
+    ASSERT_EQ(p.size(), 6 + 3 * 3);
+    EXPECT_EQ((uint8_t(p[1]) << 8) | uint8_t(p[2]), 67);
+    EXPECT_EQ((uint8_t(p[3]) << 8) | uint8_t(p[4]), 101);
+    EXPECT_EQ(uint8_t(p[6 + 1]), 0x22); // luma 2x2: chroma at half resolution both ways
+    EXPECT_EQ(uint8_t(p[9 + 1]), 0x11);
+    EXPECT_EQ(uint8_t(p[12 + 1]), 0x11);
+    EXPECT_TRUE(decodes(jpeg, QSize(101, 67)));
+}
+
+TEST(JpegEncoder, EncodesOnlyTheTopRowsAndIgnoresAlpha) {
+    const Bitmap32 picture = detailedPicture(64, 40);
+    Bitmap32 taller = withSpareRow(picture);
+    taller.fillRect(QRect(0, 40, 64, 1), 0xFF000000); // anything in the last row
+    EXPECT_EQ(encodeJpeg(taller, 75, 40), encodeJpeg(picture, 75));
+
+    Bitmap32 translucent = picture;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x)
+            translucent.setPixel(x, y, (picture.pixel(x, y) & 0x00FFFFFF) | 0x10000000);
+    EXPECT_EQ(encodeJpeg(translucent, 75), encodeJpeg(picture, 75));
+}
+
+TEST(JpegEncoder, QualityChangesTheWeight) {
+    const Bitmap32 picture = detailedPicture(200, 150);
+    EXPECT_GT(encodeJpeg(picture, 95).size(), encodeJpeg(picture, 50).size());
+    EXPECT_GT(encodeJpeg(picture, 50).size(), encodeJpeg(picture, 1).size());
+    EXPECT_TRUE(decodes(encodeJpeg(picture, 100), QSize(200, 150)));
+}
+
+TEST(JpegEncoder, RefusesWhatItCannotEncodeWithAFrenchMessage) {
+    const Bitmap32 picture = detailedPicture(8, 8);
+    EXPECT_THROW(encodeJpeg(picture, 0), Error);
+    EXPECT_THROW(encodeJpeg(picture, 101), Error);
+    EXPECT_THROW(encodeJpeg(picture, 50, 9), Error);
+    EXPECT_THROW(encodeJpeg(Bitmap32(), 50), Error);
+    try {
+        encodeJpeg(Bitmap32(70000, 1), 50); // beyond JPEG's 65535-pixel side
+        FAIL() << "encoded an image wider than JPEG allows";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith("Impossible d'encoder la photo en JPEG")) << e.what();
+    }
+}
+
+// Our encoder is libjpeg's reference encoder with its default settings and
+// tables kept baseline: the same bytes as `cjpeg -baseline -quality Q`.
+TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
+    const QString cjpeg = QStandardPaths::findExecutable("cjpeg");
+    if (cjpeg.isEmpty())
+        GTEST_SKIP() << "cjpeg not installed";
+    QTemporaryDir dir;
+    const Bitmap32 picture = detailedPicture(203, 97, 5); // not a whole number of blocks
+    const QString ppm = dir.filePath("in.ppm");
+    ASSERT_TRUE(picture.image().convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"));
+    for (const int q : {95, 55, 15, 1}) {
+        QProcess p;
+        p.start(cjpeg, {"-baseline", "-quality", QString::number(q), ppm});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(encodeJpeg(picture, q), p.readAllStandardOutput()) << "quality " << q;
+    }
+}
+
+TEST(JpegEncoder, AWatcherSeesTheStreamGrowAndCanStopIt) {
+    const Bitmap32 picture = detailedPicture(400, 300);
+    const QByteArray whole = encodeJpeg(picture, 90);
+    ASSERT_GT(whole.size(), 40000);
+    std::vector<QByteArray> seen;
+    const auto watched = encodeJpegWatched(picture, 90, -1, [&](QByteArrayView written) {
+        seen.push_back(written.toByteArray());
+        return true;
+    });
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(*watched, whole);
+    ASSERT_GE(seen.size(), 3u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_TRUE(whole.startsWith(seen[i])) << i;
+        if (i > 0) {
+            EXPECT_GT(seen[i].size(), seen[i - 1].size());
+        }
+    }
+    int calls = 0;
+    EXPECT_FALSE(encodeJpegWatched(picture, 90, -1, [&](QByteArrayView) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+    // A watcher that throws must not unwind through the library: an Error instead.
+    EXPECT_THROW(encodeJpegWatched(picture, 90, -1, [](QByteArrayView) -> bool { throw std::bad_alloc(); }),
+                 Error);
+}
