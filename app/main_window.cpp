@@ -8,6 +8,7 @@
 #include "batch/batch_window.h"
 #include "crop/crop_window.h"
 #include "editor/editor_window.h"
+#include "output/result_dialog.h"
 #include "platform/image_formats.h"
 #include "util/error.h"
 
@@ -95,6 +96,16 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     setCentralWidget(central);
 
     buildMenu();
+    chooseSaveName = [this](const QString& proposed) {
+        QFileDialog dialog(this);
+        dialog.setObjectName("spd1");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter("Fichier image JPEG (*.jpg)");
+        dialog.selectFile(proposed);
+        // Qt's save dialog asks before overwriting an existing file.
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().first();
+    };
     connect(&session_, &Session::saveFramedEnabledChanged, Enregistrer1_, &QAction::setEnabled);
 }
 
@@ -105,7 +116,7 @@ void TForm1::buildMenu() {
     ouvrir->setObjectName("Ouvrir2");
     QAction* imagette = fichier->addAction("Enregistrer Imagette Infos Exifs...");
     imagette->setObjectName("EnregistrerImagetteInfosExifs1");
-    Enregistrer1_ = fichier->addAction("Enregistrer Photo avec cadre...");
+    Enregistrer1_ = fichier->addAction("Enregistrer Photo avec cadre...", this, &TForm1::Enregistrer1Click);
     Enregistrer1_->setObjectName("Enregistrer1");
     Enregistrer1_->setEnabled(false);
     fichier->addSeparator();
@@ -123,10 +134,11 @@ void TForm1::buildMenu() {
     apropos->setObjectName("APropos1");
 }
 
-void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TForm4* batch) {
+void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRightDlg1* result, TForm4* batch) {
     editor_ = editor;
     crop_ = crop;
     about_ = about;
+    result_ = result;
     batch_ = batch;
 }
 
@@ -203,6 +215,28 @@ void TForm1::Ouvrir2Click() {
     ouvrirfichier(dialog.selectedFiles().first());
 }
 
+void TForm1::Enregistrer1Click() {
+    const QString proposed = proposedOutputName(session_.photoPath);
+    const QString chosen = chooseSaveName ? chooseSaveName(proposed) : QString();
+    if (chosen.isEmpty()) return;
+    session_.outputPath = withJpgExtension(chosen);
+    SaveOutcome outcome;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        outcome = session_.enregistrerfichier();
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const Error& e) {
+        QGuiApplication::restoreOverrideCursor();
+        showError(e.message());
+        return;
+    }
+    if (!result_) return;
+    // The advice measures the file again, as it stands on disk.
+    result_->fill(outcome.quality,
+                  resultAdvice(outcome.quality, taillefichier(session_.outputPath), session_.settings.tailleko));
+    result_->exec();
+}
+
 void TForm1::JvXPButton1Click() {
     Enregistrer1_->setEnabled(true);
     if (editor_) {
@@ -248,10 +282,10 @@ Windows createWindows(Session& session) {
     w.editor = new TForm2(session);
     w.dualList = new PlaceholderDialog("DualListDlg", "Suppression des Favoris");
     w.newFavourite = new PlaceholderDialog("OKRightDlg", "Nouveau Favoris");
-    w.saveResult = new PlaceholderDialog("OKRightDlg1", QString::fromUtf8("Résultat d'enregistrement"));
+    w.saveResult = new TOKRightDlg1;
     w.batch = new TForm4(session);
     w.creationOrder = {w.main, w.crop, w.about, w.editor, w.dualList, w.newFavourite, w.saveResult, w.batch};
-    w.main->setWindows(w.editor, w.crop, w.about, w.batch);
+    w.main->setWindows(w.editor, w.crop, w.about, w.saveResult, w.batch);
     return w;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TAboutBox;
+class TOKRightDlg1;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     explicit TForm1(Session& session, QWidget* parent = nullptr);
 
     // The other windows, known once they exist.
-    void setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TForm4* batch);
+    void setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRightDlg1* result, TForm4* batch);
     // The command-line parameters (without the program name).
     void setCommandLine(const QStringList& parameters) { parameters_ = parameters; }
 
@@ -39,6 +41,11 @@ public:
     // Opens a photo; an error is shown and the previous photo kept.
     void ouvrirfichier(const QString& path);
     void Ouvrir2Click();
+    // "Enregistrer Photo avec cadre...": asks for the name, saves, shows the result.
+    void Enregistrer1Click();
+    // Chooses the output name from the proposed one; empty when cancelled.
+    // The save dialog by default; tests put their own answer here.
+    std::function<QString(const QString& proposed)> chooseSaveName;
     void JvXPButton1Click();
     void JvXPButton3Click();
     void raitementparlot1Click();
@@ -58,6 +65,7 @@ private:
     TForm2* editor_ = nullptr;
     TForm3* crop_ = nullptr;
     TAboutBox* about_ = nullptr;
+    TOKRightDlg1* result_ = nullptr;
     TForm4* batch_ = nullptr;
     QStringList parameters_;
     QString settingsFile_;
@@ -80,7 +88,7 @@ struct Windows {
     TForm2* editor = nullptr;
     QWidget* dualList = nullptr;
     QWidget* newFavourite = nullptr;
-    QWidget* saveResult = nullptr;
+    TOKRightDlg1* saveResult = nullptr;
     TForm4* batch = nullptr;
     std::vector<QWidget*> creationOrder;
 };

@@ -47,6 +47,13 @@ void Session::transmetphoto() {
     crop = cropDataFor(photosource);
 }
 
+SaveOutcome Session::enregistrerfichier() {
+    const SaveOutcome outcome =
+        bordalys::enregistrerfichier(last.result, settings.tailleko, photoPath, outputPath);
+    photoenregistree = true;
+    return outcome;
+}
+
 const RenderResult& Session::dessine() {
     RenderInputs in;
     in.photosource = photosource;

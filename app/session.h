@@ -5,6 +5,7 @@
 // bordalys-cli drive the very same operations.
 
 #include "crop/crop_data.h"
+#include "output/save_framed.h"
 #include "render/dessine.h"
 #include "settings/frame_settings.h"
 
@@ -50,6 +51,11 @@ public:
     // Error propagates and the previous photo, its path, the crop data and the
     // editor caption stay as they were.
     void ouvrirfichier(const QString& path);
+
+    // Writes the last result image to outputPath under the weight limit, with
+    // the source photo's metadata; photoenregistree turns true only when the
+    // file was written. Errors propagate and leave the target untouched.
+    SaveOutcome enregistrerfichier();
 
     // Renders with the current settings; writes the rewritten maximum size back.
     const RenderResult& dessine();
