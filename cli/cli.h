@@ -21,10 +21,14 @@ QString takeOption(Args& args, const QString& name);
 bool takeFlag(Args& args, const QString& name);
 // Applies every "--set FIELD=VALUE" in args to s and removes them.
 void applySetOptions(Args& args, FrameSettings& s);
+// The defaults, then "--settings FILE" (a settings file or a frame model,
+// applied as the editor applies it), then every "--set"; all taken out of args.
+FrameSettings settingsFromArgs(Args& args);
 void expectNoMoreOptions(const Args& args);
 
 void print(const QString& line);
 
+int cmdModel(Args args);
 int cmdRender(Args args);
 
 } // namespace bordalys::cli
