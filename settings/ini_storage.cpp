@@ -46,15 +46,17 @@ QString displayName(const QString& sourceName) {
 }
 
 void enforceLineLengths(const QByteArray& bytes, const QString& sourceName) {
-    qsizetype run = 0;
+    qsizetype run = 0, longest = 0;
     for (const char c : bytes) {
         run = (c == '\n' || c == '\r') ? 0 : run + 1;
-        enforce(run <= IniStorage::maxLineLength,
-                QString::fromUtf8("Le fichier %1 contient une ligne de plus de %2 octets : ce n'est pas un "
-                                  "fichier de paramètres.")
-                    .arg(displayName(sourceName))
-                    .arg(IniStorage::maxLineLength));
+        longest = std::max(longest, run);
     }
+    if (longest > IniStorage::maxLineLength)
+        throw Error(
+            QString::fromUtf8("Le fichier %1 contient une ligne de plus de %2 octets : ce n'est pas un "
+                              "fichier de paramètres.")
+                .arg(displayName(sourceName))
+                .arg(IniStorage::maxLineLength));
 }
 
 void enforceFileSize(qint64 size, const QString& sourceName) {
