@@ -45,6 +45,7 @@ public:
     }
     bool boolean(const char* k, bool def) const { return storage_.readBoolean(key(k), def); }
     QString text(const char* k) const { return storage_.readString(key(k)); }
+    float real(const char* k, float def) const { return storage_.readFloat(key(k), def); }
 
     // An index into a list; one the list does not have takes the default.
     int listIndex(const char* k, const char* field, int def) const {
@@ -96,14 +97,13 @@ QImage solidTile(int size, TColor32 color) {
     return tile;
 }
 
-void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& hooks) {
-    const Reader r(storage);
-    FrameSettings& s = state.settings;
-    EditorControls& c = state.controls;
+// The load runs in a fixed order, since a failing value stops it with the
+// earlier values applied and the later ones untouched.
 
+void readGeneral(const Reader& r, FrameSettings& s) {
     s.taillemax = r.bounded("taillemax", "taillemax", defaults.taillemax);
     s.taillecadre = r.bounded("taillecadre", "taillecadre", defaults.taillecadre);
-    int side = s.ombregauche ? 1 : (s.ombredroite ? 0 : -1);
+    int side = -1;
     r.radioGroup(std::array{"ombre a droite", "ombre a gauche"}, side, 0);
     s.ombredroite = side == 0;
     s.ombregauche = side == 1;
@@ -116,22 +116,26 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
     s.troisd = r.boolean("effet 3d", defaults.troisd);
     s.intens = r.bounded("intensite 3d", "intens", defaults.intens);
     s.repet = r.bounded("repetion 3D", "repet", defaults.repet);
+}
 
+void readMotifpath(const Reader& r, EditorState& state, const LoadHooks& hooks) {
     setMotifpath(state, {}, hooks);
-    if (s.isType(Motif) || s.isType(Masque))
+    if (state.settings.isType(Motif) || state.settings.isType(Masque))
         setMotifpath(state, r.text("chemin motif"), hooks);
+}
 
-    c.masqueoptEnabled = s.isType(Masque);
+void readMaskOptions(const Reader& r, EditorState& state) {
+    FrameSettings& s = state.settings;
+    state.controls.masqueoptEnabled = s.isType(Masque);
     s.masquescale = r.boolean("masquescale", defaults.masquescale);
     r.radioGroup(maskeffectKeys, s.maskeffect, defaults.maskeffect);
     s.alpha = r.bounded("alpha", "alpha", defaults.alpha);
     s.colormasque = r.integer("couleur transparence", defaults.colormasque);
     for (size_t i = 0; i < rectlayerKeys.size(); ++i)
-        s.rectlayer.*rectlayerSides[i] =
-            storage.readFloat(key(rectlayerKeys[i]), defaults.rectlayer.*rectlayerSides[i]);
+        s.rectlayer.*rectlayerSides[i] = r.real(rectlayerKeys[i], defaults.rectlayer.*rectlayerSides[i]);
+}
 
-    c.posexifEnabled = s.infosexifs;
-
+void readLinesTextsAndColours(const Reader& r, FrameSettings& s) {
     s.lis1 = r.bounded("liseret1", "lis1", defaults.lis1);
     s.lis2 = r.bounded("liseret2", "lis2", defaults.lis2);
     s.lis2pos = r.bounded("liseret2 position", "lis2pos", defaults.lis2pos);
@@ -143,23 +147,32 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
     s.titre = r.text("texte titre");
     s.titre2 = r.text("texte titre2");
     for (size_t i = 0; i < fontKeys.size(); ++i)
-        readFont(storage, key(fontKeys[i]), s.*fonts[i]);
+        readFont(r.storage(), key(fontKeys[i]), s.*fonts[i]);
     s.couleurcadre32 = TColor32(r.integer("couleur cadre", int32_t(defaults.couleurcadre32)));
     s.lis1color = r.integer("couleur liseret1", defaults.lis1color);
     s.lis2color = r.integer("couleur liseret2", defaults.lis2color);
     s.lis3color = r.integer("couleur liseret3", defaults.lis3color);
     s.ombrecolor = r.integer("couleur ombre", defaults.ombrecolor);
+}
 
+void readAlignments(const Reader& r, FrameSettings& s) {
     r.alignmentGroup({"texteg", "textec", "texted"}, {&s.texteg, &s.textec, &s.texted},
                      {defaults.texteg, defaults.textec, defaults.texted});
     r.alignmentGroup({"texte2g", "texte2c", "texte2d"}, {&s.texte2g, &s.texte2c, &s.texte2d},
                      {defaults.texte2g, defaults.texte2c, defaults.texte2d});
+}
 
+void readSecondLinePosition(const Reader& r, EditorState& state) {
+    FrameSettings& s = state.settings;
     s.postxt2 = r.bounded("texte2 pos", "postxt2", defaults.postxt2);
-    c.postxt2Enabled = s.aligntxt2 == 3;
-    if (!c.postxt2Enabled)
+    state.controls.postxt2Enabled = s.aligntxt2 == 3;
+    if (!state.controls.postxt2Enabled)
         s.postxt2 = 0;
+}
 
+void applyTypeRules(EditorState& state) {
+    FrameSettings& s = state.settings;
+    EditorControls& c = state.controls;
     const bool flou = s.isType(ImageFlou);
     if (flou)
         s.ombreexterne = true;
@@ -171,21 +184,35 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
     c.motifpathVisible = withPicture;
     if (withPicture)
         c.motiftextCaption = s.isType(Motif) ? "Chemin du motif" : "Chemin du masque";
+}
 
+void readResampling(const Reader& r, EditorState& state) {
+    FrameSettings& s = state.settings;
     s.ResamplerClassNamesList =
         r.listIndex("filtre", "ResamplerClassNamesList", defaults.ResamplerClassNamesList);
     s.KernelClassNamesList = r.listIndex("algorithme", "KernelClassNamesList", defaults.KernelClassNamesList);
     s.KernelModeList = r.listIndex("mode", "KernelModeList", defaults.KernelModeList);
-    c.resamplerListEnabled = true;
-    c.kernelListsEnabled = s.ResamplerClassNamesList == 3;
+    state.controls.resamplerListEnabled = true;
+    state.controls.kernelListsEnabled = s.ResamplerClassNamesList == 3;
+}
 
-    if (auto tile = fillTileAfterLoad(s))
+void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& hooks) {
+    const Reader r(storage);
+    readGeneral(r, state.settings);
+    readMotifpath(r, state, hooks);
+    readMaskOptions(r, state);
+    state.controls.posexifEnabled = state.settings.infosexifs;
+    readLinesTextsAndColours(r, state.settings);
+    readAlignments(r, state.settings);
+    readSecondLinePosition(r, state);
+    applyTypeRules(state);
+    readResampling(r, state);
+    if (auto tile = fillTileAfterLoad(state.settings))
         state.motifremp = *tile;
-
-    if (s.isType(Masque)) {
+    if (state.settings.isType(Masque)) {
         if (hooks.loadMask)
             hooks.loadMask(state);
-        c.masqueoptEnabled = true;
+        state.controls.masqueoptEnabled = true;
     }
 }
 
