@@ -22,6 +22,9 @@ QString takeOption(Args& args, const QString& name);
 bool takeFlag(Args& args, const QString& name);
 // Applies every "--set FIELD=VALUE" in args to s and removes them.
 void applySetOptions(Args& args, FrameSettings& s);
+// The defaults, then "--settings FILE" (a settings file or a frame model,
+// applied as the editor applies it), then every "--set"; all taken out of args.
+FrameSettings settingsFromArgs(Args& args);
 void expectNoMoreOptions(const Args& args);
 
 void print(const QString& line);
@@ -29,6 +32,7 @@ void print(const QString& line);
 // four status texts.
 void printRender(const RenderResult& r);
 
+int cmdModel(Args args);
 int cmdRender(Args args);
 int cmdFrame(Args args);
 

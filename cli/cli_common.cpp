@@ -1,5 +1,9 @@
 #include "cli/cli.h"
 
+#include "settings/settings_io.h"
+#include "util/error.h"
+
+#include <QFileInfo>
 #include <cstdio>
 
 namespace bordalys::cli {
@@ -30,6 +34,20 @@ void applySetOptions(Args& args, FrameSettings& s) {
         const QString error = setFieldValue(s, assignment.left(eq), assignment.mid(eq + 1));
         if (!error.isEmpty()) throw UsageError(error);
     }
+}
+
+FrameSettings settingsFromArgs(Args& args) {
+    EditorState state;
+    const QString file = takeOption(args, "--settings");
+    if (!file.isEmpty()) {
+        // A settings storage takes a missing file for an empty one; from a
+        // script, a missing file is a mistyped name.
+        enforce(QFileInfo(file).isFile(),
+                QString::fromUtf8("Fichier de paramètres introuvable : « %1 »").arg(file));
+        chargevaleurs(IniStorage(file), state);
+    }
+    applySetOptions(args, state.settings);
+    return state.settings;
 }
 
 void expectNoMoreOptions(const Args& args) {

@@ -8,10 +8,10 @@ namespace bordalys::cli {
 
 int cmdRender(Args args) {
     const QString out = takeOption(args, "--out");
-    FrameSettings s;
-    applySetOptions(args, s);
+    const FrameSettings s = settingsFromArgs(args);
     expectNoMoreOptions(args);
-    if (args.size() != 1) throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--set CHAMP=VALEUR ...]");
+    if (args.size() != 1)
+        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--settings FICHIER] [--set CHAMP=VALEUR ...]");
     if (out.isEmpty()) throw UsageError("--out RESULTAT.png est obligatoire");
 
     RenderInputs in;

@@ -14,6 +14,7 @@ namespace {
 
 const std::map<QString, int (*)(Args)>& commands() {
     static const std::map<QString, int (*)(Args)> table{
+        {"model", cmdModel},
         {"render", cmdRender},
         {"frame", cmdFrame},
     };
