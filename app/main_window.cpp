@@ -143,9 +143,8 @@ void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRight
 }
 
 void TForm1::chargeparametres() {
-    const SettingsLocation where =
-        locateSettingsFile(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(), userDocumentsFolder());
-    settingsFile_ = where.path;
+    session_.chargeparametres(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(),
+                              userDocumentsFolder());
 }
 
 void TForm1::showEvent(QShowEvent* e) {
@@ -155,7 +154,12 @@ void TForm1::showEvent(QShowEvent* e) {
 
 void TForm1::FormShow() {
     chargeparametres();
-    session_.initvaleurs();
+    if (session_.creenote) session_.creenote();
+    try {
+        session_.initvaleurs();
+    } catch (const Error& e) {
+        showError(e.message());
+    }
     if (crop_) crop_->initvaleurs();
     if (parameters_.isEmpty()) return;
     // A path with blanks that arrived unquoted is rebuilt from its pieces.
@@ -233,7 +237,7 @@ void TForm1::Enregistrer1Click() {
     if (!result_) return;
     // The advice measures the file again, as it stands on disk.
     result_->fill(outcome.quality,
-                  resultAdvice(outcome.quality, taillefichier(session_.outputPath), session_.settings.tailleko));
+                  resultAdvice(outcome.quality, taillefichier(session_.outputPath), session_.editor.settings.tailleko));
     result_->exec();
 }
 
@@ -247,7 +251,7 @@ void TForm1::JvXPButton1Click() {
 }
 
 void TForm1::JvXPButton3Click() {
-    if (session_.taillemaxuser != 0) session_.settings.taillemax = session_.taillemaxuser;
+    if (session_.editor.taillemaxuser != 0) session_.editor.settings.taillemax = session_.editor.taillemaxuser;
     if (crop_) {
         crop_->show();
         crop_->raise();

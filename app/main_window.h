@@ -36,7 +36,6 @@ public:
     void setCommandLine(const QStringList& parameters) { parameters_ = parameters; }
 
     void chargeparametres();
-    QString settingsFileName() const { return settingsFile_; }
 
     // Opens a photo; an error is shown and the previous photo kept.
     void ouvrirfichier(const QString& path);
@@ -68,7 +67,6 @@ private:
     TOKRightDlg1* result_ = nullptr;
     TForm4* batch_ = nullptr;
     QStringList parameters_;
-    QString settingsFile_;
 
     QLabel* titrethumb_;
     QLabel* thumb1_;

@@ -1,29 +1,62 @@
 #include "app/session.h"
 
+#include "app/settings_location.h"
 #include "platform/picture_loader.h"
+#include "settings/settings_io.h"
+#include "util/error.h"
 
 namespace bordalys {
 
 Session::Session(QObject* parent) : QObject(parent) { refreshFillTile(); }
 
+void Session::chargeparametres(const QString& exeDir, const QString& documentsDir) {
+    if (!stockage) stockage = std::make_unique<IniStorage>();
+    stockage->setAutoFlush(false);
+    const SettingsLocation where = locateSettingsFile(exeDir, documentsDir);
+    bool usable = false;
+    if (where.portable) {
+        // Read in and written straight back: a file that fails either way is
+        // not usable, and the per-user file takes over.
+        try {
+            stockage->setFileName(where.path);
+            usable = stockage->flush();
+        } catch (const Error&) {
+            usable = false;
+        }
+        if (!usable) stockage = std::make_unique<IniStorage>();
+    }
+    if (!usable) {
+        try {
+            stockage->setFileName(documentsDir + "/bordalys.ini");
+        } catch (const Error&) {
+            // An unreadable per-user file leaves the settings at their defaults.
+            stockage = std::make_unique<IniStorage>();
+        }
+    }
+    stockage->setAutoFlush(true);
+}
+
 void Session::initvaleurs() {
-    chargementencours = false;
+    editor.chargementencours = false;
     photoorig = Bitmap32();
     photosource = Bitmap32();
     motifimage = Bitmap32();
+    editor.motifremp = QImage();
     masklayer = MaskLayer();
-    settings = FrameSettings();
-    refreshFillTile();
-    settings.titre.clear();
-    settings.titre2.clear();
-    taillemaxuser = settings.taillemax;
+    editor.settings.fonttitre = FontSettings();
+    editor.settings.fonttitre2 = FontSettings();
+    editor.settings.fontsignature = FontSettings();
+    editor.controls.sauvegarderMotifEnabled = false;
+    chargevaleurs(stockage ? *stockage : IniStorage());
+    // Title lines are never taken over from the settings file at start.
+    editor.settings.titre.clear();
+    editor.settings.titre2.clear();
 }
 
+void Session::chargevaleurs(const IniStorage& storage) { bordalys::chargevaleurs(storage, editor); }
+
 void Session::refreshFillTile() {
-    const int side = settings.isType(Motif) && settings.taillecadre > 0 ? settings.taillecadre : 8;
-    QImage tile(side, side, QImage::Format_RGB32);
-    tile.fill(settings.couleurcadre32);
-    motifremp = tile;
+    if (auto tile = fillTileAfterLoad(editor.settings)) editor.motifremp = *tile;
 }
 
 void Session::ouvrirfichier(const QString& path) {
@@ -49,7 +82,7 @@ void Session::transmetphoto() {
 
 SaveOutcome Session::enregistrerfichier() {
     const SaveOutcome outcome =
-        bordalys::enregistrerfichier(last.result, settings.tailleko, photoPath, outputPath);
+        bordalys::enregistrerfichier(last.result, editor.settings.tailleko, photoPath, outputPath);
     photoenregistree = true;
     return outcome;
 }
@@ -59,15 +92,15 @@ const RenderResult& Session::dessine() {
     in.photosource = photosource;
     in.photoorigSize = photoorig.size();
     in.motifimage = motifimage;
-    in.motifremp = motifremp;
+    in.motifremp = editor.motifremp;
     in.masklayer = &masklayer;
     in.selectDown = selectDown;
-    in.chargementencours = chargementencours;
+    in.chargementencours = editor.chargementencours;
     in.creenote = creenote;
-    RenderResult r = bordalys::dessine(settings, in);
+    RenderResult r = bordalys::dessine(editor.settings, in);
     if (!r.rendered) return last;
-    motifremp = in.motifremp;
-    settings.taillemax = r.taillemax;
+    editor.motifremp = in.motifremp;
+    editor.settings.taillemax = r.taillemax;
     last = std::move(r);
     emit rendered();
     return last;

@@ -7,10 +7,12 @@
 #include "crop/crop_data.h"
 #include "output/save_framed.h"
 #include "render/dessine.h"
-#include "settings/frame_settings.h"
+#include "settings/editor_state.h"
+#include "settings/ini_storage.h"
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace bordalys {
 
@@ -25,16 +27,17 @@ public:
     bool photoenregistree = false;
     bool autoorient = true;
 
-    // Frame editor
-    FrameSettings settings;
+    // The user's settings file, once chargeparametres has located it.
+    std::unique_ptr<IniStorage> stockage;
+
+    // Frame editor: the settings with what a load touches (fill tile, load
+    // flag, remembered maximum size, control states), and the images.
+    EditorState editor;
     Bitmap32 photosource; // upright and cropped
     Bitmap32 photoorig;   // as opened, to undo crops
-    QImage motifremp;     // fill tile
     Bitmap32 motifimage;  // pattern picture
     MaskLayer masklayer;
     bool selectDown = false;
-    bool chargementencours = false;
-    int taillemaxuser = 0;
     bool editorVisible = false;
     RenderResult last; // the result image and what came with it
 
@@ -44,8 +47,17 @@ public:
     // Redraws the notes image (main window) and returns it.
     std::function<Bitmap32()> creenote;
 
-    // The editor's start state: images emptied, settings at their defaults.
+    // Opens or re-points the settings storage by the location rule: the
+    // portable file beside the executable when it exists and can be read and
+    // written back, else the per-user file in the documents folder.
+    void chargeparametres(const QString& exeDir, const QString& documentsDir);
+
+    // The editor's start state: images emptied, the settings file applied,
+    // title lines emptied.
     void initvaleurs();
+
+    // Applies a settings source (the settings file, a model, a per-photo file).
+    void chargevaleurs(const IniStorage& storage);
 
     // Opens the photo at `path`. On failure (unreadable or damaged file) the
     // Error propagates and the previous photo, its path, the crop data and the

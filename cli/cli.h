@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <stdexcept>
 
+namespace bordalys {
+class Session;
+}
+
 namespace bordalys::cli {
 
 struct UsageError : std::runtime_error {
@@ -31,6 +35,12 @@ void print(const QString& line);
 // The render's lines: result size, rectphoto, the rewritten taillemax and the
 // four status texts.
 void printRender(const RenderResult& r);
+
+// Takes the frame options (--settings, --set, --no-orient) out of args into the session.
+void takeFrameOptions(Session& session, Args& args);
+// Opens the photo the way the program does and renders it; the session then
+// holds the photo and the result.
+void openAndRender(Session& session, const QString& photo);
 
 int cmdModel(Args args);
 int cmdRender(Args args);

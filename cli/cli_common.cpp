@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "app/session.h"
+
 #include "settings/settings_io.h"
 #include "util/error.h"
 
@@ -67,6 +69,17 @@ void printRender(const RenderResult& r) {
     print(QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom));
     print(QString("taillemax: %1").arg(r.taillemax));
     for (int i = 0; i < r.status.size(); ++i) print(QString("status%1: %2").arg(i).arg(r.status[i]));
+}
+
+void takeFrameOptions(Session& session, Args& args) {
+    session.autoorient = !takeFlag(args, "--no-orient");
+    session.editor.settings = settingsFromArgs(args);
+    session.refreshFillTile();
+}
+
+void openAndRender(Session& session, const QString& photo) {
+    session.ouvrirfichier(photo);
+    session.dessine();
 }
 
 } // namespace bordalys::cli

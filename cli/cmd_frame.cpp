@@ -1,37 +1,29 @@
 #include "cli/cli.h"
 
-#include "output/save_framed.h"
-#include "platform/picture_loader.h"
+#include "app/session.h"
 #include "util/error.h"
 
 namespace bordalys::cli {
 
 int cmdFrame(Args args) {
     QString out = takeOption(args, "-o");
-    if (out.isEmpty())
-        out = takeOption(args, "--out");
+    if (out.isEmpty()) out = takeOption(args, "--out");
     const QString tailleko = takeOption(args, "--tailleko");
-    if (!tailleko.isEmpty())
-        args << "--set"
-             << "tailleko=" + tailleko;
-    FrameSettings s;
-    applySetOptions(args, s);
+    if (!tailleko.isEmpty()) args << "--set" << "tailleko=" + tailleko;
+    if (args.isEmpty() || args[0].startsWith("-"))
+        throw UsageError("usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--no-orient] "
+                         "[--settings FICHIER] [--set CHAMP=VALEUR ...]");
+    const QString photo = args.takeFirst();
+    Session session;
+    takeFrameOptions(session, args);
     expectNoMoreOptions(args);
-    if (args.size() != 1)
-        throw UsageError(
-            "usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--set CHAMP=VALEUR ...]");
-    if (out.isEmpty())
-        throw UsageError("-o SORTIE.jpg est obligatoire");
+    if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
+    if (out.isEmpty()) throw UsageError("-o SORTIE.jpg est obligatoire");
 
-    const QString photo = args[0];
-    RenderInputs in;
-    in.photosource = loadPicture(photo);
-    in.photoorigSize = in.photosource.size();
-    const RenderResult r = dessine(s, in);
-    enforce(r.rendered, "Rien à encadrer.");
-    const SaveOutcome saved = enregistrerfichier(r.result, s.tailleko, photo, out);
-
-    printRender(r);
+    openAndRender(session, photo);
+    session.outputPath = out;
+    const SaveOutcome saved = session.enregistrerfichier();
+    printRender(session.last);
     print(QString("quality: %1").arg(saved.quality));
     print(QString("bytes: %1").arg(saved.bytes));
     print(QString("size: %1x%2").arg(saved.size.width()).arg(saved.size.height()));

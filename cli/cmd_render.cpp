@@ -1,27 +1,25 @@
 #include "cli/cli.h"
 
-#include "platform/picture_loader.h"
-#include "render/dessine.h"
+#include "app/session.h"
 #include "util/error.h"
 
 namespace bordalys::cli {
 
 int cmdRender(Args args) {
     const QString out = takeOption(args, "--out");
-    const FrameSettings s = settingsFromArgs(args);
+    if (args.isEmpty() || args[0].startsWith("--"))
+        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--no-orient] [--settings FICHIER] "
+                         "[--set CHAMP=VALEUR ...]");
+    const QString photo = args.takeFirst();
+    Session session;
+    takeFrameOptions(session, args);
     expectNoMoreOptions(args);
-    if (args.size() != 1)
-        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--settings FICHIER] [--set CHAMP=VALEUR ...]");
+    if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (out.isEmpty()) throw UsageError("--out RESULTAT.png est obligatoire");
-
-    RenderInputs in;
-    in.photosource = loadPicture(args[0]);
-    in.photoorigSize = in.photosource.size();
-    const RenderResult r = dessine(s, in);
-    if (!r.result.image().save(out))
+    openAndRender(session, photo);
+    if (!session.last.result.image().save(out, "PNG"))
         throw Error(QString::fromUtf8("Impossible d'écrire « %1 »").arg(out));
-
-    printRender(r);
+    printRender(session.last);
     return 0;
 }
 

@@ -40,3 +40,54 @@ TEST(SettingsLocation, APortableNameThatIsAFolderIsNotUsable) {
     const SettingsLocation where = locateSettingsFile(exe.path(), docs.path());
     EXPECT_EQ(where.path, docs.path() + "/bordalys.ini");
 }
+
+#include "app/session.h"
+#include "settings/settings_io.h"
+
+TEST(Chargeparametres, PortableFileIsReadWrittenBackAndReceivesEveryWrite) {
+    QTemporaryDir exe, docs;
+    QFile portable(exe.path() + "/cadres.ini");
+    ASSERT_TRUE(portable.open(QIODevice::WriteOnly));
+    portable.write("[cadre]\ntaillecadre=10\ntexte titre=Ancien titre\nsignature=Moi\n");
+    portable.close();
+
+    Session session;
+    session.chargeparametres(exe.path(), docs.path());
+    ASSERT_TRUE(session.stockage);
+    EXPECT_EQ(session.stockage->fileName(), exe.path() + "/cadres.ini");
+    // Written straight back in the program's own text form.
+    QFile again(exe.path() + "/cadres.ini");
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(again.readAll().startsWith("[cadre]\r\ntaillecadre=10\r\n"));
+
+    session.initvaleurs();
+    EXPECT_EQ(session.editor.settings.taillecadre, 10);
+    EXPECT_EQ(session.editor.settings.signature, "Moi");
+    EXPECT_TRUE(session.editor.settings.titre.isEmpty()); // titles never come from the file at start
+    EXPECT_EQ(session.editor.taillemaxuser, 750);
+
+    session.editor.settings.taillecadre = 25;
+    EXPECT_TRUE(enregistrevaleurs(*session.stockage, session.editor.settings));
+    EXPECT_FALSE(QFile::exists(docs.path() + "/bordalys.ini"));
+}
+
+TEST(Chargeparametres, WithoutPortableFileThePerUserFileIsCreatedByTheFirstWrite) {
+    QTemporaryDir exe, docs;
+    Session session;
+    session.chargeparametres(exe.path(), docs.path());
+    EXPECT_EQ(session.stockage->fileName(), docs.path() + "/bordalys.ini");
+    EXPECT_FALSE(QFile::exists(docs.path() + "/bordalys.ini"));
+    session.initvaleurs();
+    EXPECT_EQ(session.editor.settings, [] {
+        FrameSettings d;
+        return d;
+    }());
+    EXPECT_TRUE(enregistrevaleurs(*session.stockage, session.editor.settings));
+    EXPECT_TRUE(QFile::exists(docs.path() + "/bordalys.ini"));
+    EXPECT_FALSE(QFile::exists(exe.path() + "/cadres.ini")); // never created by the program
+
+    // Re-pointing keeps the one storage object.
+    const IniStorage* before = session.stockage.get();
+    session.chargeparametres(exe.path(), docs.path());
+    EXPECT_EQ(session.stockage.get(), before);
+}

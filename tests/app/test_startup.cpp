@@ -95,13 +95,13 @@ TEST_F(AppFixture, CommandLinePiecesAreJoinedAndOnlyRegisteredExtensionsOpen) {
 }
 
 TEST_F(AppFixture, RecadrerRestoresTheMaximumSizeTheUserTyped) {
-    session.settings.taillemax = 300;
-    session.taillemaxuser = 0;
+    session.editor.settings.taillemax = 300;
+    session.editor.taillemaxuser = 0;
     w.main->JvXPButton3Click();
-    EXPECT_EQ(session.settings.taillemax, 300);
-    session.taillemaxuser = 750;
+    EXPECT_EQ(session.editor.settings.taillemax, 300);
+    session.editor.taillemaxuser = 750;
     w.main->JvXPButton3Click();
-    EXPECT_EQ(session.settings.taillemax, 750);
+    EXPECT_EQ(session.editor.settings.taillemax, 750);
     w.crop->hide();
 }
 
