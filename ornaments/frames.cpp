@@ -22,13 +22,13 @@ DrawingArea drawingArea(int W, int H, const FrameSettings& s) {
     return {s.ombredroite ? 0 : E, W - E, H - E};
 }
 
-// The fill tile as 32-bit pixels. Without one (no settings applied yet) the
-// frame colour stands in, which is what the tile holds outside rendering.
-Bitmap32 fillTile(const QImage& motifremp, const FrameSettings& s) {
+// The fill tile. Without one (no settings applied yet) the frame colour
+// stands in, which is what the tile holds outside rendering.
+QImage fillTile(const QImage& motifremp, const FrameSettings& s) {
     if (!motifremp.isNull() && motifremp.width() > 0 && motifremp.height() > 0)
-        return Bitmap32(motifremp);
-    Bitmap32 plain(1, 1);
-    plain.clear(s.couleurcadre32);
+        return motifremp;
+    QImage plain(1, 1, QImage::Format_ARGB32);
+    plain.fill(s.couleurcadre32);
     return plain;
 }
 
@@ -112,8 +112,7 @@ void CreeCadre3D(Bitmap32& image, int W, int H, const FrameSettings& s, const QI
     if (area.empty())
         return;
 
-    const Bitmap32 source = fillTile(motifremp, s);
-    Bitmap32 tile(plainStretch(source.image(), QSize(T, T)));
+    Bitmap32 tile(plainStretch(fillTile(motifremp, s), QSize(T, T)));
     PaintBar(tile, TRect{0, 0, T, T}, s);
 
     // Each band's tile turned so that its top row faces the outer edge; the

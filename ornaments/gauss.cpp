@@ -21,27 +21,64 @@ namespace {
 
 constexpr int kBlock = 1024; // doubles per block: a block of sums stays in L1
 
-uint8_t toByte(double s) {
-    if (s >= 255.0)
-        return 255;
-    if (s < 0.0)
-        return 0;
-    return uint8_t(int(s));
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define BORDALYS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define BORDALYS_VECTOR_CLONES
+#endif
+
+BORDALYS_VECTOR_CLONES
+void toDoubles(const uint8_t* in, double* out, int count) {
+    for (int j = 0; j < count; ++j)
+        out[j] = in[j];
 }
 
-// acc[j] = sum over taps t = 0..2n of w[t - n] x source[t][j], in tap order.
+// 255 from 255 on, 0 below 0, truncated in between.
+BORDALYS_VECTOR_CLONES
+void toBytes(const double* in, uint8_t* out, int count) {
+    for (int j = 0; j < count; ++j)
+        out[j] = uint8_t(int(std::min(std::max(in[j], 0.0), 255.0)));
+}
+
+// Adds taps t0..t0+G-1 to acc[begin..end), one after the other for each j,
+// so that the running sum stays in a register for G taps. The first group
+// starts the sums from 0.
+template <int G, bool First>
+[[gnu::always_inline]] inline void addTaps(const GaussKernel& kernel, const double* const* source, int t0,
+                                           double* __restrict acc, int begin, int end) {
+    double w[G];
+    const double* __restrict in[G];
+    for (int g = 0; g < G; ++g) {
+        w[g] = kernel.at(t0 + g - kernel.n);
+        in[g] = source[t0 + g];
+    }
+    for (int j = begin; j < end; ++j) {
+        double v = First ? 0.0 : acc[j];
+        for (int g = 0; g < G; ++g)
+            v += w[g] * in[g][j];
+        acc[j] = v;
+    }
+}
+
+// acc[j] = sum over taps t = 0..2n of w[t - n] x source[t][j], in tap order;
 // source[t] points at the values read by tap t.
+BORDALYS_VECTOR_CLONES
 void sumTaps(const GaussKernel& kernel, const double* const* source, int count, double* acc) {
-    const int n = kernel.n;
+    const int taps = 2 * kernel.n + 1;
     for (int begin = 0; begin < count; begin += kBlock) {
         const int end = std::min(count, begin + kBlock);
-        std::fill(acc + begin, acc + end, 0.0);
-        for (int t = 0; t <= 2 * n; ++t) {
-            const double w = kernel.at(t - n);
-            const double* in = source[t];
-            for (int j = begin; j < end; ++j)
-                acc[j] += w * in[j];
+        int t = 0;
+        if (taps >= 4) {
+            addTaps<4, true>(kernel, source, 0, acc, begin, end);
+            t = 4;
+        } else {
+            addTaps<1, true>(kernel, source, 0, acc, begin, end);
+            t = 1;
         }
+        for (; t + 4 <= taps; t += 4)
+            addTaps<4, false>(kernel, source, t, acc, begin, end);
+        for (; t < taps; ++t)
+            addTaps<1, false>(kernel, source, t, acc, begin, end);
     }
 }
 
@@ -62,18 +99,15 @@ void rowPass(const Planes& in, const Planes& out, const GaussKernel& kernel, int
     for (int t = 0; t <= 2 * n; ++t)
         taps[size_t(t)] = padded.data() + 3 * (2 * n - t);
     for (int y = from; y < to; ++y) {
-        const uint8_t* line = in.row(y);
-        for (int i = -n; i < m + n; ++i) {
-            const uint8_t* px = line + 3 * std::clamp(i, 0, m - 1);
-            double* p = padded.data() + 3 * (i + n);
-            p[0] = px[0];
-            p[1] = px[1];
-            p[2] = px[2];
-        }
+        // Edge pixels repeat n times on each side.
+        toDoubles(in.row(y), padded.data() + 3 * n, count);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c) {
+                padded[size_t(3 * i + c)] = padded[size_t(3 * n + c)];
+                padded[size_t(3 * (n + m + i) + c)] = padded[size_t(3 * (n + m - 1) + c)];
+            }
         sumTaps(kernel, taps.data(), count, acc.data());
-        uint8_t* target = out.row(y);
-        for (int j = 0; j < count; ++j)
-            target[j] = toByte(acc[j]);
+        toBytes(acc.data(), out.row(y), count);
     }
 }
 
@@ -88,9 +122,7 @@ void columnPass(const Planes& in, const Planes& out, const GaussKernel& kernel, 
     auto sourceRow = [&](int r) -> const double* {
         double* slot = ring.data() + size_t(r % span) * size_t(count);
         if (held[size_t(r % span)] != r) {
-            const uint8_t* line = in.row(r);
-            for (int j = 0; j < count; ++j)
-                slot[j] = line[j];
+            toDoubles(in.row(r), slot, count);
             held[size_t(r % span)] = r;
         }
         return slot;
@@ -99,9 +131,7 @@ void columnPass(const Planes& in, const Planes& out, const GaussKernel& kernel, 
         for (int t = 0; t <= 2 * n; ++t)
             taps[size_t(t)] = sourceRow(std::clamp(i - (t - n), 0, h - 1));
         sumTaps(kernel, taps.data(), count, acc.data());
-        uint8_t* target = out.row(i);
-        for (int j = 0; j < count; ++j)
-            target[j] = toByte(acc[j]);
+        toBytes(acc.data(), out.row(i), count);
     }
 }
 

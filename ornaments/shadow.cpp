@@ -16,16 +16,9 @@ bool inImage(const Bitmap32& image, int x, int y) {
     return x >= 0 && y >= 0 && x < image.width() && y < image.height();
 }
 
-void blendRect(Bitmap32& image, const TRect& r, TColor32 c, uint32_t a) {
-    const TRect clip{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, image.width()),
-                     std::min(r.Bottom, image.height())};
-    if (clip.isEmpty())
-        return;
-    for (int y = clip.Top; y < clip.Bottom; ++y) {
-        TColor32* line = image.scanLine(y);
-        for (int x = clip.Left; x < clip.Right; ++x)
-            line[x] = blendColor32(c, line[x], a);
-    }
+void fill(Bitmap32& image, const TRect& r, TColor32 c) {
+    if (!r.isEmpty())
+        image.fillRect(r.toQRect(), c);
 }
 
 TRect shrunk(const TRect& r, int by) {
@@ -34,6 +27,18 @@ TRect shrunk(const TRect& r, int by) {
 
 bool contains(const TRect& r, int x, int y) {
     return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
+
+// The pixels of `outer` not in `inner` (inner lies within outer, or is empty).
+void fillRing(Bitmap32& image, const TRect& outer, const TRect& inner, TColor32 c) {
+    if (inner.isEmpty()) {
+        fill(image, outer, c);
+        return;
+    }
+    fill(image, {outer.Left, outer.Top, outer.Right, inner.Top}, c);
+    fill(image, {outer.Left, inner.Bottom, outer.Right, outer.Bottom}, c);
+    fill(image, {outer.Left, inner.Top, inner.Left, inner.Bottom}, c);
+    fill(image, {inner.Right, inner.Top, outer.Right, inner.Bottom}, c);
 }
 
 // The colour the pixel at (x, y) would have after the base fill and the
@@ -99,14 +104,25 @@ void PaintOmbre(Bitmap32& image, const TRect& R, const FrameSettings& s) {
     // always lies on white.
     const TColor32 Cb = (s.couleurcadre32 == Cs || s.ombreexterne) ? 0xFFFFFFFFu : s.couleurcadre32;
 
-    blendRect(image, R, Cb, 255);
+    // Every pixel of R starts from the base and the fills reach it by its
+    // distance from the edge alone, so each distance has one colour: the
+    // rings are filled with it instead of blending every pixel seven times.
+    std::array<TColor32, kFade + 1> byDistance{};
+    TColor32 c = Cb;
+    for (int i = 0; i < kFade; ++i)
+        byDistance[size_t(i)] = c = blendColor32(Cs, c, opacityOfPercent(20 + 10 * i));
+    byDistance[kFade] = blendColor32(Cs, c, opacityOfPercent(70));
+    if (R.isEmpty())
+        return;
+    for (int d = 0; d < kFade; ++d)
+        fillRing(image, shrunk(R, d), shrunk(R, d + 1), byDistance[size_t(d)]);
+    fill(image, shrunk(R, kFade), byDistance[kFade]);
+
     std::array<TColor32, kFade> ring{};
     for (int i = 0; i < kFade; ++i) {
-        blendRect(image, shrunk(R, i), Cs, opacityOfPercent(20 + 10 * i));
         const int x = R.Left + i, y = R.Top + i;
         ring[size_t(i)] = inImage(image, x, y) ? image.pixel(x, y) : composedColour(R, x, y, i, Cb, Cs);
     }
-    blendRect(image, shrunk(R, kFade), Cs, opacityOfPercent(70));
 
     const Corner q = cornerDesign(ring, Cb);
     placeCorner(image, q, 0, R.Left, R.Bottom - kFade);

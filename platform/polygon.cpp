@@ -147,8 +147,9 @@ void rasterise(Bitmap32& dst, const Contours& polygon, const TRect& clipIn, Pain
     double ymax = edges.front().y1;
     for (const Edge& e : edges)
         ymax = std::max(ymax, e.y1);
-    const int rowBegin = std::max(clip.Top, int(std::floor(edges.front().y0)));
-    const int rowEnd = std::min(clip.Bottom, int(std::ceil(ymax)));
+    // Clamped as reals first: a far-away vertex must not overflow an int.
+    const int rowBegin = int(std::max<double>(clip.Top, std::floor(edges.front().y0)));
+    const int rowEnd = int(std::min<double>(clip.Bottom, std::ceil(ymax)));
 
     CoverageRow row(width);
     std::vector<const Edge*> active;
@@ -216,28 +217,63 @@ void fillPolygon(Bitmap32& dst, const Contours& polygon, TColor32 colour, const 
     });
 }
 
-void fillPolygon(Bitmap32& dst, const Contours& polygon, const Bitmap32& tile, QPoint origin,
-                 const TRect& clip) {
-    if (tile.empty())
-        return;
+namespace {
+
+// One run of tile pixels onto the bitmap, the tile counting as opaque.
+template <class Pixel>
+void paintRun(TColor32* out, const uint8_t* row, int tx, int run, uint32_t alpha, Pixel pixel) {
+    if (alpha == 255)
+        for (int i = 0; i < run; ++i)
+            out[i] = pixel(row, tx + i);
+    else
+        for (int i = 0; i < run; ++i)
+            out[i] = blendColor32(pixel(row, tx + i), out[i], alpha);
+}
+
+template <class Pixel>
+void fillWithTile(Bitmap32& dst, const Contours& polygon, const QImage& tile, QPoint origin,
+                  const TRect& clip, Pixel pixel) {
     const int tw = tile.width(), th = tile.height();
     rasterise(dst, polygon, clip, [&](TColor32* line, int y, int x0, int x1, uint32_t alpha) {
-        const TColor32* source = tile.scanLine(positiveModulo(y - origin.y(), th));
+        const uint8_t* row = tile.constScanLine(positiveModulo(y - origin.y(), th));
         int tx = positiveModulo(x0 - origin.x(), tw);
         for (int x = x0; x < x1;) {
             const int run = std::min(x1 - x, tw - tx);
-            TColor32* out = line + x;
-            const TColor32* in = source + tx;
-            if (alpha == 255)
-                for (int i = 0; i < run; ++i)
-                    out[i] = in[i] | 0xFF000000u;
-            else
-                for (int i = 0; i < run; ++i)
-                    out[i] = blendColor32(in[i], out[i], alpha);
+            paintRun(line + x, row, tx, run, alpha, pixel);
             x += run;
             tx = 0;
         }
     });
+}
+
+} // namespace
+
+void fillPolygon(Bitmap32& dst, const Contours& polygon, const QImage& tile, QPoint origin,
+                 const TRect& clip) {
+    if (tile.isNull() || tile.width() == 0 || tile.height() == 0)
+        return;
+    switch (tile.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        fillWithTile(dst, polygon, tile, origin, clip, [](const uint8_t* row, int x) {
+            return reinterpret_cast<const TColor32*>(row)[x] | 0xFF000000u;
+        });
+        break;
+    case QImage::Format_RGB888: // the blurred photo, read as it is rather than copied
+        fillWithTile(dst, polygon, tile, origin, clip, [](const uint8_t* row, int x) {
+            const uint8_t* p = row + 3 * x;
+            return 0xFF000000u | (TColor32(p[0]) << 16) | (TColor32(p[1]) << 8) | p[2];
+        });
+        break;
+    default:
+        fillPolygon(dst, polygon, tile.convertToFormat(QImage::Format_RGB32), origin, clip);
+        break;
+    }
+}
+
+void fillPolygon(Bitmap32& dst, const Contours& polygon, const Bitmap32& tile, QPoint origin,
+                 const TRect& clip) {
+    fillPolygon(dst, polygon, tile.image(), origin, clip);
 }
 
 Contour growContour(const Contour& contour, double delta, double edgeSharpness) {

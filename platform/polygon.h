@@ -35,6 +35,9 @@ void fillPolygon(Bitmap32& dst, const Contours& polygon, TColor32 colour, const 
 // negative. Tile pixels count as opaque.
 void fillPolygon(Bitmap32& dst, const Contours& polygon, const Bitmap32& tile, QPoint origin,
                  const TRect& clip);
+// The same with a tile in any format (RGB888 and the 32-bit ones are read in place).
+void fillPolygon(Bitmap32& dst, const Contours& polygon, const QImage& tile, QPoint origin,
+                 const TRect& clip);
 
 // The contour moved `delta` along its outward normals (inwards when negative),
 // whatever its orientation. A corner stays sharp (mitred) unless its mitre
