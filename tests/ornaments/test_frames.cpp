@@ -139,24 +139,34 @@ TEST(CreeCadre3D, BandsAreTurnedOutwardsAndSideBandsMitreTheCorners) {
         {30, 5, Band::Top},  {30, 45, Band::Bottom}, {55, 25, Band::Right}, {4, 25, Band::Left},
         {1, 46, Band::Left}, {5, 47, Band::Bottom},  {58, 46, Band::Right}, {54, 48, Band::Bottom},
     };
-    for (int S : {0, 5}) {
-        const int Hp = 50 + S;
+    // The drawing area is the whole image, or starts E to the right with an
+    // external shadow falling left; the tiles are laid from its corner.
+    struct Layout {
+        int S, E;
+    };
+    for (const Layout layout : {Layout{0, 0}, Layout{5, 0}, Layout{0, 7}}) {
+        const int S = layout.S, E = layout.E, Hp = 50 + S;
         FrameSettings s = plainSettings(T);
         s.supl = S;
-        Bitmap32 image = filled(Wp, Hp, 0xFFFFFFFF);
-        CreeCadre3D(image, Wp, Hp, s, motif);
+        s.tailleombre = E;
+        s.ombreexterne = E != 0;
+        s.ombredroite = E == 0;
+        s.ombregauche = E != 0;
+        Bitmap32 image = filled(Wp + E, Hp + E, 0xFFFFFFFF);
+        CreeCadre3D(image, Wp + E, Hp + E, s, motif);
+        auto at = [&](int x, int y) { return image.pixel(x + E, y); };
         for (const Case& c : cases)
-            EXPECT_EQ(image.pixel(c.x, c.y), bandPixel(c.band, c.x, c.y, T, Wp, Hp, S))
-                << c.x << "," << c.y << " supl " << S;
+            EXPECT_EQ(at(c.x, c.y), bandPixel(c.band, c.x, c.y, T, Wp, Hp, S))
+                << c.x << "," << c.y << " supl " << S << " shadow " << E;
         // The bottom band is T + S high and keeps repeating its tile below the corners.
-        EXPECT_EQ(image.pixel(30, Hp - 1), bandPixel(Band::Bottom, 30, Hp - 1, T, Wp, Hp, S)) << S;
-        EXPECT_EQ(image.pixel(55, Hp - 2), bandPixel(Band::Bottom, 55, Hp - 2, T, Wp, Hp, S)) << S;
+        EXPECT_EQ(at(30, Hp - 1), bandPixel(Band::Bottom, 30, Hp - 1, T, Wp, Hp, S)) << S << " " << E;
+        EXPECT_EQ(at(55, Hp - 2), bandPixel(Band::Bottom, 55, Hp - 2, T, Wp, Hp, S)) << S << " " << E;
         // On the mitre the side band covers half of the pixel.
         const TColor32 top = bandPixel(Band::Top, 2, 2, T, Wp, Hp, S);
         const TColor32 left = bandPixel(Band::Left, 2, 2, T, Wp, Hp, S);
-        EXPECT_NEAR(redOf(image.pixel(2, 2)), (redOf(top) + redOf(left)) / 2.0, 1.0);
-        EXPECT_NEAR(greenOf(image.pixel(2, 2)), (greenOf(top) + greenOf(left)) / 2.0, 1.0);
-        EXPECT_EQ(image.pixel(30, 25), 0xFFFFFFFFu); // inside the frame: untouched
+        EXPECT_NEAR(redOf(at(2, 2)), (redOf(top) + redOf(left)) / 2.0, 1.0);
+        EXPECT_NEAR(greenOf(at(2, 2)), (greenOf(top) + greenOf(left)) / 2.0, 1.0);
+        EXPECT_EQ(at(30, 25), 0xFFFFFFFFu); // inside the frame: untouched
     }
 }
 
