@@ -1,9 +1,183 @@
 #include "ornaments/frames.h"
 
-namespace bordalys {
+#include "platform/polygon.h"
 
-void CreeCadreRemp(Bitmap32&, int, int, const FrameSettings&, const QImage&) {}
-void CreeCadre3D(Bitmap32&, int, int, const FrameSettings&, const QImage&) {}
-void PaintBar(Bitmap32&, const TRect&, const FrameSettings&) {}
+#include <algorithm>
+
+namespace bordalys {
+namespace {
+
+// Where the frame goes: the image less the strip an external shadow falls in
+// (bottom, and the side it falls to).
+struct DrawingArea {
+    int left = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    TRect rect() const { return {left, 0, left + width, height}; }
+};
+
+DrawingArea drawingArea(int W, int H, const FrameSettings& s) {
+    const int E = s.ombreexterne ? s.tailleombre : 0;
+    // The same side rule as the layout of the shadow: right when ombredroite
+    // is checked, left otherwise, so the frame never covers its own shadow.
+    return {s.ombredroite ? 0 : E, W - E, H - E};
+}
+
+// The fill tile. Without one (no settings applied yet) the frame colour
+// stands in, which is what the tile holds outside rendering.
+QImage fillTile(const QImage& motifremp, const FrameSettings& s) {
+    if (!motifremp.isNull() && motifremp.width() > 0 && motifremp.height() > 0)
+        return motifremp;
+    QImage plain(1, 1, QImage::Format_ARGB32);
+    plain.fill(s.couleurcadre32);
+    return plain;
+}
+
+// The square tile turned clockwise by quarter turns.
+Bitmap32 turned(const Bitmap32& tile, int quarterTurns) {
+    const int n = tile.width();
+    Bitmap32 out(n, n);
+    for (int y = 0; y < n; ++y) {
+        TColor32* line = out.scanLine(y);
+        for (int x = 0; x < n; ++x) {
+            switch (quarterTurns) {
+            case 1:
+                line[x] = tile.pixel(y, n - 1 - x);
+                break;
+            case 2:
+                line[x] = tile.pixel(n - 1 - x, n - 1 - y);
+                break;
+            default:
+                line[x] = tile.pixel(n - 1 - y, x);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// Line 1: the ring around the drawing area's outline; its outer half falls
+// outside the area and is clipped away.
+void drawLine1(Bitmap32& image, const DrawingArea& area, const FrameSettings& s) {
+    if (s.lis1 == 0)
+        return;
+    const Contours ring = translated(strokeRectangle(0, 0, area.width, area.height, s.lis1), area.left, 0);
+    fillPolygon(image, ring, Color32(s.lis1color), area.rect());
+}
+
+void lighten(TColor32* line, int from, int to, int amount) {
+    for (int x = from; x < to; ++x) {
+        const TColor32 c = line[x];
+        const int r = std::clamp(int(redOf(c)) + amount, 0, 255);
+        const int g = std::clamp(int(greenOf(c)) + amount, 0, 255);
+        const int b = std::clamp(int(blueOf(c)) + amount, 0, 255);
+        line[x] = color32(uint8_t(r), uint8_t(g), uint8_t(b), alphaOf(c));
+    }
+}
+
+// Nearest-neighbour stretch of the whole of src into rows [top, top + rows) of dst.
+void stretchIntoBand(Bitmap32& dst, int top, int rows, const Bitmap32& src) {
+    for (int i = 0; i < rows; ++i) {
+        const TColor32* from = src.scanLine(int(int64_t(i) * src.height() / rows));
+        TColor32* to = dst.scanLine(top + i);
+        for (int x = 0; x < dst.width(); ++x)
+            to[x] = from[int64_t(x) * src.width() / dst.width()];
+    }
+}
+
+} // namespace
+
+void CreeCadreRemp(Bitmap32& image, int W, int H, const FrameSettings& s, const QImage& motifremp) {
+    if (s.taillecadre == 0)
+        return;
+    const DrawingArea area = drawingArea(W, H, s);
+    if (area.empty())
+        return;
+    // "Interne": the photo already lies under the frame and stays visible.
+    if (!s.isType(Interne)) {
+        const Contours whole{rectangleContour(area.left, 0, area.left + area.width, area.height)};
+        fillPolygon(image, whole, fillTile(motifremp, s), QPoint(area.left, 0), area.rect());
+    }
+    drawLine1(image, area, s);
+}
+
+void CreeCadre3D(Bitmap32& image, int W, int H, const FrameSettings& s, const QImage& motifremp) {
+    const int T = s.taillecadre, S = s.supl;
+    if (T == 0)
+        return;
+    if (s.isType(ImageFlou)) { // the blurred frame has no relief
+        CreeCadreRemp(image, W, H, s, motifremp);
+        return;
+    }
+    const DrawingArea area = drawingArea(W, H, s);
+    if (area.empty())
+        return;
+
+    Bitmap32 tile(plainStretch(fillTile(motifremp, s), QSize(T, T)));
+    PaintBar(tile, TRect{0, 0, T, T}, s);
+
+    // Each band's tile turned so that its top row faces the outer edge; the
+    // side bands come last and their slanted ends mitre the corners.
+    const int Wp = area.width, Hp = area.height;
+    struct Band {
+        Contour outline;
+        int quarterTurns;
+        QPoint origin;
+    };
+    const Band bands[] = {
+        {{{0, 0}, {0, double(T)}, {double(Wp), double(T)}, {double(Wp), 0}}, 0, {0, 0}},
+        {{{0, double(Hp - T - S)},
+          {0, double(Hp)},
+          {double(Wp), double(Hp)},
+          {double(Wp), double(Hp - T - S)}},
+         2,
+         {0, Hp - T - S}},
+        {{{double(Wp - T), double(T)},
+          {double(Wp - T), double(Hp - T - S)},
+          {double(Wp), double(Hp - S)},
+          {double(Wp), 0}},
+         1,
+         {Wp - T, 0}},
+        {{{0, 0}, {double(T), double(T)}, {double(T), double(Hp - T - S)}, {0, double(Hp - S)}}, 3, {0, 0}},
+    };
+    for (const Band& band : bands) {
+        const Bitmap32 bandTile = band.quarterTurns == 0 ? tile : turned(tile, band.quarterTurns);
+        fillPolygon(image, translated({band.outline}, area.left, 0), bandTile,
+                    band.origin + QPoint(area.left, 0), area.rect());
+    }
+    drawLine1(image, area, s);
+}
+
+void PaintBar(Bitmap32& tile, const TRect& R, const FrameSettings& s) {
+    const int T = s.taillecadre;
+    if (R.isEmpty() || T == 0 || tile.empty())
+        return;
+    const int P = s.intens, Hgt = R.Bottom - R.Top;
+    const int from = std::max(R.Left, 0), to = std::min(R.Right, tile.width());
+    auto row = [&](int y, int amount) {
+        if (y >= 0 && y < tile.height())
+            lighten(tile.scanLine(y), from, to, amount);
+    };
+    // A ridge: nothing on the first row, about P / 2 on the middle one.
+    for (int y = R.Top; y <= R.Bottom / 2; ++y)
+        row(y, y * P / Hgt);
+    for (int y = R.Bottom - 1; y >= R.Bottom / 2 + 1; --y)
+        row(y, (R.Bottom - y) * P / Hgt);
+
+    // N mouldings stacked from the outer edge, each narrower than the last.
+    const int N = std::clamp(s.repet, 1, 10);
+    if (N == 1)
+        return;
+    const int n = N * (N + 1) / 2, q = T / n, r = T % n;
+    const Bitmap32 shaded = tile;
+    Bitmap32 stacked(T, T);
+    int top = 0;
+    for (int k = N; k >= 1; --k) {
+        const int rows = k * q + (k == 1 ? r : 0);
+        if (rows > 0)
+            stretchIntoBand(stacked, top, rows, shaded);
+        top += rows;
+    }
+    tile = stacked;
+}
 
 } // namespace bordalys

@@ -1,0 +1,15 @@
+#pragma once
+// The pattern picture of the "Motif" frame.
+
+#include "platform/bitmap32.h"
+
+#include <QString>
+
+namespace bordalys {
+
+// Reads the picture at `path` as 32-bit ARGB. A read error propagates as
+// Error with the reader's message; the caller keeps its previous picture
+// then, since it only assigns a successful result.
+Bitmap32 DoLoadBrush(const QString& path);
+
+} // namespace bordalys
