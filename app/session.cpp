@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "app/settings_location.h"
+#include "ornaments/load_brush.h"
 #include "platform/picture_loader.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
@@ -85,6 +86,11 @@ SaveOutcome Session::enregistrerfichier() {
         bordalys::enregistrerfichier(last.result, editor.settings.tailleko, photoPath, outputPath);
     photoenregistree = true;
     return outcome;
+}
+
+void Session::loadPattern() {
+    if (editor.settings.isType(Motif) && !editor.settings.motifpath.isEmpty())
+        motifimage = DoLoadBrush(editor.settings.motifpath);
 }
 
 const RenderResult& Session::dessine() {

@@ -69,6 +69,10 @@ public:
     // file was written. Errors propagate and leave the target untouched.
     SaveOutcome enregistrerfichier();
 
+    // Loads the pattern picture named by motifpath for the "Motif" type (the
+    // editor does it when the path changes; the batch run and the tool here).
+    void loadPattern();
+
     // Renders with the current settings; writes the rewritten maximum size back.
     const RenderResult& dessine();
 

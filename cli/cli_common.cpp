@@ -78,6 +78,7 @@ void takeFrameOptions(Session& session, Args& args) {
 }
 
 void openAndRender(Session& session, const QString& photo) {
+    session.loadPattern();
     session.ouvrirfichier(photo);
     session.dessine();
 }

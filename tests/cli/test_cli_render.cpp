@@ -65,3 +65,25 @@ TEST(CliRender, BadArgumentsExitTwoAndUnreadablePhotosExitOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliRender, APatternFrameTilesThePictureNamedByMotifpath) {
+    QTemporaryDir dir;
+    QImage pattern(16, 16, QImage::Format_RGB32);
+    pattern.fill(0xFFCC2211);
+    const QString patternPath = dir.filePath("motif.png");
+    ASSERT_TRUE(pattern.save(patternPath));
+    const QString out = dir.filePath("r.png");
+    const CliRun r = runCli({"render", writePhoto(dir, 600, 400), "--out", out, "--set", "typecadre=2", "--set",
+                             "motifpath=" + patternPath});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage written(out);
+    EXPECT_EQ(written.pixel(10, 10), 0xFFCC2211u);            // the band
+    EXPECT_EQ(written.pixel(300, 200), 0xFF808080u);          // the photo
+    const CliRun missing = runCli({"render", writePhoto(dir, 60, 40), "--out", out, "--set", "typecadre=2",
+                                   "--set", "motifpath=" + dir.filePath("absent.png")});
+    EXPECT_EQ(missing.status, 1);
+}
+
+} // namespace
