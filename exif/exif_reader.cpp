@@ -8,10 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
-#include <limits>
-#include <new>
 
 // exiv2 0.27 still hands out std::auto_ptr.
 #pragma GCC diagnostic push

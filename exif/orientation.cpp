@@ -149,6 +149,10 @@ void turnPhoto(Bitmap32& photo, PhotoTurn turn) {
     if (turn == PhotoTurn::None || photo.empty())
         return;
     QImage& img = photo.image();
+    // The turns move whole 32-bit pixels; anything else put into the bitmap
+    // from outside is brought back to its format first.
+    if (img.format() != QImage::Format_ARGB32)
+        img.convertTo(QImage::Format_ARGB32);
     if (turn == PhotoTurn::Half) {
         if (img.isDetached()) {
             halfTurnInPlace(img);

@@ -9,7 +9,7 @@ namespace {
 
 namespace tag {
 constexpr uint16_t SubIfds = 0x014A, ExifIfd = 0x8769, GpsIfd = 0x8825, InteropIfd = 0xA005;
-constexpr uint16_t StripOffsets = 0x0111, ThumbnailOffset = 0x0201, ThumbnailLength = 0x0202;
+constexpr uint16_t StripOffsets = 0x0111, ThumbnailLength = 0x0202;
 } // namespace tag
 
 // The directory limits of the EXIF library we hand blocks to: a directory of
