@@ -1,0 +1,82 @@
+// Real-world files of the shared sample folder, when it is present: each
+// file's orientation as its index records it, and damaged files that must
+// open without EXIF trouble.
+#include "exif/exif_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace bordalys;
+
+namespace {
+
+const QString kSamples = QStringLiteral(BORDALYS_SHARED_TESTDATA);
+
+// The rows of the index's table for one folder: file name -> orientation
+// column ("6 (rotate 90 CW)", or "—" when the file has none).
+std::vector<std::pair<QString, int>> indexedOrientations(const QString& folder) {
+    QFile index(kSamples + "/INDEX.md");
+    if (!index.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QStringList lines = QString::fromUtf8(index.readAll()).split('\n');
+    std::vector<std::pair<QString, int>> rows;
+    bool inSection = false;
+    int column = -1;
+    for (const QString& line : lines) {
+        if (line.startsWith("### ")) {
+            inSection = line.startsWith("### `" + folder + "`");
+            column = -1;
+            continue;
+        }
+        if (!inSection || !line.startsWith('|'))
+            continue;
+        const QStringList cells = line.split('|');
+        if (column < 0) {
+            column = int(cells.indexOf(" orientation "));
+            continue;
+        }
+        if (column >= cells.size() || !cells[1].trimmed().startsWith('`'))
+            continue;
+        const QString name = cells[1].trimmed().remove('`');
+        const QRegularExpressionMatch m = QRegularExpression("^\\s*(\\d+)").match(cells[column]);
+        rows.emplace_back(name, m.hasMatch() ? m.captured(1).toInt() : 0);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(ExifSamples, OrientationMarkersReadAsIndexed) {
+    const auto rows = indexedOrientations("orientation/markers/");
+    if (rows.empty())
+        GTEST_SKIP() << "no shared samples";
+    for (const auto& [name, orientation] : rows) {
+        SCOPED_TRACE(name.toStdString());
+        ExifReader r;
+        r.readFile(kSamples + "/orientation/markers/" + name);
+        EXPECT_EQ(r.orientation(), orientation);
+        EXPECT_EQ(r.orientationText(), orientation ? ExifReader::orientationText(orientation) : QString());
+        EXPECT_EQ(r.hasExif(), orientation != 0);
+    }
+}
+
+TEST(ExifSamples, DamagedFilesReadWithoutTrouble) {
+    const QDir dir(kSamples + "/damaged/made");
+    if (!dir.exists())
+        GTEST_SKIP() << "no shared samples";
+    const QStringList names = dir.entryList({"*.jpg"}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ExifReader r;
+        r.readFile(dir.filePath(name));
+        EXPECT_TRUE(r.orientation() == 0 || r.orientation() == 1);
+    }
+    // The EXIF blocks that survived the damage are still read.
+    ExifReader cutInScan;
+    cutInScan.readFile(dir.filePath("canon_made_flower_cut-in-scan.jpg"));
+    EXPECT_EQ(cutInScan.value("Exif.Image.Model"), "Canon PowerShot S40");
+    EXPECT_EQ(cutInScan.orientationText(), "Normal");
+}
