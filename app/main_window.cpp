@@ -176,9 +176,8 @@ void TForm1::litexif() {
     titrethumb_->setText(info.fileName());
     titrethumb_->setToolTip(session_.photoPath);
     thumb1_->setToolTip(session_.photoPath);
-    const QImage shown = session_.photosource.image();
     thumb1_->setPixmap(QPixmap::fromImage(
-        shown.scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        session_.thumbnail.scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TForm1::ouvrirfichier(const QString& path) {

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "app/settings_location.h"
+#include "exif/orientation.h"
 #include "ornaments/load_brush.h"
 #include "platform/picture_loader.h"
 #include "settings/settings_io.h"
@@ -60,14 +61,34 @@ void Session::refreshFillTile() {
     if (auto tile = fillTileAfterLoad(editor.settings)) editor.motifremp = *tile;
 }
 
+namespace {
+QImage thumbnailOf(const QImage& picture) {
+    constexpr int side = 256;
+    if (picture.width() <= side && picture.height() <= side) return picture;
+    // A coarse step first keeps a 24-megapixel photo cheap to reduce.
+    const QImage coarse = picture.width() > 4 * side || picture.height() > 4 * side
+                              ? picture.scaled(4 * side, 4 * side, Qt::KeepAspectRatio, Qt::FastTransformation)
+                              : picture;
+    return coarse.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
 void Session::ouvrirfichier(const QString& path) {
     // Decoding comes first so that a file that cannot be read changes nothing:
-    // the previous photo stays whole, with its path.
+    // the previous photo stays whole, with its path, its EXIF list and the
+    // editor's parameters.
     Bitmap32 decoded = loadPicture(path);
+    ExifReader exif;
+    exif.readFile(path);
 
     photoPath = path;
     emit saveFramedEnabledChanged(false);
-    photosource = decoded;
+    thumbnail = thumbnailOf(decoded.image());
+    donneesexif = std::move(exif);
+    if (chargevaleursphoto) chargevaleursphoto();
+    if (selfavoris) selfavoris();
+    photosource = std::move(decoded);
+    orientPhoto(photosource, donneesexif, autoorient);
     transmetphoto();
     editorCaption_ = "Bordalys (" + photoPath + " )";
     emit editorCaptionChanged(editorCaption_);

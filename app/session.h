@@ -5,6 +5,7 @@
 // bordalys-cli drive the very same operations.
 
 #include "crop/crop_data.h"
+#include "exif/exif_reader.h"
 #include "output/save_framed.h"
 #include "render/dessine.h"
 #include "settings/editor_state.h"
@@ -26,6 +27,8 @@ public:
     QString outputPath; // the save dialog's file name
     bool photoenregistree = false;
     bool autoorient = true;
+    ExifReader donneesexif; // of the current photo
+    QImage thumbnail;       // of the photo as stored, unturned
 
     // The user's settings file, once chargeparametres has located it.
     std::unique_ptr<IniStorage> stockage;
@@ -46,6 +49,10 @@ public:
 
     // Redraws the notes image (main window) and returns it.
     std::function<Bitmap32()> creenote;
+    // Steps of the opening that belong to the windows' later features: the
+    // photo's own parameter file and the favourite EXIF lines.
+    std::function<void()> chargevaleursphoto;
+    std::function<void()> selfavoris;
 
     // Opens or re-points the settings storage by the location rule: the
     // portable file beside the executable when it exists and can be read and
