@@ -40,7 +40,7 @@ QImage decodeAutodesk(QByteArrayView data, const DecodeLimits& limits) {
             v = c.u8();
             if (v > 63)
                 fail("Image Autodesk Animator : valeur de palette hors de la plage 0 à 63.");
-            v = (v * 255 + 31) / 63;
+            v = v * 255 / 63;
         }
         entry = qRgb(rgb[0], rgb[1], rgb[2]);
     }

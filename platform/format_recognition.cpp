@@ -141,10 +141,11 @@ bool isTarga(const Head& h) {
     return (descriptor & 0xC0) == 0 || type == 32 || type == 33;
 }
 
+// Encoding 1 is PCX's RLE; 0, uncompressed, is rarer but GraphicsMagick writes it.
 bool isPcx(const Head& h) {
     const int version = h.u8(1), bpp = h.u8(3);
     return h.b.size() >= 12 && h.u8(0) == 0x0A && (version == 0 || (version >= 2 && version <= 5)) &&
-           h.u8(2) == 1 && (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8) && h.le16(4) <= h.le16(8) &&
+           h.u8(2) <= 1 && (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8) && h.le16(4) <= h.le16(8) &&
            h.le16(6) <= h.le16(10);
 }
 
