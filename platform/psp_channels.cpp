@@ -106,19 +106,26 @@ const PspChannel* findChannel(const std::vector<PspChannel>& channels, int bitma
     return nullptr;
 }
 
-} // namespace
-
-std::vector<uint8_t> decompressPspChannel(QByteArrayView data, int compression, int64_t rowBytes,
-                                          int64_t height) {
-    // Uncompressed rows are padded to four bytes; compressed ones usually are
-    // not. The length that comes out tells which layout the writer used.
-    const int64_t padded = (rowBytes + 3) / 4 * 4;
-    int64_t tight = 0, paddedTotal = 0, reachable = 0;
-    if (!checkedMulAdd(rowBytes, height, 0, tight) || !checkedMulAdd(padded, height, 0, paddedTotal) ||
+// Throws unless data could fill rowBytes x height bytes: the check that keeps
+// a lying size from costing memory.
+void checkChannelSize(QByteArrayView data, int compression, int64_t rowBytes, int64_t height) {
+    int64_t tight = 0, reachable = 0;
+    if (!checkedMulAdd(rowBytes, height, 0, tight) ||
         !checkedMulAdd(int64_t(data.size()), maxRatio(compression), 0, reachable))
         fail("Image Paint Shop Pro : dimensions trop grandes.");
     if (reachable < tight)
         fail("Image Paint Shop Pro : données d'image tronquées.");
+}
+
+} // namespace
+
+std::vector<uint8_t> decompressPspChannel(QByteArrayView data, int compression, int64_t rowBytes,
+                                          int64_t height) {
+    checkChannelSize(data, compression, rowBytes, height);
+    // Uncompressed rows are padded to four bytes; compressed ones usually are
+    // not. The length that comes out tells which layout the writer used.
+    const int64_t padded = (rowBytes + 3) / 4 * 4;
+    const int64_t tight = rowBytes * height, paddedTotal = padded * height;
 
     std::vector<uint8_t> out;
     int64_t produced = 0;
@@ -139,24 +146,53 @@ std::vector<uint8_t> decompressPspChannel(QByteArrayView data, int compression, 
     return out;
 }
 
-QImage decodePspPixels(const PspPixels& p, const DecodeLimits& limits) {
+namespace {
+
+struct ChannelSet {
+    int bits = 8;
+    int64_t rowBytes = 0;
+    std::vector<const PspChannel*> picture; // red, green, blue, or the one index channel
+    const PspChannel* mask = nullptr;
+};
+
+ChannelSet findChannels(const PspPixels& p, const DecodeLimits& limits) {
     checkImageSize(p.width, p.height, limits);
     const bool rgb = p.bitDepth == 24;
     if (!rgb && p.bitDepth != 1 && p.bitDepth != 4 && p.bitDepth != 8)
         fail("Profondeur de couleur Paint Shop Pro non prise en charge.");
-    const int bits = rgb ? 8 : p.bitDepth;
-    const int64_t rowBytes = (p.width * bits + 7) / 8;
-
-    std::vector<std::vector<uint8_t>> planes;
+    ChannelSet set;
+    set.bits = rgb ? 8 : p.bitDepth;
+    set.rowBytes = (p.width * set.bits + 7) / 8;
     for (int type : rgb ? std::vector<int>{1, 2, 3} : std::vector<int>{0}) {
         const PspChannel* c = findChannel(p.channels, p.pictureType, type);
         if (!c)
             fail("Image Paint Shop Pro : canal de couleur manquant.");
-        planes.push_back(decompressPspChannel(c->data, p.compression, rowBytes, p.height));
+        checkChannelSize(c->data, p.compression, set.rowBytes, p.height);
+        set.picture.push_back(c);
     }
+    set.mask = findChannel(p.channels, p.maskType, 0);
+    if (set.mask)
+        checkChannelSize(set.mask->data, p.compression, p.width, p.height);
+    return set;
+}
+
+} // namespace
+
+void checkPspPixels(const PspPixels& p, const DecodeLimits& limits) {
+    findChannels(p, limits);
+}
+
+QImage decodePspPixels(const PspPixels& p, const DecodeLimits& limits) {
+    const ChannelSet set = findChannels(p, limits);
+    const bool rgb = p.bitDepth == 24;
+    const int bits = set.bits;
+    const int64_t rowBytes = set.rowBytes;
+    std::vector<std::vector<uint8_t>> planes;
+    for (const PspChannel* c : set.picture)
+        planes.push_back(decompressPspChannel(c->data, p.compression, rowBytes, p.height));
     std::vector<uint8_t> alpha;
-    if (const PspChannel* mask = findChannel(p.channels, p.maskType, 0))
-        alpha = decompressPspChannel(mask->data, p.compression, p.width, p.height);
+    if (set.mask)
+        alpha = decompressPspChannel(set.mask->data, p.compression, p.width, p.height);
 
     std::vector<QRgb> palette = p.palette;
     if (!rgb && palette.empty()) {

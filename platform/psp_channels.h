@@ -31,6 +31,10 @@ struct PspPixels {
 
 QImage decodePspPixels(const PspPixels& pixels, const DecodeLimits& limits);
 
+// Throws what decodePspPixels would throw before decompressing: a missing
+// channel, an unknown depth, a size the data cannot fill.
+void checkPspPixels(const PspPixels& pixels, const DecodeLimits& limits);
+
 // One channel's bytes, rows packed without padding (rowBytes x height).
 std::vector<uint8_t> decompressPspChannel(QByteArrayView data, int compression, int64_t rowBytes,
                                           int64_t height);

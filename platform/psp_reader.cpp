@@ -178,7 +178,7 @@ std::optional<Layer> readLayer(const BlockReader& reader, Block& b, int major, c
     return layer;
 }
 
-QImage decodeBitmap(const Bitmap& b, const std::optional<Palette>& filePalette, const DecodeLimits& limits) {
+PspPixels pixelsOf(const Bitmap& b, const std::optional<Palette>& filePalette) {
     PspPixels pixels;
     pixels.width = b.width;
     pixels.height = b.height;
@@ -193,7 +193,7 @@ QImage decodeBitmap(const Bitmap& b, const std::optional<Palette>& filePalette, 
         pixels.pictureType = 8;
         pixels.maskType = 9;
     }
-    return decodePspPixels(pixels, limits);
+    return pixels;
 }
 
 // Source over destination, in straight (not premultiplied) alpha.
@@ -284,7 +284,7 @@ QImage decodePsp(QByteArrayView data, const DecodeLimits& limits) {
                 continue;
             a.composite = true;
             readChannels(reader, images[i].rest, a);
-            return decodeBitmap(a, palette, limits);
+            return decodePspPixels(pixelsOf(a, palette), limits);
         }
     }
 
@@ -298,10 +298,14 @@ QImage decodePsp(QByteArrayView data, const DecodeLimits& limits) {
     if (layers.empty())
         fail("Fichier Paint Shop Pro sans calque d'image visible.");
 
+    // Every layer must be able to fill its size before the canvas is made.
+    for (const Layer& layer : layers)
+        checkPspPixels(pixelsOf(layer.bitmap, palette), limits);
     QImage canvas = allocateImage(image.width, image.height, QImage::Format_ARGB32, limits);
     canvas.fill(Qt::transparent);
     for (const Layer& layer : layers)
-        drawLayer(canvas, decodeBitmap(layer.bitmap, palette, limits), layer.x, layer.y, layer.opacity);
+        drawLayer(canvas, decodePspPixels(pixelsOf(layer.bitmap, palette), limits), layer.x, layer.y,
+                  layer.opacity);
     return canvas;
 }
 

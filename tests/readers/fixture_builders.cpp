@@ -194,7 +194,8 @@ struct PspWriter {
         QByteArray out;
         for (const PspChannelSpec& c : list) {
             const int rowBytes = c.bitmapType % 8 == 0 ? (width * bits + 7) / 8 : width;
-            const QByteArray data = compressPspChannel(c.pixels, compression, rowBytes, height);
+            const QByteArray data =
+                c.stored.isEmpty() ? compressPspChannel(c.pixels, compression, rowBytes, height) : c.stored;
             QByteArray fields;
             le32(fields, data.size());
             le32(fields, int64_t(c.pixels.size()));

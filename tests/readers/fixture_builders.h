@@ -33,7 +33,8 @@ std::vector<Bytes> psdPlanes(const QImage& image, int mode, int depth, bool alph
 
 struct PspChannelSpec {
     int bitmapType = 0, channelType = 0;
-    Bytes pixels; // rows packed, (width * bits + 7) / 8 bytes each
+    Bytes pixels;      // rows packed, (width * bits + 7) / 8 bytes each
+    QByteArray stored; // when set, written as the channel's data instead of the compressed pixels
 };
 struct PspLayerSpec {
     int left = 0, top = 0;                                  // of the layer rectangle on the canvas

@@ -162,7 +162,7 @@ TEST(PspReader, RefusesInconsistentFiles) {
     PspSpec s = base();
     s.bitDepth = 8;
     s.palette = {qRgb(1, 2, 3), qRgb(4, 5, 6)};
-    s.layers[0].channels = {PspChannelSpec{0, 0, Bytes(24, 1)}};
+    s.layers[0].channels = {PspChannelSpec{0, 0, Bytes(24, 1), {}}};
     s.layers[0].channels[0].pixels[17] = 2;
     cases.push_back({"index_past_palette", buildPsp(s), "hors de la palette"});
     s.palette.clear();
