@@ -2,7 +2,6 @@
 
 #include <QtEndian>
 #include <cstring>
-#include <zlib.h>
 
 namespace bordalys::test {
 namespace {
@@ -23,6 +22,10 @@ void le32(QByteArray& out, int64_t v) {
 }
 
 } // namespace
+
+QByteArray zlibStream(const QByteArray& data) {
+    return qCompress(data, 9).mid(4); // Qt puts the length in front of the zlib stream
+}
 
 QByteArray packBits(const uint8_t* data, int64_t size) {
     QByteArray out;
@@ -49,7 +52,7 @@ QByteArray packBits(const uint8_t* data, int64_t size) {
     return out;
 }
 
-QByteArray buildPsd(const PsdSpec& s) {
+QByteArray buildPsd(const PsdLayout& s) {
     QByteArray out("8BPS");
     be16(out, s.version);
     out.append(6, '\0');
@@ -161,10 +164,7 @@ QByteArray compressPspChannel(const Bytes& pixels, int compression, int rowBytes
             i += literal;
         }
     } else {
-        uLongf size = compressBound(uLong(pixels.size()));
-        out.resize(qsizetype(size));
-        compress2(reinterpret_cast<Bytef*>(out.data()), &size, pixels.data(), uLong(pixels.size()), 9);
-        out.resize(qsizetype(size));
+        out = zlibStream(QByteArray(reinterpret_cast<const char*>(pixels.data()), qsizetype(pixels.size())));
     }
     return out;
 }
@@ -189,10 +189,10 @@ struct PspWriter {
         le32(out, body.size());
         return out + body;
     }
-    QByteArray channels(const std::vector<PspChannelSpec>& list, int compression, int width, int height,
+    QByteArray channels(const std::vector<PspChannelData>& list, int compression, int width, int height,
                         int bits) const {
         QByteArray out;
-        for (const PspChannelSpec& c : list) {
+        for (const PspChannelData& c : list) {
             const int rowBytes = c.bitmapType % 8 == 0 ? (width * bits + 7) / 8 : width;
             const QByteArray data =
                 c.stored.isEmpty() ? compressPspChannel(c.pixels, compression, rowBytes, height) : c.stored;
@@ -217,7 +217,7 @@ struct PspWriter {
 
 } // namespace
 
-QByteArray buildPsp(const PspSpec& s) {
+QByteArray buildPsp(const PspLayout& s) {
     const PspWriter w{s.major};
     const int bits = s.bitDepth == 24 ? 8 : s.bitDepth;
     QByteArray out("Paint Shop Pro Image File\n\x1a");
@@ -272,8 +272,8 @@ QByteArray buildPsp(const PspSpec& s) {
             images += w.block(18, f, "JPEG");
         }
         bank += attributesBlock(s.width, s.height, s.compression, 0);
-        std::vector<PspChannelSpec> composite = s.composite;
-        for (PspChannelSpec& c : composite)
+        std::vector<PspChannelData> composite = s.composite;
+        for (PspChannelData& c : composite)
             c.bitmapType += 8; // the composite's picture and mask types
         images += w.block(9, w.bitmapCounts(1, int(composite.size())),
                           w.channels(composite, s.compression, s.width, s.height, bits));
@@ -283,7 +283,7 @@ QByteArray buildPsp(const PspSpec& s) {
     }
 
     QByteArray layers;
-    for (const PspLayerSpec& l : s.layers) {
+    for (const PspLayerData& l : s.layers) {
         QByteArray f;
         if (s.major >= 4) {
             le16(f, 5);
@@ -309,9 +309,9 @@ QByteArray buildPsp(const PspSpec& s) {
     return out;
 }
 
-std::vector<PspChannelSpec> pspChannels(const QImage& image, bool withMask) {
+std::vector<PspChannelData> pspChannels(const QImage& image, bool withMask) {
     const QImage img = image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<PspChannelSpec> channels(withMask ? 4 : 3);
+    std::vector<PspChannelData> channels(withMask ? 4 : 3);
     for (int c = 0; c < 3; ++c)
         channels[size_t(c)].channelType = c + 1;
     if (withMask)

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 using namespace bordalys;
 using namespace bordalys::test;
@@ -26,7 +25,7 @@ const Reader kCel = [](QByteArrayView d) { decodeAutodesk(d, smallLimits()); };
 const Reader kEps = [](QByteArrayView d) { extractEpsPreview(d); };
 
 QByteArray smallPsd(int compression, int depth) {
-    PsdSpec s;
+    PsdLayout s;
     s.width = 7;
     s.height = 5;
     s.depth = depth;
@@ -37,14 +36,14 @@ QByteArray smallPsd(int compression, int depth) {
 }
 
 QByteArray smallPsp(int major, int compression) {
-    PspSpec s;
+    PspLayout s;
     s.major = major;
     s.width = 6;
     s.height = 5;
     s.compression = compression;
     if (major >= 4)
         s.composite = pspChannels(testPattern(6, 5, false), false);
-    PspLayerSpec l;
+    PspLayerData l;
     l.width = 6;
     l.height = 5;
     l.channels = pspChannels(testPattern(6, 5, true), true);
@@ -125,11 +124,11 @@ TEST(HostileInput, LyingDimensionsCostNothing) {
 
     // A layer claiming 20000 x 20000 pixels from a few compressed bytes.
     for (int compression : {0, 1, 2}) {
-        PspSpec s;
+        PspLayout s;
         s.width = 20000;
         s.height = 20000;
         s.compression = compression;
-        PspLayerSpec l;
+        PspLayerData l;
         l.width = 20000;
         l.height = 20000;
         l.channels = {{0, 1, {}, QByteArray(64, '\0')},
@@ -144,7 +143,7 @@ TEST(HostileInput, LyingDimensionsCostNothing) {
 
 // A one-channel 4 x 1 grey PSD whose single RLE row is `row`.
 QByteArray psdWithRow(const QByteArray& row) {
-    PsdSpec s;
+    PsdLayout s;
     s.width = 4;
     s.height = 1;
     s.mode = 1;
@@ -174,11 +173,11 @@ TEST(HostileInput, RleThatDoesNotFitItsRow) {
 
     // Paint Shop Pro runs are checked against the whole channel.
     const auto pspWith = [](const QByteArray& stored) {
-        PspSpec s;
+        PspLayout s;
         s.width = 4;
         s.height = 2;
         s.compression = 1;
-        PspLayerSpec l;
+        PspLayerData l;
         l.width = 4;
         l.height = 2;
         l.channels = pspChannels(testPattern(4, 2, false), false);
@@ -195,10 +194,10 @@ TEST(HostileInput, RleThatDoesNotFitItsRow) {
 
 TEST(HostileInput, OversizedOrBrokenZlibStreams) {
     const auto pspWith = [](const QByteArray& stored) {
-        PspSpec s;
+        PspLayout s;
         s.width = 3;
         s.height = 3;
-        PspLayerSpec l;
+        PspLayerData l;
         l.width = 3;
         l.height = 3;
         l.channels = pspChannels(testPattern(3, 3, false), false);
@@ -207,12 +206,7 @@ TEST(HostileInput, OversizedOrBrokenZlibStreams) {
         return buildPsp(s);
     };
     // A megabyte of zeros where 9 bytes are due: inflating stops at the channel's size.
-    const QByteArray zeros(1 << 20, '\0');
-    uLongf size = compressBound(uLong(zeros.size()));
-    QByteArray bomb(qsizetype(size), '\0');
-    compress2(reinterpret_cast<Bytef*>(bomb.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()),
-              uLong(zeros.size()), 9);
-    bomb.resize(qsizetype(size));
+    const QByteArray bomb = zlibStream(QByteArray(1 << 20, '\0'));
     const QImage img = decodePsp(pspWith(bomb), smallLimits());
     EXPECT_EQ(qRed(img.pixel(2, 2)), 0);
 

@@ -26,7 +26,7 @@ int unmatted(int stored, int a) {
 }
 
 // What a merged image of that mode must decode to, from its stored planes.
-QImage expected(const PsdSpec& s, bool alpha) {
+QImage expected(const PsdLayout& s, bool alpha) {
     QImage out(s.width, s.height, QImage::Format_ARGB32);
     const int step = s.depth == 16 ? 2 : 1;
     const int colors = s.mode == 3 ? 3 : s.mode == 4 ? 4 : 1;
@@ -69,7 +69,7 @@ class PsdModes : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(PsdModes, MergedImageDecodesToItsPlanes) {
     const ModeCase c = GetParam();
     const QImage pattern = testPattern(37, 11, c.alpha);
-    PsdSpec s;
+    PsdLayout s;
     s.width = pattern.width();
     s.height = pattern.height();
     s.mode = c.mode;
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PsdReader, SixteenBitSamplesRoundToNearest) {
-    PsdSpec s;
+    PsdLayout s;
     s.width = 3;
     s.height = 1;
     s.mode = 1;
@@ -116,7 +116,7 @@ TEST(PsdReader, SixteenBitSamplesRoundToNearest) {
 
 TEST(PsdReader, ExtraChannelIsTransparencyOnlyWhenTheLayerCountSaysSo) {
     const QImage pattern = testPattern(8, 4, true);
-    PsdSpec s;
+    PsdLayout s;
     s.width = 8;
     s.height = 4;
     s.planes = psdPlanes(pattern, 3, 8, true);
@@ -127,7 +127,7 @@ TEST(PsdReader, ExtraChannelIsTransparencyOnlyWhenTheLayerCountSaysSo) {
 }
 
 TEST(PsdReader, BitmapModeSetBitsAreBlack) {
-    PsdSpec s;
+    PsdLayout s;
     s.width = 10;
     s.height = 2;
     s.mode = 0;
@@ -142,7 +142,7 @@ TEST(PsdReader, BitmapModeSetBitsAreBlack) {
 }
 
 TEST(PsdReader, IndexedTransparentIndexIsClear) {
-    PsdSpec s;
+    PsdLayout s;
     s.width = 3;
     s.height = 1;
     s.mode = 2;
@@ -156,7 +156,7 @@ TEST(PsdReader, IndexedTransparentIndexIsClear) {
 
 TEST(PsdReader, RefusesWhatItDoesNotRead) {
     const auto rgb = [] {
-        PsdSpec s;
+        PsdLayout s;
         s.width = 2;
         s.height = 2;
         s.planes = std::vector<Bytes>(3, Bytes(4, 9));
@@ -164,11 +164,11 @@ TEST(PsdReader, RefusesWhatItDoesNotRead) {
     };
     struct Case {
         const char* name;
-        PsdSpec spec;
+        PsdLayout layout;
         const char* message;
     };
     std::vector<Case> cases;
-    PsdSpec s = rgb();
+    PsdLayout s = rgb();
     s.version = 2;
     cases.push_back({"psb", s, "PSB"});
     s = rgb();
@@ -198,7 +198,7 @@ TEST(PsdReader, RefusesWhatItDoesNotRead) {
     cases.push_back({"bitmap_in_8_bits", s, "bitmap"});
     for (const Case& c : cases) {
         try {
-            decode(buildPsd(c.spec));
+            decode(buildPsd(c.layout));
             ADD_FAILURE() << c.name << ": decoded";
         } catch (const Error& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.name << ": " << e.what();

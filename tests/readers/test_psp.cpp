@@ -14,8 +14,8 @@ QImage decode(const QByteArray& file) {
     return decodePsp(file, smallLimits());
 }
 
-PspLayerSpec layerOf(const QImage& picture, bool withMask) {
-    PspLayerSpec l;
+PspLayerData layerOf(const QImage& picture, bool withMask) {
+    PspLayerData l;
     l.width = picture.width();
     l.height = picture.height();
     l.channels = pspChannels(picture, withMask);
@@ -53,20 +53,20 @@ TEST_P(PspLayers, VisibleRasterLayersAreFlattenedInOrder) {
     const LayoutCase c = GetParam();
     const QImage background = testPattern(29, 13, false);
     const QImage top = testPattern(11, 6, true).mirrored(true, false);
-    PspSpec s;
+    PspLayout s;
     s.major = c.major;
     s.compression = c.compression;
     s.width = 29;
     s.height = 13;
     s.layers.push_back(layerOf(background, false));
-    PspLayerSpec hidden = layerOf(QImage(29, 13, QImage::Format_ARGB32), false);
+    PspLayerData hidden = layerOf(QImage(29, 13, QImage::Format_ARGB32), false);
     hidden.visible = false;
     s.layers.push_back(hidden);
-    PspLayerSpec vector = hidden;
+    PspLayerData vector = hidden;
     vector.visible = true;
     vector.type = 3;
     s.layers.push_back(vector);
-    PspLayerSpec over = layerOf(top, true);
+    PspLayerData over = layerOf(top, true);
     over.left = 5;
     over.top = 2;
     over.savedLeft = 3;
@@ -74,7 +74,7 @@ TEST_P(PspLayers, VisibleRasterLayersAreFlattenedInOrder) {
     over.opacity = 160;
     s.layers.push_back(over);
     // Reaching past the canvas is clipped.
-    PspLayerSpec corner = layerOf(top, true);
+    PspLayerData corner = layerOf(top, true);
     corner.left = 24;
     corner.top = 10;
     s.layers.push_back(corner);
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Psp, PspLayers,
 TEST(PspReader, FullSizeCompositeIsPreferredToTheLayers) {
     for (int compression : {0, 1, 2}) {
         const QImage composite = testPattern(17, 9, false);
-        PspSpec s;
+        PspLayout s;
         s.width = 17;
         s.height = 9;
         s.compression = compression;
@@ -114,7 +114,7 @@ TEST(PspReader, PaletteAndGreyDepths) {
          {Case{8, 200, false}, Case{4, 16, false}, Case{1, 2, false}, Case{8, 0, true}, Case{4, 0, true}}) {
         for (int compression : {0, 1, 2}) {
             const int width = 13, height = 5;
-            PspSpec s;
+            PspLayout s;
             s.width = width;
             s.height = height;
             s.bitDepth = c.bits;
@@ -124,7 +124,7 @@ TEST(PspReader, PaletteAndGreyDepths) {
                 s.palette.push_back(qRgb(i, 255 - i, (i * 7) % 256));
             const int levels = c.greyscale ? 1 << c.bits : c.colors;
             const int rowBytes = (width * c.bits + 7) / 8;
-            PspLayerSpec l;
+            PspLayerData l;
             l.width = width;
             l.height = height;
             l.channels.resize(1);
@@ -147,7 +147,7 @@ TEST(PspReader, PaletteAndGreyDepths) {
 
 TEST(PspReader, RefusesInconsistentFiles) {
     const auto base = [] {
-        PspSpec s;
+        PspLayout s;
         s.width = 6;
         s.height = 4;
         s.layers.push_back(layerOf(testPattern(6, 4, false), false));
@@ -159,10 +159,10 @@ TEST(PspReader, RefusesInconsistentFiles) {
         const char* message;
     };
     std::vector<Case> cases;
-    PspSpec s = base();
+    PspLayout s = base();
     s.bitDepth = 8;
     s.palette = {qRgb(1, 2, 3), qRgb(4, 5, 6)};
-    s.layers[0].channels = {PspChannelSpec{0, 0, Bytes(24, 1), {}}};
+    s.layers[0].channels = {PspChannelData{0, 0, Bytes(24, 1), {}}};
     s.layers[0].channels[0].pixels[17] = 2;
     cases.push_back({"index_past_palette", buildPsp(s), "hors de la palette"});
     s.palette.clear();

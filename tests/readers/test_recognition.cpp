@@ -202,10 +202,10 @@ TEST(Recognition, JpegBitmapAndIconFilesAreNeverTaken) {
 }
 
 TEST(Recognition, OurOwnReadersFixturesAreRecognised) {
-    PsdSpec psd;
+    PsdLayout psd;
     psd.width = psd.height = 2;
     psd.planes = std::vector<Bytes>(3, Bytes(4, 0));
-    PspSpec psp;
+    PspLayout psp;
     psp.width = psp.height = 2;
     EXPECT_EQ(recognizeExtraFormat(buildPsd(psd)), ExtraFormat::Photoshop);
     EXPECT_EQ(recognizeExtraFormat(buildPsp(psp)), ExtraFormat::PaintShopPro);
