@@ -26,5 +26,6 @@ void expectNoMoreOptions(const Args& args);
 void print(const QString& line);
 
 int cmdRender(Args args);
+int cmdFormats(Args args);
 
 } // namespace bordalys::cli

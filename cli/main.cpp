@@ -14,6 +14,7 @@ namespace {
 
 const std::map<QString, int (*)(Args)>& commands() {
     static const std::map<QString, int (*)(Args)> table{
+        {"formats", cmdFormats},
         {"render", cmdRender},
     };
     return table;
