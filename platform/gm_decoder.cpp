@@ -6,6 +6,8 @@
 #include "util/error.h"
 
 #include <Magick++.h>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <algorithm>
 #include <mutex>
@@ -70,12 +72,21 @@ Magick::Image prepared(const std::string& magick, const std::string& spec, int s
     return image;
 }
 
-void readPicture(Magick::Image& image, const Magick::Blob& blob, const QString& coder,
-                 const std::string& spec, const DecodeLimits& limits) {
+// What GraphicsMagick reads: the file's bytes, or (for a Dr Halo picture with
+// its palette) a file of ours whose name it is given.
+struct Input {
+    const Magick::Blob* blob = nullptr;
+    std::string spec; // "CODER:" or "CODER:path"
+
+    void ping(Magick::Image& image) const { blob ? image.ping(*blob) : image.ping(spec); }
+    void read(Magick::Image& image) const { blob ? image.read(*blob) : image.read(spec); }
+};
+
+void readPicture(Magick::Image& image, const Input& input, const QString& coder, const DecodeLimits& limits) {
     const std::string magick = coder.toStdString();
     if (coder != "PCD") {
-        image = prepared(magick, spec, 0);
-        image.read(blob);
+        image = prepared(magick, input.spec, 0);
+        input.read(image);
         return;
     }
     for (int sub = kPhotoCdLargest; sub > kPhotoCdBase; --sub) {
@@ -84,15 +95,15 @@ void readPicture(Magick::Image& image, const Magick::Blob& blob, const QString& 
         if (saturatingMul(width, height) > limits.maxPixels)
             continue;
         try {
-            image = prepared(magick, spec, sub);
-            image.read(blob);
+            image = prepared(magick, input.spec, sub);
+            input.read(image);
             return;
         } catch (const Magick::Exception&) {
             // That size is missing from the file: try the next smaller one.
         }
     }
-    image = prepared(magick, spec, kPhotoCdBase);
-    image.read(blob);
+    image = prepared(magick, input.spec, kPhotoCdBase);
+    input.read(image);
 }
 
 // A bare Group 3 stream does not say how wide its page is, and
@@ -112,6 +123,11 @@ int faxPageWidth(const QImage& page) {
             return width;
     }
     return page.width();
+}
+
+bool writeWhole(const QString& path, QByteArrayView bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
 // Every failure reaches us as an exception; GraphicsMagick's default
@@ -143,7 +159,7 @@ void initGraphicsMagick() {
 }
 
 QImage decodeWithGraphicsMagick(QByteArrayView data, const QString& coder, const DecodeLimits& limits,
-                                const QString& fileName) {
+                                QByteArrayView drHaloPalette) {
     if (!graphicsMagickCoders().contains(coder))
         throw Error(QString::fromUtf8("Le décodeur GraphicsMagick « %1 » n'est pas autorisé.").arg(coder));
     if (data.isEmpty())
@@ -151,14 +167,30 @@ QImage decodeWithGraphicsMagick(QByteArrayView data, const QString& coder, const
     initGraphicsMagick();
     applyLimits(limits);
 
-    const std::string spec = (coder + ":" + (coder == "CUT" ? fileName : QString())).toStdString();
     const Magick::Blob blob(data.data(), size_t(data.size()));
+    Input input{&blob, (coder + ":").toStdString()};
+    // GraphicsMagick finds a CUT's palette only beside a file it opens
+    // itself: both go, under plain names, into a folder of ours.
+    QTemporaryDir folder;
+    if (coder == "CUT" && !drHaloPalette.isEmpty()) {
+        const QString picture = folder.filePath("picture.cut");
+        if (!folder.isValid() || !writeWhole(picture, data) ||
+            !writeWhole(folder.filePath("picture.pal"), drHaloPalette))
+            throwGmFailure(coder, QString::fromUtf8("dossier temporaire inutilisable"));
+        input = Input{nullptr, ("CUT:" + picture).toStdString()};
+    }
     Magick::Image image;
     try {
-        Magick::Image header = prepared(coder.toStdString(), spec, 0);
-        header.ping(blob);
+        Magick::Image header = prepared(coder.toStdString(), input.spec, 0);
+        input.ping(header);
         checkImageSize(header.columns(), header.rows(), limits);
-        readPicture(image, blob, coder, spec, limits);
+        readPicture(image, input, coder, limits);
+    } catch (const Magick::ErrorResourceLimit& e) {
+        // Its limits are the budget's: a header over them stops the ping.
+        throw Error(QString::fromUtf8("L'image dépasse la limite de %1 mégapixels ou la mémoire permise "
+                                      "(GraphicsMagick : %2).")
+                        .arg(limits.maxPixels / 1'000'000)
+                        .arg(reasonOf(e)));
     } catch (const Magick::Exception& e) {
         throwGmFailure(coder, reasonOf(e));
     }

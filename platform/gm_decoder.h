@@ -23,10 +23,10 @@ void initGraphicsMagick();
 // Decodes a whole file held in memory with the named coder, never letting
 // GraphicsMagick pick another from the content. The size the header declares
 // is checked against the budget before the full read, and GraphicsMagick's
-// own limits are set to the budget. fileName matters for CUT only: a Dr Halo
-// picture takes its colours from the .pal file beside it. Throws Error
-// (French message with GraphicsMagick's reason).
+// own limits are set to the budget. A Dr Halo picture takes its colours from
+// the .pal file beside it, given as drHaloPalette (grey without). Throws
+// Error (French message with GraphicsMagick's reason).
 QImage decodeWithGraphicsMagick(QByteArrayView data, const QString& coder, const DecodeLimits& limits,
-                                const QString& fileName = {});
+                                QByteArrayView drHaloPalette = {});
 
 } // namespace bordalys

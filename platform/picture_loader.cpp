@@ -6,6 +6,7 @@
 #include "platform/qt_decoder.h"
 #include "util/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <new>
@@ -30,6 +31,22 @@ QImage asArgb32(QImage image) {
                         .arg(image.width())
                         .arg(image.height()));
     return converted;
+}
+
+// Dr Halo keeps the colours of "name.cut" in "name.pal" beside it: a few
+// hundred bytes, read only when it is a plain file of sane size.
+QByteArray drHaloPalette(const QString& fileName) {
+    constexpr qint64 kMaxPaletteBytes = 64 * 1024;
+    if (fileName.isEmpty())
+        return {};
+    const QFileInfo picture(fileName);
+    for (const char* ext : {".pal", ".PAL", ".Pal"}) {
+        QFile palette(picture.dir().filePath(picture.completeBaseName() + ext));
+        if (QFileInfo(palette).isFile() && palette.size() <= kMaxPaletteBytes &&
+            palette.open(QIODevice::ReadOnly))
+            return palette.readAll();
+    }
+    return {};
 }
 
 QImage decodeWithOwnReader(QByteArrayView data, const QString& codec, const DecodeLimits& limits) {
@@ -103,7 +120,8 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
     case Decoder::GraphicsMagick:
         if (choice.codec == "FAX" && isTiff(data))
             return decodeWithQt(data, "tiff", limits);
-        return decodeWithGraphicsMagick(data, choice.codec, limits, fileName);
+        return decodeWithGraphicsMagick(data, choice.codec, limits,
+                                        choice.codec == "CUT" ? drHaloPalette(fileName) : QByteArray());
     case Decoder::OwnReader:
         return asArgb32(decodeWithOwnReader(data, choice.codec, limits));
     case Decoder::None:

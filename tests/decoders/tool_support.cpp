@@ -20,7 +20,7 @@ QByteArray run(const QString& program, const QStringList& args, const QByteArray
         process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
+        (process.exitCode() != 0 && !errors))
         throw std::runtime_error(
             (program + " " + args.join(' ') + ": " + process.readAllStandardError()).toStdString());
     if (errors)

@@ -16,7 +16,8 @@ bool haveTool(const QString& program);
 // Runs program with args (stdin fed from `input`); returns its standard
 // output, or throws std::runtime_error with its standard error when it fails.
 QByteArray runTool(const QString& program, const QStringList& args, const QByteArray& input = {});
-// Same, the standard error too (for tools that warn and still succeed).
+// Same, with the standard error too, whatever the exit status (djpeg
+// reports warnings with status 2).
 QByteArray runToolWithErrors(const QString& program, const QStringList& args, QByteArray* errors);
 
 // PBM/PGM/PPM (binary) and PAM, 8 bits a sample, into ARGB32.
