@@ -3,6 +3,7 @@
 
 #include "platform/gm_decoder.h"
 
+#include "platform/photo_memory.h"
 #include "util/error.h"
 
 #include <Magick++.h>
@@ -196,7 +197,7 @@ QImage decodeWithGraphicsMagick(QByteArrayView data, const QString& coder, const
     }
 
     const int64_t width = image.columns(), height = image.rows();
-    QImage out = allocateImage(width, height, QImage::Format_ARGB32, limits);
+    QImage out = allocatePhotoImage(width, height, limits);
     try {
         if (image.colorSpace() != Magick::RGBColorspace)
             image.colorSpace(Magick::RGBColorspace);

@@ -4,6 +4,7 @@
 
 #include "platform/jpeg_decoder.h"
 
+#include "platform/photo_memory.h"
 #include "util/error.h"
 
 #include <QtGlobal>
@@ -173,7 +174,7 @@ QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits) {
     if (!readHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
                     static_cast<unsigned long>(data.size())))
         throwFailure(d);
-    QImage image = allocateImage(d.cinfo.output_width, d.cinfo.output_height, QImage::Format_ARGB32, limits);
+    QImage image = allocatePhotoImage(d.cinfo.output_width, d.cinfo.output_height, limits);
     if (!decodeRows(d, image.bits(), image.bytesPerLine()))
         throwFailure(d);
     return image;
