@@ -1,7 +1,7 @@
 // libFuzzer: the JPEG decoder on any bytes. Each input must end in a picture
 // or an Error, never a crash, a leak or an endless loop. The budget is kept
 // small so a lying header cannot push the run over the sanitizer's memory cap.
-//   build-fuzz/fuzz/fuzz_jpeg -max_total_time=60 fuzz/corpus/jpeg
+//   build-fuzz/fuzz/fuzz_jpeg -max_total_time=60 -rss_limit_mb=2560 fuzz-out/jpeg fuzz/corpus/jpeg
 
 #include "platform/jpeg_decoder.h"
 #include "util/error.h"
