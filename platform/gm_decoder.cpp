@@ -12,6 +12,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace bordalys {
 
@@ -172,11 +173,12 @@ QImage decodeWithGraphicsMagick(QByteArrayView data, const QString& coder, const
     Input input{&blob, (coder + ":").toStdString()};
     // GraphicsMagick finds a CUT's palette only beside a file it opens
     // itself: both go, under plain names, into a folder of ours.
-    QTemporaryDir folder;
+    std::optional<QTemporaryDir> folder;
     if (coder == "CUT" && !drHaloPalette.isEmpty()) {
-        const QString picture = folder.filePath("picture.cut");
-        if (!folder.isValid() || !writeWhole(picture, data) ||
-            !writeWhole(folder.filePath("picture.pal"), drHaloPalette))
+        folder.emplace();
+        const QString picture = folder->filePath("picture.cut");
+        if (!folder->isValid() || !writeWhole(picture, data) ||
+            !writeWhole(folder->filePath("picture.pal"), drHaloPalette))
             throwGmFailure(coder, QString::fromUtf8("dossier temporaire inutilisable"));
         input = Input{nullptr, ("CUT:" + picture).toStdString()};
     }

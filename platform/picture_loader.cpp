@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <new>
 
 namespace bordalys {
@@ -18,8 +19,11 @@ namespace {
 // Fax software writes either bare Group 3 data or a TIFF (class F); only the
 // TIFF starts with a byte-order mark and 42 (43 for BigTIFF).
 bool isTiff(QByteArrayView data) {
-    return data.startsWith("II*\0") || data.startsWith("MM\0*") || data.startsWith("II+\0") ||
-           data.startsWith("MM\0+");
+    const QByteArrayView head = data.first(std::min<qsizetype>(4, data.size()));
+    for (const char* mark : {"II*\0", "MM\0*", "II+\0", "MM\0+"})
+        if (head == QByteArrayView(mark, 4))
+            return true;
+    return false;
 }
 
 QImage asArgb32(QImage image) {

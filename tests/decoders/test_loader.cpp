@@ -119,6 +119,20 @@ TEST(PictureLoader, EveryRegisteredExtensionHasAGroundedChoice) {
     }
 }
 
+TEST(PictureLoader, FaxGoesToTheTiffReaderOnlyWithATiffMark) {
+    const auto errorOf = [](const QByteArray& data) {
+        try {
+            decodePicture(data, "fax", DecodeLimits{});
+        } catch (const Error& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QByteArray junk(200, '\x33');
+    EXPECT_TRUE(errorOf(QByteArray("MM\0*", 4) + junk).contains("TIFF"));
+    EXPECT_FALSE(errorOf("MM" + junk).contains("TIFF")); // bare Group 3 lines, whatever their first bytes
+}
+
 TEST(GraphicsMagickAdapter, NamesNoOtherCoder) {
     // PostScript would go to Ghostscript: it is not a coder of ours.
     EXPECT_THROW(decodeWithGraphicsMagick("%!PS-Adobe-3.0 EPSF-3.0\n", "EPS", DecodeLimits{}), Error);
