@@ -82,9 +82,11 @@ QImage decodeWithQt(QByteArrayView data, const char* format, const DecodeLimits&
             reader.jumpToImage(entry);
     }
 
-    const QSize declared = reader.size();
-    if (!declared.isValid())
+    // Qt's bitmap reader states a top-down bitmap's height as stored: negative.
+    const QSize stated = reader.size();
+    if (stated == QSize() || stated.width() == 0 || stated.height() == 0)
         throwUnreadable(chosen, reader);
+    const QSize declared(qAbs(stated.width()), qAbs(stated.height()));
     checkImageSize(declared.width(), declared.height(), limits);
 
     QImage image = reader.read();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -145,6 +146,29 @@ const std::vector<MadeCase>& madeCases() {
          {"gm"},
          gmWrites("BMP3", {"-colors", "200", "-compress", "RLE"}),
          gmReads("BMP"),
+         0},
+        // Rows stored from the top, which a negative height announces.
+        {"bmp_top_down",
+         "picture.bmp",
+         Source::Rgb,
+         {"gm"},
+         [](const QTemporaryDir& dir, const QString& src, const QString& out) {
+             gm({src, "BMP3:" + dir.filePath("bottom-up.bmp")});
+             QByteArray bmp = readFile(dir.filePath("bottom-up.bmp"));
+             const auto* header = reinterpret_cast<const uchar*>(bmp.constData());
+             const qint32 offset = qFromLittleEndian<qint32>(header + 10),
+                          width = qFromLittleEndian<qint32>(header + 18),
+                          height = qFromLittleEndian<qint32>(header + 22);
+             const qsizetype row = (qsizetype(width) * 3 + 3) / 4 * 4;
+             QByteArray flipped = bmp.left(offset);
+             for (qint32 y = height - 1; y >= 0; --y)
+                 flipped += bmp.mid(offset + y * row, row);
+             qToLittleEndian<qint32>(-height, reinterpret_cast<uchar*>(flipped.data()) + 22);
+             writeFile(out, flipped);
+         },
+         [](const QString& src, const QString&) {
+             return gmDecode("BMP:" + QFileInfo(src).dir().filePath("bottom-up.bmp"));
+         },
          0},
         {"dib_with_file_header",
          "picture.dib",
