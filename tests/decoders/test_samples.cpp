@@ -82,14 +82,20 @@ TEST(SharedSamples, MatchTheirReferenceRenderings) {
 TEST(SharedSamples, OpenOrFailCleanly) {
     if (!QDir(formatsFolder()).exists())
         GTEST_SKIP() << "no shared test data";
-    // The kinds whose decoders live here (our own readers test their own).
-    const QStringList folders{"bmp", "ico", "png", "pnm", "tiff", "sgi", "tga",
-                              "pcx", "cut", "pcd", "rla", "wmf",  "emf"};
-    int opened = 0;
+    // The kinds whose decoders live here (our own readers test their own),
+    // and the camera JPEGs of the metadata folders.
+    QStringList folders;
+    for (const char* kind :
+         {"bmp", "ico", "png", "pnm", "tiff", "sgi", "tga", "pcx", "cut", "pcd", "rla", "wmf", "emf", "mpo"})
+        folders << formatsFolder() + "/" + kind;
+    for (const char* other : {"exif", "orientation", "iptc", "comment"})
+        folders << QString(BORDALYS_SHARED_TESTDATA) + "/" + other;
+    int opened = 0, jpegs = 0;
     for (const QString& folder : folders) {
-        for (QDirIterator it(formatsFolder() + "/" + folder, QDir::Files); it.hasNext();) {
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
             const QString file = it.next();
-            if (!kindForPath(file))
+            const ImageKind* kind = kindForPath(file);
+            if (!kind)
                 continue;
             try {
                 const Bitmap32 picture = loadPicture(file);
@@ -97,10 +103,14 @@ TEST(SharedSamples, OpenOrFailCleanly) {
                 ++opened;
             } catch (const Error& e) {
                 EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+                // Every camera JPEG there is sound: libjpeg reads them all.
+                EXPECT_NE(kind->decoder, Decoder::LibJpeg) << e.message().toStdString();
             }
+            jpegs += kind->decoder == Decoder::LibJpeg;
         }
     }
     EXPECT_GT(opened, 0);
+    EXPECT_GT(jpegs, 0);
 }
 
 } // namespace
