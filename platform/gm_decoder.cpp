@@ -62,13 +62,13 @@ QString reasonOf(const std::exception& e) {
     throw Error(QString::fromUtf8("GraphicsMagick n'a pas pu lire ce fichier %1 : %2").arg(coder, reason));
 }
 
-Magick::Image prepared(const std::string& magick, const std::string& spec, int subImage) {
+Magick::Image prepared(const std::string& magick, const std::string& target, int subImage) {
     Magick::Image image;
     image.quiet(true);
     image.magick(magick);
     // A "CODER:" file name pins the coder; without it GraphicsMagick would
     // trust the content's signature over the magick just set.
-    image.fileName(spec);
+    image.fileName(target);
     if (subImage > 0)
         image.subImage(unsigned(subImage));
     return image;
@@ -78,16 +78,16 @@ Magick::Image prepared(const std::string& magick, const std::string& spec, int s
 // its palette) a file of ours whose name it is given.
 struct Input {
     const Magick::Blob* blob = nullptr;
-    std::string spec; // "CODER:" or "CODER:path"
+    std::string target; // "CODER:" or "CODER:path"
 
-    void ping(Magick::Image& image) const { blob ? image.ping(*blob) : image.ping(spec); }
-    void read(Magick::Image& image) const { blob ? image.read(*blob) : image.read(spec); }
+    void ping(Magick::Image& image) const { blob ? image.ping(*blob) : image.ping(target); }
+    void read(Magick::Image& image) const { blob ? image.read(*blob) : image.read(target); }
 };
 
 void readPicture(Magick::Image& image, const Input& input, const QString& coder, const DecodeLimits& limits) {
     const std::string magick = coder.toStdString();
     if (coder != "PCD") {
-        image = prepared(magick, input.spec, 0);
+        image = prepared(magick, input.target, 0);
         input.read(image);
         return;
     }
@@ -97,14 +97,14 @@ void readPicture(Magick::Image& image, const Input& input, const QString& coder,
         if (saturatingMul(width, height) > limits.maxPixels)
             continue;
         try {
-            image = prepared(magick, input.spec, sub);
+            image = prepared(magick, input.target, sub);
             input.read(image);
             return;
         } catch (const Magick::Exception&) {
             // That size is missing from the file: try the next smaller one.
         }
     }
-    image = prepared(magick, input.spec, kPhotoCdBase);
+    image = prepared(magick, input.target, kPhotoCdBase);
     input.read(image);
 }
 
@@ -184,7 +184,7 @@ QImage decodeWithGraphicsMagick(QByteArrayView data, const QString& coder, const
     }
     Magick::Image image;
     try {
-        Magick::Image header = prepared(coder.toStdString(), input.spec, 0);
+        Magick::Image header = prepared(coder.toStdString(), input.target, 0);
         input.ping(header);
         checkImageSize(header.columns(), header.rows(), limits);
         readPicture(image, input, coder, limits);

@@ -132,8 +132,8 @@ QImage parseNetpbm(const QByteArray& data) {
     return image;
 }
 
-QImage gmDecode(const QString& spec) {
-    return parseNetpbm(runTool("gm", {"convert", spec, "-colorspace", "RGB", "-depth", "8", "pam:-"}));
+QImage gmDecode(const QString& target) {
+    return parseNetpbm(runTool("gm", {"convert", target, "-colorspace", "RGB", "-depth", "8", "pam:-"}));
 }
 
 int maxChannelDifference(const QImage& a, const QImage& b) {

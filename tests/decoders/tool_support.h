@@ -23,8 +23,8 @@ QByteArray runToolWithErrors(const QString& program, const QStringList& args, QB
 // PBM/PGM/PPM (binary) and PAM, 8 bits a sample, into ARGB32.
 QImage parseNetpbm(const QByteArray& data);
 
-// GraphicsMagick's decoding of `spec` ("TGA:file.win"), as ARGB32.
-QImage gmDecode(const QString& spec);
+// GraphicsMagick's decoding of `target` ("TGA:file.win"), as ARGB32.
+QImage gmDecode(const QString& target);
 
 // The largest difference of one channel between two ARGB32 images of the
 // same size (colour is ignored where both are fully transparent); -1 when the
