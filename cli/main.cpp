@@ -15,6 +15,7 @@ namespace {
 const std::map<QString, int (*)(Args)>& commands() {
     static const std::map<QString, int (*)(Args)> table{
         {"model", cmdModel},
+        {"formats", cmdFormats},
         {"render", cmdRender},
         {"frame", cmdFrame},
     };

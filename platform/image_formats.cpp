@@ -7,23 +7,23 @@ namespace bordalys {
 
 const std::vector<ImageKind>& imageKinds() {
     static const std::vector<ImageKind> kinds{
-        {"Bitmaps Windows", {"bmp", "dib", "rle"}, Decoder::Qt, false},
-        {"Icone Windows", {"ico"}, Decoder::Qt, false},
-        {"Images Alias/Wavefront", {"rla", "rpf"}, Decoder::GraphicsMagick, true},
-        {"Images Autodesk", {"cel", "pic"}, Decoder::OwnReader, true},
-        {"Images Dr. Halo", {"cut"}, Decoder::GraphicsMagick, true},
-        {"Images JPG", {"jfif", "jpe", "jpeg", "jpg"}, Decoder::LibJpeg, false},
-        {"Images Kodak Photo-CD", {"pcd"}, Decoder::GraphicsMagick, true},
-        {"Images Paintshop Pro", {"psp"}, Decoder::OwnReader, true},
-        {"Images Photoshop", {"pdd", "psd"}, Decoder::OwnReader, true},
-        {"Images Portable map", {"pbm", "pgm", "ppm"}, Decoder::Qt, true},
-        {"Images Portable network graphic", {"png"}, Decoder::Qt, true},
-        {QString::fromUtf8("Images Postscript Encapsulées"), {"eps"}, Decoder::OwnReader, true},
-        {"Images SGI", {"bw", "rgb", "rgba", "sgi"}, Decoder::GraphicsMagick, true},
-        {"Images Tagged image file format", {"fax", "tif", "tiff"}, Decoder::Qt, true},
-        {"Images Truevision", {"icb", "tga", "vda", "vst", "win"}, Decoder::GraphicsMagick, true},
-        {"Images ZSoft Paintbrush", {"pcc", "pcx", "scr"}, Decoder::GraphicsMagick, true},
-        {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, false},
+        {"Bitmaps Windows", {"bmp", "dib", "rle"}, Decoder::Qt, "bmp", false},
+        {"Icone Windows", {"ico"}, Decoder::Qt, "ico", false},
+        {"Images Alias/Wavefront", {"rla", "rpf"}, Decoder::GraphicsMagick, "RLA", true},
+        {"Images Autodesk", {"cel", "pic"}, Decoder::OwnReader, "autodesk", true},
+        {"Images Dr. Halo", {"cut"}, Decoder::GraphicsMagick, "CUT", true},
+        {"Images JPG", {"jfif", "jpe", "jpeg", "jpg"}, Decoder::LibJpeg, "jpeg", false},
+        {"Images Kodak Photo-CD", {"pcd"}, Decoder::GraphicsMagick, "PCD", true},
+        {"Images Paintshop Pro", {"psp"}, Decoder::OwnReader, "psp", true},
+        {"Images Photoshop", {"pdd", "psd"}, Decoder::OwnReader, "psd", true},
+        {"Images Portable map", {"pbm", "pgm", "ppm"}, Decoder::Qt, "ppm", true},
+        {"Images Portable network graphic", {"png"}, Decoder::Qt, "png", true},
+        {QString::fromUtf8("Images Postscript Encapsulées"), {"eps"}, Decoder::OwnReader, "eps", true},
+        {"Images SGI", {"bw", "rgb", "rgba", "sgi"}, Decoder::GraphicsMagick, "SGI", true},
+        {"Images Tagged image file format", {"fax", "tif", "tiff"}, Decoder::Qt, "tiff", true},
+        {"Images Truevision", {"icb", "tga", "vda", "vst", "win"}, Decoder::GraphicsMagick, "TGA", true},
+        {"Images ZSoft Paintbrush", {"pcc", "pcx", "scr"}, Decoder::GraphicsMagick, "PCX", true},
+        {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, "WMF", false},
     };
     return kinds;
 }
@@ -78,6 +78,28 @@ const ImageKind* kindForPath(const QString& path) {
         for (const QString& e : k.extensions)
             if (bare.compare(e, Qt::CaseInsensitive) == 0) return &k;
     return nullptr;
+}
+
+DecoderChoice decoderFor(const QString& extension) {
+    const QString ext = extension.toLower();
+    // No library on Linux reads EMF.
+    if (ext == "emf") return {Decoder::None, "EMF"};
+    // A .fax is raw Group 3 data, unless it is a TIFF (the loader looks).
+    if (ext == "fax") return {Decoder::GraphicsMagick, "FAX"};
+    for (const ImageKind& k : imageKinds())
+        if (k.extensions.contains(ext)) return {k.decoder, k.codec};
+    return {};
+}
+
+QString decoderName(Decoder decoder) {
+    switch (decoder) {
+    case Decoder::LibJpeg: return "libjpeg";
+    case Decoder::Qt: return "Qt";
+    case Decoder::GraphicsMagick: return "GraphicsMagick";
+    case Decoder::OwnReader: return "lecteur interne";
+    case Decoder::None: break;
+    }
+    return "aucun";
 }
 
 } // namespace bordalys

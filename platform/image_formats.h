@@ -13,10 +13,19 @@ enum class Decoder { LibJpeg, Qt, GraphicsMagick, OwnReader, None };
 struct ImageKind {
     QString description;
     QStringList extensions; // sorted, without dot
+    // The decoder of the kind's extensions and what it is told: the Qt format
+    // or GraphicsMagick coder, always named (never guessed from the content),
+    // or which of our own readers. One extension may differ (decoderFor).
     Decoder decoder;
+    QString codec;
     // Read by the extra-format readers (not JPEG, bitmap, icon, metafile):
     // a source of this kind is saved without copying metadata.
     bool extraFormat;
+};
+
+struct DecoderChoice {
+    Decoder decoder = Decoder::None;
+    QString codec;
 };
 
 const std::vector<ImageKind>& imageKinds();
@@ -35,5 +44,12 @@ QString extractFileExt(const QString& path);
 
 // The kind of a file name by its extension, or nullptr.
 const ImageKind* kindForPath(const QString& path);
+
+// How a file with that bare extension (no dot, any case) is decoded; None
+// with an empty codec for an unregistered extension.
+DecoderChoice decoderFor(const QString& extension);
+
+// "libjpeg", "Qt", "GraphicsMagick", "lecteur interne", "aucun".
+QString decoderName(Decoder decoder);
 
 } // namespace bordalys

@@ -1,14 +1,37 @@
 #pragma once
 // The picture loader: reads any registered kind into a 32-bit ARGB bitmap,
-// choosing the decoder by the file's extension.
+// choosing the decoder by the file's extension, through the registry.
 
 #include "platform/bitmap32.h"
+#include "platform/decode_limits.h"
+#include "platform/own_readers.h"
 
+#include <QByteArrayView>
+#include <QImage>
 #include <QString>
 
 namespace bordalys {
 
-// Throws Error with a French message when the file cannot be read.
+// A larger file is refused before it is read.
+constexpr qint64 kMaxPictureFileBytes = qint64(2) << 30;
+
+// Sets the decoders up for the budget of pictureLimits(): Qt's allocation
+// limit, GraphicsMagick's start. Meant for program start; loadPicture calls
+// it too, so each call after the first costs next to nothing.
+void initDecoders();
+
+// Throws Error with a French message naming the file when the extension is
+// not registered, the file is missing, unreadable, too large or damaged, or
+// its kind has no decoder on this system.
 Bitmap32 loadPicture(const QString& path);
+
+// The decoding step of loadPicture for a file already in memory, by its bare
+// extension ("jpg", "TGA"). Throws Error with the reason alone. fileName is
+// only needed for a Dr Halo CUT, whose palette lies beside it.
+QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
+                     const QString& fileName = {});
+
+// The preview an EPS file carries, through the TIFF or WMF decoder.
+QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits);
 
 } // namespace bordalys

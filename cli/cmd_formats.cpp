@@ -1,0 +1,46 @@
+#include "cli/cli.h"
+
+#include "platform/image_formats.h"
+
+#include <utility>
+#include <vector>
+
+namespace bordalys::cli {
+
+namespace {
+
+QString describe(const DecoderChoice& choice) {
+    QString text = decoderName(choice.decoder);
+    if (choice.decoder != Decoder::None)
+        text += " " + choice.codec;
+    // The one extension whose decoder depends on the content.
+    if (choice.codec == "FAX")
+        text += QString::fromUtf8(" (contenu TIFF : Qt tiff)");
+    return text;
+}
+
+} // namespace
+
+// One line per kind and decoder, tab-separated: description, extensions,
+// decoder and codec; then an empty line and the open dialog's filter.
+int cmdFormats(Args args) {
+    expectNoMoreOptions(args);
+    if (!args.isEmpty())
+        throw UsageError("usage : bordalys-cli formats");
+    for (const ImageKind& kind : imageKinds()) {
+        std::vector<std::pair<QString, QStringList>> groups;
+        for (const QString& ext : kind.extensions) {
+            const QString decoder = describe(decoderFor(ext));
+            if (groups.empty() || groups.back().first != decoder)
+                groups.push_back({decoder, {}});
+            groups.back().second << ext;
+        }
+        for (const auto& [decoder, extensions] : groups)
+            print(kind.description + "\t" + extensions.join(" ") + "\t" + decoder);
+    }
+    print("");
+    print(imageDialogFilter());
+    return 0;
+}
+
+} // namespace bordalys::cli
