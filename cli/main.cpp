@@ -29,8 +29,11 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         std::fprintf(stderr, "bordalys-cli: %s\n", message.toUtf8().constData());
 }
 
+// One line per error, so that scripts can read it; messages meant for a
+// message box may hold several.
 void printError(const QString& message) {
-    std::fprintf(stderr, "bordalys-cli: %s\n", message.toUtf8().constData());
+    const QString line = message.split('\n', Qt::SkipEmptyParts).join(' ');
+    std::fprintf(stderr, "bordalys-cli: %s\n", line.toUtf8().constData());
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 namespace bordalys {
 
-Bitmap32 DoLoadBrush(const QString& path) {
-    return loadPicture(path);
-}
+Bitmap32 DoLoadBrush(const QString& path) { return loadPictureByContent(path); }
 
 } // namespace bordalys

@@ -1,5 +1,7 @@
 #include "platform/picture_loader.h"
 
+#include "platform/format_recognition.h"
+
 #include "platform/gm_decoder.h"
 #include "platform/image_formats.h"
 #include "platform/jpeg_decoder.h"
@@ -139,8 +141,7 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
 }
 
 Bitmap32 loadPicture(const QString& path) {
-    // As the original loader did, the extension alone chooses, before the
-    // file is even opened.
+    // The extension alone chooses the decoder, before the file is even opened.
     const QString ext = extractFileExt(path).mid(1);
     if (ext.isEmpty())
         throwFor(path, QString::fromUtf8(
@@ -152,6 +153,46 @@ Bitmap32 loadPicture(const QString& path) {
 
     initDecoders();
     const QByteArray data = readWholeFile(path);
+    try {
+        return Bitmap32(decodePicture(data, ext, pictureLimits(), path));
+    } catch (const Error& e) {
+        throwFor(path, e.message());
+    } catch (const std::bad_alloc&) {
+        throwFor(path, QString::fromUtf8("Mémoire insuffisante pour décoder cette image."));
+    }
+}
+
+namespace {
+
+// The extension whose decoder reads each kind the recognition can name.
+QString extensionOf(ExtraFormat kind) {
+    switch (kind) {
+    case ExtraFormat::AliasWavefront: return "rla";
+    case ExtraFormat::Autodesk: return "cel";
+    case ExtraFormat::DrHalo: return "cut";
+    case ExtraFormat::PhotoCD: return "pcd";
+    case ExtraFormat::PaintShopPro: return "psp";
+    case ExtraFormat::Photoshop: return "psd";
+    case ExtraFormat::PortableMap: return "ppm";
+    case ExtraFormat::Png: return "png";
+    case ExtraFormat::Eps: return "eps";
+    case ExtraFormat::Sgi: return "sgi";
+    case ExtraFormat::Tiff: return "tif";
+    case ExtraFormat::Targa: return "tga";
+    case ExtraFormat::Pcx: return "pcx";
+    case ExtraFormat::None: break;
+    }
+    return {};
+}
+
+} // namespace
+
+Bitmap32 loadPictureByContent(const QString& path) {
+    initDecoders();
+    const QByteArray data = readWholeFile(path);
+    const QString ext = extensionOf(recognizeExtraFormat(QByteArrayView(data).first(
+        std::min<qsizetype>(data.size(), kRecognitionBytes))));
+    if (ext.isEmpty()) return loadPicture(path);
     try {
         return Bitmap32(decodePicture(data, ext, pictureLimits(), path));
     } catch (const Error& e) {

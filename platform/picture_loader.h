@@ -25,6 +25,11 @@ void initDecoders();
 // its kind has no decoder on this system.
 Bitmap32 loadPicture(const QString& path);
 
+// The pattern picture's loader: the reader that recognises the file's content
+// wins whatever the extension; only a file none recognises (JPEG, bitmap,
+// icon, metafile) is read by its extension.
+Bitmap32 loadPictureByContent(const QString& path);
+
 // The decoding step of loadPicture for a file already in memory, by its bare
 // extension ("jpg", "TGA"). Throws Error with the reason alone. fileName is
 // only needed for a Dr Halo CUT, whose palette lies beside it.
