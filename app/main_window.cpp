@@ -10,6 +10,7 @@
 #include "editor/editor_window.h"
 #include "output/result_dialog.h"
 #include "platform/image_formats.h"
+#include "platform/picture_loader.h"
 #include "util/error.h"
 
 #include <QCheckBox>
@@ -296,6 +297,7 @@ int runApplication(QApplication& app) {
     QApplication::setApplicationName("Bordalys");
     SingleInstance instance("bordalys");
     if (!instance.claim()) return 0;
+    initDecoders(); // Qt's image allocation limit raised to the pixel budget, GraphicsMagick set up
 
     Session session;
     Windows w = createWindows(session);
