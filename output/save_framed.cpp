@@ -84,7 +84,7 @@ QString withJpgExtension(const QString& name) {
 }
 
 ResultAdvice resultAdvice(int quality, qint64 measuredSize, int tailleko) {
-    // The VCL's clLime/clGreen and clFuchsia/clRed.
+    // clLime to clGreen (pure green at full and half intensity), clFuchsia to clRed.
     if (quality >= 60)
         return {QColor(0x00, 0xFF, 0x00), QColor(0x00, 0x80, 0x00), QString()};
     const char* infos =

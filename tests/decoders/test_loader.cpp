@@ -53,7 +53,7 @@ TEST(PictureLoader, RefusesWithAMessageNamingTheFile) {
         {"absent.jpg", Refusal::Missing, "Le fichier n'existe pas."},
         {"folder.png", Refusal::Directory, "Ce n'est pas un fichier."},
         {"empty.png", Refusal::Empty, "Le fichier est vide."},
-        // The extension decides, as it did for the original loader: a PNG
+        // The extension decides, as the picture loader always has: a PNG
         // named otherwise is not read as a PNG.
         {"renamed.jpg", Refusal::PngBytes, "JPEG"},
         {"renamed.tif", Refusal::PngBytes, "TIFF"},
