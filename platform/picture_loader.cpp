@@ -140,6 +140,21 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
         QString::fromUtf8("L'extension « %1 » n'est pas celle d'un format d'image connu.").arg(extension));
 }
 
+namespace {
+
+// Every failure names the file, whatever decoder raised it.
+Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& ext) {
+    try {
+        return Bitmap32(decodePicture(data, ext, pictureLimits(), path));
+    } catch (const Error& e) {
+        throwFor(path, e.message());
+    } catch (const std::bad_alloc&) {
+        throwFor(path, QString::fromUtf8("Mémoire insuffisante pour décoder cette image."));
+    }
+}
+
+} // namespace
+
 Bitmap32 loadPicture(const QString& path) {
     // The extension alone chooses the decoder, before the file is even opened.
     const QString ext = extractFileExt(path).mid(1);
@@ -152,14 +167,7 @@ Bitmap32 loadPicture(const QString& path) {
             QString::fromUtf8("L'extension « .%1 » n'est pas celle d'un format d'image connu.").arg(ext));
 
     initDecoders();
-    const QByteArray data = readWholeFile(path);
-    try {
-        return Bitmap32(decodePicture(data, ext, pictureLimits(), path));
-    } catch (const Error& e) {
-        throwFor(path, e.message());
-    } catch (const std::bad_alloc&) {
-        throwFor(path, QString::fromUtf8("Mémoire insuffisante pour décoder cette image."));
-    }
+    return decodeFile(path, readWholeFile(path), ext);
 }
 
 namespace {
@@ -193,13 +201,7 @@ Bitmap32 loadPictureByContent(const QString& path) {
     const QString ext = extensionOf(recognizeExtraFormat(QByteArrayView(data).first(
         std::min<qsizetype>(data.size(), kRecognitionBytes))));
     if (ext.isEmpty()) return loadPicture(path);
-    try {
-        return Bitmap32(decodePicture(data, ext, pictureLimits(), path));
-    } catch (const Error& e) {
-        throwFor(path, e.message());
-    } catch (const std::bad_alloc&) {
-        throwFor(path, QString::fromUtf8("Mémoire insuffisante pour décoder cette image."));
-    }
+    return decodeFile(path, data, ext);
 }
 
 } // namespace bordalys
