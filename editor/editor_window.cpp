@@ -87,20 +87,25 @@ void TForm2::dessine() {
     session_.dessine();
 }
 
-float TForm2::getzoomfactor() {
-    ZoomInputs in;
-    in.text = zoom_->currentText();
-    in.picture = session_.last.result.size();
-    in.client = centralWidget() ? centralWidget()->size() : size();
-    in.leftColumn = genpanel_->width();
-    in.defaultPercent = 100;
+float applyZoomRule(QComboBox* box, ZoomInputs in) {
+    in.text = box->currentText();
     const ZoomOutcome z = bordalys::getzoomfactor(in);
-    if (z.rewriteText && zoom_->currentText() != z.text) {
-        const QSignalBlocker block(zoom_);
-        zoom_->setCurrentText(z.text);
-        if (QLineEdit* edit = zoom_->lineEdit()) edit->setCursorPosition(int(z.text.size()) - 1);
+    if (z.rewriteText && box->currentText() != z.text) {
+        const QSignalBlocker block(box);
+        box->setCurrentText(z.text);
+        if (QLineEdit* edit = box->lineEdit()) edit->setCursorPosition(int(z.text.size()) - 1);
     }
     return z.factor;
+}
+
+float TForm2::getzoomfactor() {
+    ZoomInputs in;
+    in.picture = session_.last.result.size();
+    // Until the window is laid out on screen its designed size stands in.
+    in.client = isVisible() ? centralWidget()->size() : size();
+    in.leftColumn = genpanel_->width();
+    in.defaultPercent = 100;
+    return applyZoomRule(zoom_, in);
 }
 
 void TForm2::zoomChange() {

@@ -3,6 +3,8 @@
 #include "platform/numeric.h"
 #include "util/strings.h"
 
+#include <algorithm>
+
 namespace bordalys {
 
 ZoomOutcome getzoomfactor(const ZoomInputs& in) {
@@ -15,12 +17,11 @@ ZoomOutcome getzoomfactor(const ZoomInputs& in) {
         const int Cw = in.client.width(), Ch = in.client.height(), L = in.leftColumn;
         int a = D;
         if (Ph > 0 && Ch < Ph + 80) a = roundHalfEven(double(Ch - 80) / Ph * 100.0);
-        if (Pw <= 0 || double(Cw) >= L + double(Pw) * a / 100.0 + 80.0) {
-            out.factor = float(a / 100.0);
-        } else {
+        if (Pw > 0 && double(Cw) < L + double(Pw) * a / 100.0 + 80.0)
             a = roundHalfEven(double(Cw - L - 80) / Pw * 100.0);
-            out.factor = float(a / 100.0);
-        }
+        // A window smaller than its margins would give a zero or negative
+        // view; the smallest zoom the box accepts stands in.
+        out.factor = float(std::max(a, 1) / 100.0);
         return out;
     }
     bool ok = false;

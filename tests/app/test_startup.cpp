@@ -116,3 +116,19 @@ TEST_F(AppFixture, TransmetphotoPreparesTheCropWindowData) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppFixture, TheCropViewIsSizedForTheOpenedPhotoAtTheCropZoom) {
+    w.main->ouvrirfichier(writePhoto("wide.png", 1200, 800));
+    auto* view = w.crop->findChild<QLabel*>("ImgView321");
+    ASSERT_TRUE(view);
+    // Landscape: the height is scaled first, the width follows from the ratio.
+    const double zoom = w.crop->zoomfactor();
+    EXPECT_GT(zoom, 0.0);
+    EXPECT_EQ(view->size(), cropViewSize(1200, 800, zoom));
+    EXPECT_EQ(cropViewSize(1200, 800, 0.25), QSize(300, 200));
+    EXPECT_EQ(cropViewSize(801, 1201, 0.25), QSize(200, 300)); // portrait: 200.25 -> 200, then 200 x 1.4994
+}
+
+} // namespace

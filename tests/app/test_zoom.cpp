@@ -21,6 +21,7 @@ TEST(ZoomRule, AutoFitsTheWindowAndTypedValuesAreBounded) {
         {"50", false, {750, 571}, {1115, 790}, 0.5f, "50%"},
         {"3000%", false, {750, 571}, {1115, 790}, 1.0f, "100%"},
         {"abc", true, {750, 571}, {1115, 790}, 0.25f, "25%"},
+        {"Auto", false, {750, 571}, {60, 40}, 0.01f, nullptr},       // a tiny window: never zero or less
     };
     for (const auto& c : cases) {
         ZoomInputs in;
