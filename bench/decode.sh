@@ -7,7 +7,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
-build=${BORDALYS_BENCH_BUILD:-$root/build-bench}
+source "$here/common.sh"
 rounds=${ROUNDS:-5}
 per_round=3
 
@@ -15,8 +15,7 @@ for tool in gm djpeg; do
   command -v "$tool" >/dev/null || { echo "decode.sh: $tool is missing" >&2; exit 2; }
 done
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBORDALYS_BENCH=ON -DBORDALYS_TESTS=OFF >/dev/null
-cmake --build "$build" -j 4 --target bench_decode >/dev/null
+decoder="$(bench_program bench_decode)"
 
 # A plasma fractal is photo-like enough (smooth areas, detail, 6-7 MB at
 # quality 90); made once per build folder.
@@ -37,7 +36,7 @@ for ((round = 0; round < rounds; ++round)); do
   done
   # One line per repetition: name,iterations,real_time (ms),...
   while IFS= read -r t; do ours+=("$t"); done < <(
-    BORDALYS_BENCH_JPEG="$photo" "$build/bench/bench_decode" --benchmark_repetitions=$per_round \
+    BORDALYS_BENCH_JPEG="$photo" "$decoder" --benchmark_repetitions=$per_round \
       --benchmark_format=csv 2>/dev/null | awk -F, '$1 == "\"BM_LoadJpeg/real_time\"" { print $3 * 1000 }')
 done
 

@@ -3,15 +3,11 @@
 # 750 x 570 picture (sigma 4), on one thread and on all, then the split of a
 # whole render between its ornament calls.
 #
-#   bench/ornaments.sh            (BUILD_DIR defaults to ./build, configured
-#                                  with -DBORDALYS_BENCH=ON)
+#   bench/ornaments.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bin=${BUILD_DIR:-$root/build}/bench/bench_ornaments
-if [[ ! -x $bin ]]; then
-    echo "missing $bin: configure with -DBORDALYS_BENCH=ON and build first" >&2
-    exit 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bin="$(bench_program bench_ornaments)"
 command -v gm >/dev/null || { echo "gm (graphicsmagick) is needed" >&2; exit 1; }
 
 work=$(mktemp -d)

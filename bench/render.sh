@@ -10,15 +10,11 @@
 #               configured with -DBORDALYS_BENCH=ON when bench_render is missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 repeats="${REPEATS:-7}"
 
 command -v gm >/dev/null || { echo "GraphicsMagick's gm is needed (package graphicsmagick)" >&2; exit 1; }
-if [[ ! -x "$build/bench/bench_render" ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBORDALYS_BENCH=ON >/dev/null
-fi
-cmake --build "$build" -j 4 --target bench_render >/dev/null
-bench="$build/bench/bench_render"
+bench="$(bench_program bench_render)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -10,16 +10,12 @@
 #               configured with -DBORDALYS_BENCH=ON when bench_save is missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 repeats="${REPEATS:-15}"
 
 im="$(command -v convert-im6.q16 || command -v magick || command -v convert || true)"
 [[ -n "$im" ]] || { echo "ImageMagick's convert is needed (package imagemagick)" >&2; exit 1; }
-if [[ ! -x "$build/bench/bench_save" ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBORDALYS_BENCH=ON >/dev/null
-fi
-cmake --build "$build" -j 4 --target bench_save >/dev/null
-bench="$build/bench/bench_save"
+bench="$(bench_program bench_save)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
