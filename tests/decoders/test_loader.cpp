@@ -2,6 +2,7 @@
 // registry, never by guessing, and every failure a French message naming the
 // file.
 
+#include "cli_run.h"
 #include "platform/gm_decoder.h"
 #include "platform/image_formats.h"
 #include "platform/picture_loader.h"
@@ -10,7 +11,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QProcess>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -210,11 +210,9 @@ TEST(EpsPreview, WmfPreviewIsReadByGraphicsMagick) {
 }
 
 TEST(FormatsCommand, PrintsTheRegistryThenTheDialogFilter) {
-    QProcess cli;
-    cli.start(BORDALYS_CLI, {"formats"});
-    ASSERT_TRUE(cli.waitForFinished(30'000));
-    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const CliRun cli = runCli({"formats"});
+    ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
+    const QStringList lines = cli.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.contains("Images JPG\tjfif jpe jpeg jpg\tlibjpeg jpeg"));
     EXPECT_TRUE(lines.contains("Metafiles Windows\temf\taucun"));

@@ -1,7 +1,8 @@
 #include "tool_support.h"
 
+#include "process_run.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -14,18 +15,12 @@ bool haveTool(const QString& program) {
 namespace {
 
 QByteArray run(const QString& program, const QStringList& args, const QByteArray& input, QByteArray* errors) {
-    QProcess process;
-    process.start(program, args);
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
-        (process.exitCode() != 0 && !errors))
-        throw std::runtime_error(
-            (program + " " + args.join(' ') + ": " + process.readAllStandardError()).toStdString());
+    const ProgramRun r = runProgram(program, args, input);
+    if (!r.finished || (r.status != 0 && !errors))
+        throw std::runtime_error((program + " " + args.join(' ') + ": " + r.err).toStdString());
     if (errors)
-        *errors = process.readAllStandardError();
-    return process.readAllStandardOutput();
+        *errors = r.err;
+    return r.out;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Real camera files, framed and saved as the program does, read back by two
 // independent metadata readers. The sample folder may be absent: skip then.
 
+#include "process_run.h"
 #include "output/metadata_splice.h"
 #include "output/save_framed.h"
 #include "platform/picture_loader.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,11 +27,8 @@ struct ToolRun {
     bool ok;
 };
 ToolRun run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    const bool finished = p.waitForFinished(60000);
-    return {QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()),
-            finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0};
+    const ProgramRun r = runProgram(program, args);
+    return {QString::fromUtf8(r.out), QString::fromUtf8(r.err), r.ok()};
 }
 
 QByteArray readAll(const QString& path) {

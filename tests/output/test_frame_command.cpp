@@ -1,9 +1,9 @@
+#include "cli_run.h"
 #include "output/save_framed.h"
 #include "output_fixtures.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,15 +12,13 @@ using namespace bordalys::test;
 
 namespace {
 
-struct CliRun {
+struct FrameRun {
     int exitCode;
     QStringList lines;
 };
-CliRun frame(const QStringList& args) {
-    QProcess p;
-    p.start(BORDALYS_CLI, QStringList{"frame"} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
+FrameRun frame(const QStringList& args) {
+    const CliRun r = runCli(QStringList{"frame"} + args);
+    return {r.status, r.out.split('\n', Qt::SkipEmptyParts)};
 }
 
 } // namespace
@@ -33,7 +31,7 @@ TEST(FrameCommand, RendersSavesAndPrintsTheRenderThenTheSave) {
     f.write(jpegWithSegments(segment(0xFE, "kept comment"), detailedPicture(600, 400)));
     f.close();
 
-    const CliRun r = frame({photo, "-o", out, "--tailleko", "60", "--set", "taillecadre=30"});
+    const FrameRun r = frame({photo, "-o", out, "--tailleko", "60", "--set", "taillecadre=30"});
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.lines.size(), 10) << r.lines.join('\n').toStdString();
     EXPECT_EQ(r.lines[0], "result: 660x461"); // not enlarged: the photo and its 30-pixel band

@@ -1,9 +1,9 @@
+#include "process_run.h"
 #include "output/jpeg_encoder.h"
 #include "output_fixtures.h"
 #include "platform/jpeg_segments.h"
 #include "util/error.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,10 +78,9 @@ TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
     const QString ppm = dir.filePath("in.ppm");
     ASSERT_TRUE(picture.image().convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"));
     for (const int q : {95, 55, 15, 1}) {
-        QProcess p;
-        p.start(cjpeg, {"-baseline", "-quality", QString::number(q), ppm});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(encodeJpeg(picture, q), p.readAllStandardOutput()) << "quality " << q;
+        const ProgramRun reference = runProgram(cjpeg, {"-baseline", "-quality", QString::number(q), ppm});
+        ASSERT_TRUE(reference.ok());
+        EXPECT_EQ(encodeJpeg(picture, q), reference.out) << "quality " << q;
     }
 }
 

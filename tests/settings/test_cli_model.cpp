@@ -1,10 +1,10 @@
 // bordalys-cli model and render --settings, run as a script would.
 
+#include "cli_run.h"
 #include "settings/ini_storage.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,18 +12,7 @@ using namespace bordalys;
 
 namespace {
 
-struct CliRun {
-    int status;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(BORDALYS_CLI, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+CliRun cli(const QStringList& args) { return runCli(args); }
 
 TEST(CliModel, WritesAModelKeepingForeignKeysAndRenderAppliesIt) {
     QTemporaryDir dir;
