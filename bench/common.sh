@@ -13,3 +13,15 @@ bench_program() {
     cmake --build "$build" -j 4 --target "$1" >/dev/null
     echo "$build/bench/$1"
 }
+
+# Median wall time of a command over $repeats runs (default 7), in milliseconds.
+median_ms() {
+    local times=() start end
+    for ((i = 0; i < ${repeats:-7}; i++)); do
+        start=$(date +%s%N)
+        "$@" >/dev/null
+        end=$(date +%s%N)
+        times+=($(((end - start) / 1000)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }'
+}

@@ -20,17 +20,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$bench" --export "$work"
 
-# Median wall time of a command, in milliseconds.
-median_ms() {
-    local times=() start end
-    for ((i = 0; i < repeats; i++)); do
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }'
-}
 
 gm_resize() { gm convert -limit threads "$1" -filter Lanczos -resize '750x500!' "$work/source.ppm" "$work/gm.ppm"; }
 gm_io() { gm convert -limit threads "$1" "$work/source.ppm" -crop 750x500+0+0 "$work/io.ppm"; }

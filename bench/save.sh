@@ -23,17 +23,6 @@ trap 'rm -rf "$work"' EXIT
 tailleko="$(sed -n 's/^tailleko: //p' "$work/export.txt")"
 ppm="$work/result.ppm"
 
-# Median wall time of a command, in milliseconds.
-median_ms() {
-    local times=() start end
-    for ((i = 0; i < repeats; i++)); do
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]/1000}'
-}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 
 echo "pixels: 750x570, limit ${tailleko} KB (the steps meet it at quality 55)"
