@@ -1,6 +1,7 @@
 #include "app/settings_location.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,4 +91,18 @@ TEST(Chargeparametres, WithoutPortableFileThePerUserFileIsCreatedByTheFirstWrite
     const IniStorage* before = session.stockage.get();
     session.chargeparametres(exe.path(), docs.path());
     EXPECT_EQ(session.stockage.get(), before);
+}
+
+TEST(Chargeparametres, APortableFileThatCannotBeReadFallsBackToThePerUserFile) {
+    QTemporaryDir exe, docs;
+    // Far too large to be a settings file: reading it fails, as an unreadable one would.
+    QFile portable(exe.path() + "/cadres.ini");
+    ASSERT_TRUE(portable.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(portable.resize(IniStorage::maxFileSize + 1));
+    portable.close();
+    Session session;
+    session.chargeparametres(exe.path(), docs.path());
+    EXPECT_EQ(session.stockage->fileName(), docs.path() + "/bordalys.ini");
+    EXPECT_TRUE(session.stockage->autoFlush());
+    EXPECT_EQ(QFileInfo(exe.path() + "/cadres.ini").size(), IniStorage::maxFileSize + 1); // left as it was
 }
