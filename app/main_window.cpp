@@ -154,7 +154,11 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::FormShow() {
-    chargeparametres();
+    try {
+        chargeparametres();
+    } catch (const Error& e) {
+        showError(e.message());
+    }
     if (session_.creenote) session_.creenote();
     try {
         session_.initvaleurs();

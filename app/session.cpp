@@ -27,15 +27,18 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
         }
         if (!usable) stockage = std::make_unique<IniStorage>();
     }
+    stockage->setAutoFlush(true);
     if (!usable) {
         try {
             stockage->setFileName(documentsDir + "/bordalys.ini");
         } catch (const Error&) {
-            // An unreadable per-user file leaves the settings at their defaults.
+            // An unreadable per-user file is neither read nor overwritten: the
+            // settings stay at their defaults for this run, and the user is told.
             stockage = std::make_unique<IniStorage>();
+            stockage->setAutoFlush(true);
+            throw;
         }
     }
-    stockage->setAutoFlush(true);
 }
 
 void Session::initvaleurs() {

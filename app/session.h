@@ -56,7 +56,9 @@ public:
 
     // Opens or re-points the settings storage by the location rule: the
     // portable file beside the executable when it exists and can be read and
-    // written back, else the per-user file in the documents folder.
+    // written back, else the per-user file in the documents folder. A per-user
+    // file that cannot be read throws its Error, leaving an empty storage that
+    // writes nowhere, so the unreadable file is never overwritten.
     void chargeparametres(const QString& exeDir, const QString& documentsDir);
 
     // The editor's start state: images emptied, the settings file applied,

@@ -78,6 +78,7 @@ void IniStorage::setFileName(const QString& fileName) {
     if (!info.exists()) {
         fileName_ = fileName;
         sections_.clear();
+        reindexSections();
         return;
     }
     enforce(info.isFile(), QString::fromUtf8("« %1 » n'est pas un fichier de paramètres.").arg(fileName));

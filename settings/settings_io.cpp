@@ -103,10 +103,12 @@ QImage solidTile(int size, TColor32 color) {
 void readGeneral(const Reader& r, FrameSettings& s) {
     s.taillemax = r.bounded("taillemax", "taillemax", defaults.taillemax);
     s.taillecadre = r.bounded("taillecadre", "taillecadre", defaults.taillecadre);
-    int side = -1;
-    r.radioGroup(std::array{"ombre a droite", "ombre a gauche"}, side, 0);
-    s.ombredroite = side == 0;
-    s.ombregauche = side == 1;
+    // The two shadow sides are one radio group, applied key by key, so that a
+    // value that stops the load leaves the side read before it applied.
+    s.ombredroite = r.boolean("ombre a droite", defaults.ombredroite);
+    if (s.ombredroite) s.ombregauche = false;
+    s.ombregauche = r.boolean("ombre a gauche", defaults.ombregauche);
+    if (s.ombregauche) s.ombredroite = false;
     s.ombreexterne = r.boolean("ombre externe", defaults.ombreexterne);
     r.radioGroup(typecadreKeys, s.typecadre, defaults.typecadre);
     s.infosexifs = r.boolean("infosexif", defaults.infosexifs);

@@ -44,6 +44,7 @@ TEST(SettingsLocation, APortableNameThatIsAFolderIsNotUsable) {
 
 #include "app/session.h"
 #include "settings/settings_io.h"
+#include "util/error.h"
 
 TEST(Chargeparametres, PortableFileIsReadWrittenBackAndReceivesEveryWrite) {
     QTemporaryDir exe, docs;
@@ -91,6 +92,21 @@ TEST(Chargeparametres, WithoutPortableFileThePerUserFileIsCreatedByTheFirstWrite
     const IniStorage* before = session.stockage.get();
     session.chargeparametres(exe.path(), docs.path());
     EXPECT_EQ(session.stockage.get(), before);
+}
+
+TEST(Chargeparametres, AnUnreadablePerUserFileIsReportedAndNeverOverwritten) {
+    QTemporaryDir exe, docs;
+    QFile perUser(docs.path() + "/bordalys.ini");
+    ASSERT_TRUE(perUser.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(perUser.resize(IniStorage::maxFileSize + 1));
+    perUser.close();
+    Session session;
+    EXPECT_THROW(session.chargeparametres(exe.path(), docs.path()), Error);
+    ASSERT_TRUE(session.stockage);
+    session.initvaleurs(); // defaults
+    EXPECT_EQ(session.editor.settings.taillecadre, 40);
+    EXPECT_FALSE(enregistrevaleurs(*session.stockage, session.editor.settings));
+    EXPECT_EQ(QFileInfo(docs.path() + "/bordalys.ini").size(), IniStorage::maxFileSize + 1);
 }
 
 TEST(Chargeparametres, APortableFileThatCannotBeReadFallsBackToThePerUserFile) {

@@ -62,6 +62,22 @@ TEST_F(IniFiles, AMissingFileIsAnEmptyStorageAndTheFirstFlushCreatesItsFolder) {
     EXPECT_EQ(readAll(file), QByteArray("[Notes]\r\nstyle=1\r\n\r\n"));
 }
 
+TEST_F(IniFiles, RePointingAtAMissingFileEmptiesTheStorageWhole) {
+    const QString first = path("a.ini");
+    {
+        QFile f(first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[a]\nx=1\n[b]\ny=2\n");
+    }
+    IniStorage s(first);
+    ASSERT_TRUE(s.sectionExists("b"));
+    s.setFileName(path("absent.ini"));
+    EXPECT_TRUE(s.sectionNames().isEmpty());
+    EXPECT_FALSE(s.sectionExists("b"));
+    s.setRawValue("b\\z", "3");
+    EXPECT_EQ(s.text(), QByteArray("[b]\r\nz=3\r\n\r\n"));
+}
+
 TEST_F(IniFiles, AutoFlushWritesEveryChangeAtOnceUnlessDeferred) {
     const QString file = path("auto.ini");
     IniStorage s(file);

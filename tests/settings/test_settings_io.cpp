@@ -229,6 +229,13 @@ const FailingCase failingCases[] = {
          EXPECT_EQ(after.rectlayer.Top, before.rectlayer.Top);
          EXPECT_EQ(after.lis1, before.lis1);
      }},
+    {"the second shadow side, after the first was applied", "ombre a droite=TRUE\nombre a gauche=xx\n",
+     "'xx' is not a valid integer value",
+     [](const FrameSettings& before, const FrameSettings& after) {
+         ASSERT_TRUE(before.ombregauche);
+         EXPECT_TRUE(after.ombredroite) << "read before the fault";
+         EXPECT_FALSE(after.ombregauche) << "released by the side read before the fault";
+     }},
     {"an integer too large for 32 bits", "couleur cadre=2147483648\n",
      "'2147483648' is not a valid integer value",
      [](const FrameSettings& before, const FrameSettings& after) {
