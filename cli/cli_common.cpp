@@ -49,6 +49,8 @@ FrameSettings settingsFromArgs(Args& args) {
         chargevaleurs(IniStorage(file), state);
     }
     applySetOptions(args, state.settings);
+    // A type given with --set follows the same rules as a loaded one.
+    applyTypeRules(state);
     return state.settings;
 }
 

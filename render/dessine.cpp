@@ -13,7 +13,12 @@
 namespace bordalys {
 namespace {
 
-QString ratioText(double ratio) { return QLocale::system().toString(ratio, 'f', 3); }
+// "%1.3f" in the user's number format: their decimal separator, no grouping.
+QString ratioText(double ratio) {
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(ratio, 'f', 3);
+}
 
 double safeRatio(int a, int b) { return b == 0 ? 0.0 : double(a) / double(b); }
 

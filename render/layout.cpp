@@ -2,6 +2,8 @@
 
 #include "platform/numeric.h"
 
+#include <algorithm>
+
 namespace bordalys {
 
 ShadowConfig shadowConfig(const FrameSettings& s) {
@@ -42,6 +44,10 @@ FrameLayout computeLayout(QSize photo, const FrameSettings& s) {
         l.ph = b;
         l.pw = roundHalfEven(b / r);
     }
+    // A shadow or frame wider than the maximum leaves no room for the photo;
+    // it keeps at least one pixel rather than a zero or negative size.
+    l.pw = std::max(l.pw, 1);
+    l.ph = std::max(l.ph, 1);
     l.W = l.pw + 2 * T + E;
     l.H = l.ph + 2 * T + S + E;
     const int W = l.W, H = l.H;

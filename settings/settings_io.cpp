@@ -172,21 +172,6 @@ void readSecondLinePosition(const Reader& r, EditorState& state) {
         s.postxt2 = 0;
 }
 
-void applyTypeRules(EditorState& state) {
-    FrameSettings& s = state.settings;
-    EditorControls& c = state.controls;
-    const bool flou = s.isType(ImageFlou);
-    if (flou)
-        s.ombreexterne = true;
-    c.ombreexterneEnabled = !flou;
-    c.cadrecolorEnabled = !flou;
-
-    const bool withPicture = s.isType(Motif) || s.isType(Masque);
-    c.sauvegarderMotifEnabled = withPicture;
-    c.motifpathVisible = withPicture;
-    if (withPicture)
-        c.motiftextCaption = s.isType(Motif) ? "Chemin du motif" : "Chemin du masque";
-}
 
 void readResampling(const Reader& r, EditorState& state) {
     FrameSettings& s = state.settings;
@@ -219,6 +204,22 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
 }
 
 } // namespace
+
+void applyTypeRules(EditorState& state) {
+    FrameSettings& s = state.settings;
+    EditorControls& c = state.controls;
+    const bool flou = s.isType(ImageFlou);
+    if (flou)
+        s.ombreexterne = true;
+    c.ombreexterneEnabled = !flou;
+    c.cadrecolorEnabled = !flou;
+
+    const bool withPicture = s.isType(Motif) || s.isType(Masque);
+    c.sauvegarderMotifEnabled = withPicture;
+    c.motifpathVisible = withPicture;
+    if (withPicture)
+        c.motiftextCaption = s.isType(Motif) ? "Chemin du motif" : "Chemin du masque";
+}
 
 std::optional<QImage> fillTileAfterLoad(const FrameSettings& s) {
     if (s.isType(Simple) || s.isType(Interne) || s.isType(Masque))

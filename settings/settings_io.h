@@ -39,6 +39,11 @@ void chargevaleurs(const IniStorage& storage, EditorState& state, const LoadHook
 // result; a file that cannot be written is left as it was.
 bool enregistrevaleurs(IniStorage& storage, const FrameSettings& settings);
 
+// What the frame type imposes once a set is applied: "Image Flou  " always has
+// an external shadow (checked and locked) and no frame-colour choice; "Motif"
+// and "Masque" show the picture path under its caption.
+void applyTypeRules(EditorState& state);
+
 // The fill tile a load leaves for the type: an 8 x 8 square of couleurcadre32
 // for "Simple", "Interne" and "Masque", a taillecadre x taillecadre square for
 // "Motif" (replaced by the scaled pattern when there is one); nullopt for

@@ -1,5 +1,6 @@
 #include "cli_run.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -84,6 +85,20 @@ TEST(CliRender, APatternFrameTilesThePictureNamedByMotifpath) {
     const CliRun missing = runCli({"render", writePhoto(dir, 60, 40), "--out", out, "--set", "typecadre=2",
                                    "--set", "motifpath=" + dir.filePath("absent.png")});
     EXPECT_EQ(missing.status, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliRender, ATypeGivenWithSetFollowsTheTypeRules) {
+    QTemporaryDir dir;
+    const QString model = dir.filePath("flou.bdm");
+    const CliRun r = runCli({"model", "--out", model, "--set", "typecadre=1", "--set", "ombreexterne=false"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile f(model);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("ombre externe=TRUE\r\n")); // "Image Flou  " always shades outside
 }
 
 } // namespace
