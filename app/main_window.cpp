@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/error_dialog.h"
 #include "app/placeholder_dialog.h"
 #include "app/session.h"
 #include "app/settings_location.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -154,17 +154,9 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::FormShow() {
-    try {
-        chargeparametres();
-    } catch (const Error& e) {
-        showError(e.message());
-    }
+    runCommand(this, [this] { chargeparametres(); });
     if (session_.creenote) session_.creenote();
-    try {
-        session_.initvaleurs();
-    } catch (const Error& e) {
-        showError(e.message());
-    }
+    runCommand(this, [this] { session_.initvaleurs(); });
     if (crop_) crop_->initvaleurs();
     if (parameters_.isEmpty()) return;
     // A path with blanks that arrived unquoted is rebuilt from its pieces.
@@ -186,16 +178,7 @@ void TForm1::litexif() {
 }
 
 void TForm1::ouvrirfichier(const QString& path) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        session_.ouvrirfichier(path);
-        QGuiApplication::restoreOverrideCursor();
-    } catch (const Error& e) {
-        QGuiApplication::restoreOverrideCursor();
-        showError(e.message());
-        return;
-    }
-    litexif();
+    if (runCommand(this, [&] { session_.ouvrirfichier(path); })) litexif();
 }
 
 namespace {
@@ -229,15 +212,7 @@ void TForm1::Enregistrer1Click() {
     if (chosen.isEmpty()) return;
     session_.outputPath = withJpgExtension(chosen);
     SaveOutcome outcome;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        outcome = session_.enregistrerfichier();
-        QGuiApplication::restoreOverrideCursor();
-    } catch (const Error& e) {
-        QGuiApplication::restoreOverrideCursor();
-        showError(e.message());
-        return;
-    }
+    if (!runCommand(this, [&] { outcome = session_.enregistrerfichier(); })) return;
     if (!result_) return;
     // The advice measures the file again, as it stands on disk.
     result_->fill(outcome.quality,
@@ -274,13 +249,16 @@ void TForm1::APropos1Click() {
 }
 
 void TForm1::bringToFront() {
-    if (isMinimized()) showNormal();
-    show();
-    raise();
-    activateWindow();
+    // During a batch run the main window is hidden behind the modal batch
+    // window: that one comes to the front, and the main window is not shown
+    // (showing it would run the start-up sequence in the middle of the run).
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target) target = this;
+    if (target == this && !isVisible()) show();
+    if (target->isMinimized()) target->showNormal();
+    target->raise();
+    target->activateWindow();
 }
-
-void TForm1::showError(const QString& message) { QMessageBox::critical(this, "Bordalys", message); }
 
 Windows createWindows(Session& session) {
     Windows w;

@@ -57,7 +57,6 @@ protected:
 private:
     void FormShow();
     void buildMenu();
-    void showError(const QString& message);
     void litexif();
 
     Session& session_;

@@ -83,15 +83,18 @@ void Session::ouvrirfichier(const QString& path) {
     Bitmap32 decoded = loadPicture(path);
     ExifReader exif;
     exif.readFile(path);
+    QImage stored = thumbnailOf(decoded.image());
+    // Turned here, before anything changes: the turn needs a second picture's
+    // memory, which may fail like the decoding.
+    orientPhoto(decoded, exif, autoorient);
 
     photoPath = path;
     emit saveFramedEnabledChanged(false);
-    thumbnail = thumbnailOf(decoded.image());
+    thumbnail = std::move(stored);
     donneesexif = std::move(exif);
     if (chargevaleursphoto) chargevaleursphoto();
     if (selfavoris) selfavoris();
     photosource = std::move(decoded);
-    orientPhoto(photosource, donneesexif, autoorient);
     transmetphoto();
     editorCaption_ = "Bordalys (" + photoPath + " )";
     emit editorCaptionChanged(editorCaption_);

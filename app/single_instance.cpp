@@ -27,6 +27,13 @@ bool SingleInstance::claim() {
     lock_ = std::make_unique<QLockFile>(dir + "/" + name_ + ".lock");
     lock_->setStaleLockTime(0); // a crashed instance's lock is recognised by its dead pid
     if (!lock_->tryLock(200)) {
+        // Only a lock held by a live process means another instance; a lock
+        // that cannot be made at all (an unwritable folder) must not stop the
+        // program from starting.
+        if (lock_->error() != QLockFile::LockFailedError) {
+            lock_.reset();
+            return true;
+        }
         QLocalSocket socket;
         socket.connectToServer(name_);
         if (socket.waitForConnected(1000)) {

@@ -17,7 +17,8 @@ public:
     explicit SingleInstance(const QString& key, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is the first: it then listens for later starts.
+    // True when this process is the first: it then listens for later starts
+    // (or when no lock can be made at all, and it runs unguarded).
     // False when another instance runs; that instance has been asked to come
     // to the front.
     bool claim();

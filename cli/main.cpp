@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     } catch (const bordalys::Error& e) {
         printError(e.message());
         return 1;
+    } catch (const std::bad_alloc&) {
+        printError(QString::fromUtf8("Mémoire insuffisante pour terminer l'opération."));
+        return 1;
     } catch (const std::exception& e) {
         printError(QString::fromStdString(e.what()));
         return 1;

@@ -1,11 +1,11 @@
 #include "editor/editor_window.h"
 
+#include "app/error_dialog.h"
 #include "app/session.h"
 #include "editor/zoom.h"
 #include "platform/numeric.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,11 +80,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
 }
 
 void TForm2::dessine() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
-    session_.dessine();
+    runCommand(this, [this] { session_.dessine(); });
 }
 
 float applyZoomRule(QComboBox* box, ZoomInputs in) {

@@ -44,20 +44,6 @@ void muteExiv2() {
     (void)muted;
 }
 
-bool isIntegerType(Exiv2::TypeId type) {
-    switch (type) {
-    case Exiv2::unsignedByte:
-    case Exiv2::unsignedShort:
-    case Exiv2::unsignedLong:
-    case Exiv2::signedByte:
-    case Exiv2::signedShort:
-    case Exiv2::signedLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 struct Decoded {
     std::vector<ExifEntry> entries;
     std::optional<int64_t> orientation;
@@ -94,7 +80,9 @@ Decoded collect(const Exiv2::ExifData& data, qsizetype tiffSize) {
         ExifEntry e;
         e.key = QString::fromStdString(datum.key());
         if (datum.key() == kOrientationKey) {
-            if (isIntegerType(datum.typeId()) && datum.count() > 0)
+            // Only the shape the save can set back to 1 (one SHORT) turns the
+            // photo: any other would leave a turned photo marked as still to turn.
+            if (datum.typeId() == Exiv2::unsignedShort && datum.count() == 1)
                 d.orientation = datum.toLong(0);
             e.text = d.orientation ? ExifReader::orientationText(*d.orientation) : QString();
         } else {

@@ -5,6 +5,8 @@
 #include "util/error.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <optional>
 
 namespace bordalys {
@@ -51,13 +53,16 @@ SourceMetadata readSourceMetadataFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     // Only the segments before the first scan matter: read until the walk
-    // reaches it, stops trusting the file, or the file ends.
+    // reaches it, stops trusting the file, or the file ends. A camera's are a
+    // few hundred kilobytes; a file that claims more than 64 MiB of them is
+    // taken only as far as that.
+    constexpr qint64 maxHead = qint64(64) << 20;
     QByteArray head;
-    for (qint64 want = 256 * 1024;; want *= 4) {
+    for (qint64 want = 256 * 1024;; want = std::min(want * 4, maxHead)) {
         const QByteArray more = f.read(want - head.size());
         head += more;
         const JpegHeader h = readJpegHeader(head);
-        if (more.isEmpty() || !h.isJpeg || h.complete || f.atEnd())
+        if (more.isEmpty() || !h.isJpeg || h.complete || f.atEnd() || head.size() >= maxHead)
             return readSourceMetadata(head);
     }
 }

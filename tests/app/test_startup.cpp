@@ -132,3 +132,34 @@ TEST_F(AppFixture, TheCropViewIsSizedForTheOpenedPhotoAtTheCropZoom) {
 }
 
 } // namespace
+
+#include "app/error_dialog.h"
+
+#include <QDialog>
+
+namespace {
+
+TEST_F(AppFixture, ALaterStartDuringABatchRunRaisesTheBatchWindowAndKeepsThePhoto) {
+    w.main->show();
+    w.main->ouvrirfichier(writePhoto("a.png", 120, 80));
+    w.main->hide(); // as the batch run does
+    QDialog batch;
+    batch.setModal(true);
+    batch.show();
+    w.main->bringToFront();
+    EXPECT_FALSE(w.main->isVisible());
+    EXPECT_EQ(session.photosource.size(), QSize(120, 80)); // the start-up sequence did not run again
+    batch.hide();
+    w.main->bringToFront();
+    EXPECT_TRUE(w.main->isVisible());
+    w.main->hide();
+}
+
+TEST(ErrorText, EveryKindOfFailureReadsAsAMessage) {
+    EXPECT_EQ(errorText(std::make_exception_ptr(Error("Fichier absent."))), "Fichier absent.");
+    EXPECT_EQ(errorText(std::make_exception_ptr(std::bad_alloc())),
+              QString::fromUtf8("Mémoire insuffisante pour terminer l'opération."));
+    EXPECT_EQ(errorText(std::make_exception_ptr(std::runtime_error("disque plein"))), "disque plein");
+}
+
+} // namespace

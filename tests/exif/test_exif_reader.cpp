@@ -169,3 +169,31 @@ TEST(ExifReader, ReadsTiffFilesWhole) {
     r.readFile(path);
     EXPECT_FALSE(r.hasExif());
 }
+
+namespace {
+
+// The save sets Orientation back to 1 only where it is one SHORT; an
+// orientation stored in another shape must not turn the photo either, or the
+// saved file would be turned twice by every viewer.
+TEST(ExifReaderShapes, OnlyASingleShortOrientationCounts) {
+    struct Case {
+        const char* name;
+        uint16_t type;
+        uint32_t count;
+        int64_t expected;
+    };
+    const Case cases[] = {{"short", exif_test::type::Short, 1, 6},
+                          {"long", exif_test::type::Long, 1, 0},
+                          {"two shorts", exif_test::type::Short, 2, 0}};
+    for (const Case& c : cases) {
+        exif_test::TiffBytes t(false);
+        t.header(8).u16(1);
+        t.entry(0x0112, c.type, c.count, 6);
+        t.u32(0);
+        bordalys::ExifReader r;
+        r.readExifBlock(t.bytes());
+        EXPECT_EQ(r.orientation(), c.expected) << c.name;
+    }
+}
+
+} // namespace
