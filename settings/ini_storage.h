@@ -1,8 +1,8 @@
 #pragma once
 // An in-memory copy of one INI file, addressed by paths "section\key".
 //
-// The text form is the one the Windows program wrote and reads back, so that
-// settings files and frame models pass between the two unchanged:
+// The text form is fixed, so that settings files and frame models pass
+// unchanged between every copy of the program, on any system:
 // - reading trims every line; empty lines, lines starting with ";" and lines
 //   before the first section are ignored; "[name]" starts a section; a line
 //   with "=" gives a key (before the first "=") and its value (the rest);

@@ -1,7 +1,7 @@
 #pragma once
-// Settings files are written as UTF-8. Models made by the Windows program are
-// in its 8-bit code page, Windows-1252 for a French system; a file that is not
-// valid UTF-8 is taken to be one of those, so its accents survive.
+// Settings files are written as UTF-8. Models made on Windows are in its 8-bit
+// code page, Windows-1252 for a French system; a file that is not valid UTF-8
+// is taken to be one of those, so its accents survive.
 
 #include <QByteArray>
 #include <QString>

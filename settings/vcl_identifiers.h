@@ -1,6 +1,6 @@
 #pragma once
 // The names under which font charsets and colours are written in a settings
-// file, as the Windows program wrote them.
+// file (the Windows names, which models made there carry).
 
 #include "platform/color.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One error convention for the whole core: an operation that cannot complete
 // throws Error carrying the text the user reads (French where the program
-// speaks, the original text where the behaviour fixes it). The windows show it
+// speaks, the fixed English text where the behaviour prescribes one). The windows show it
 // in a message box in one place; the command-line tool prints it.
 
 #include <QString>
