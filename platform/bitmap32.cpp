@@ -1,6 +1,7 @@
 #include "platform/bitmap32.h"
 
 #include <cstring>
+#include <vector>
 
 namespace bordalys {
 
@@ -49,6 +50,26 @@ void Bitmap32::draw(int dx, int dy, const QRect& from, const Bitmap32& src) {
 } // namespace bordalys
 
 namespace bordalys {
+
+QImage plainStretchTo24(const Bitmap32& src, QSize size) {
+    if (src.empty() || size.isEmpty()) return QImage();
+    QImage out(size, QImage::Format_RGB888);
+    if (out.isNull()) throw std::bad_alloc();
+    const int w = size.width(), h = size.height();
+    std::vector<int> column(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) column[size_t(x)] = int((int64_t(x) * src.width()) / w);
+    for (int y = 0; y < h; ++y) {
+        const TColor32* s = src.scanLine(int((int64_t(y) * src.height()) / h));
+        uchar* d = out.scanLine(y);
+        for (int x = 0; x < w; ++x, d += 3) {
+            const TColor32 c = s[column[size_t(x)]];
+            d[0] = redOf(c);
+            d[1] = greenOf(c);
+            d[2] = blueOf(c);
+        }
+    }
+    return out;
+}
 
 QImage plainStretch(const QImage& src, QSize size) {
     if (src.isNull() || size.isEmpty()) return QImage();

@@ -56,4 +56,8 @@ namespace bordalys {
 // context's stretch gives): used where no resampler is chosen.
 QImage plainStretch(const QImage& src, QSize size);
 
+// The same nearest-pixel stretch of a 32-bit bitmap written straight into a
+// 24-bit picture (QImage::Format_RGB888), with no full-size intermediate.
+QImage plainStretchTo24(const Bitmap32& src, QSize size);
+
 } // namespace bordalys

@@ -70,7 +70,7 @@ RenderResult dessine(const FrameSettings& s, RenderInputs& in) {
     }
     if (s.isType(ImageFlou) && frameW > 0 && frameH > 0) {
         // The blurred band is the same stretch, so it continues the sharp centre.
-        QImage blur = plainStretch(in.photosource.image(), QSize(frameW, frameH)).convertToFormat(QImage::Format_RGB888);
+        QImage blur = plainStretchTo24(in.photosource, QSize(frameW, frameH));
         GBlur(blur, 4.0);
         in.motifremp = blur;
     }

@@ -111,3 +111,20 @@ TEST_F(DessineTest, NotesAreRedrawnOnEveryRenderAndPlacedWhenWanted) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlainStretch, NearestPixelsGoStraightInto24Bits) {
+    Bitmap32 src(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) src.setPixel(x, y, color32(uint8_t(x * 60), uint8_t(y * 100), 7));
+    const QImage out = plainStretchTo24(src, QSize(8, 3));
+    ASSERT_EQ(out.format(), QImage::Format_RGB888);
+    ASSERT_EQ(out.size(), QSize(8, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(out.pixel(x, y), src.pixel(x * 4 / 8, y * 2 / 3)) << x << "," << y;
+    EXPECT_TRUE(plainStretchTo24(Bitmap32(), QSize(3, 3)).isNull());
+}
+
+} // namespace
