@@ -21,11 +21,7 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     JvPanel2_ = new QWidget(central);
     JvPanel2_->setObjectName("JvPanel2");
     JvPanel2_->setFixedWidth(201);
-    zoom_ = new QComboBox(JvPanel2_);
-    zoom_->setObjectName("zoom");
-    zoom_->setEditable(true);
-    zoom_->addItems({"10%", "25%", "33%", "50%", "66%", "75%", "100%", "Auto"});
-    zoom_->setCurrentText("Auto");
+    zoom_ = makeZoomBox(JvPanel2_);
     auto* column = new QVBoxLayout(JvPanel2_);
     column->addWidget(new QLabel("Zoom", JvPanel2_));
     column->addWidget(zoom_);

@@ -36,11 +36,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     connect(redraw, &QPushButton::clicked, this, &TForm2::dessine);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    zoom_ = new QComboBox(central);
-    zoom_->setObjectName("zoom");
-    zoom_->setEditable(true);
-    zoom_->addItems({"10%", "25%", "33%", "50%", "66%", "75%", "100%", "Auto"});
-    zoom_->setCurrentText("Auto");
+    zoom_ = makeZoomBox(central);
     zoom_->setFixedWidth(145);
     connect(zoom_, &QComboBox::currentTextChanged, this, [this] { zoomChange(); });
 
@@ -81,6 +77,15 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
 
 void TForm2::dessine() {
     runCommand(this, [this] { session_.dessine(); });
+}
+
+QComboBox* makeZoomBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName("zoom");
+    box->setEditable(true);
+    box->addItems({"10%", "25%", "33%", "50%", "66%", "75%", "100%", "Auto"});
+    box->setCurrentText("Auto");
+    return box;
 }
 
 float applyZoomRule(QComboBox* box, ZoomInputs in) {

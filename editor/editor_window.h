@@ -18,6 +18,9 @@ struct ZoomInputs;
 // crop window.
 float applyZoomRule(QComboBox* box, ZoomInputs in);
 
+// The editable zoom box of both windows: its items and its initial "Auto".
+QComboBox* makeZoomBox(QWidget* parent);
+
 class TForm2 : public QMainWindow {
     Q_OBJECT
 public:
