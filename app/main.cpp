@@ -1,8 +1,33 @@
 #include "app/main_window.h"
+#include "app/single_instance.h"
+#include "codecs/picture_loader.h"
+#include "session/session.h"
 
 #include <QApplication>
 
+namespace {
+
+// Single instance, windows, main window shown, message loop.
+int runApplication(QApplication& app) {
+    using namespace bordalys;
+    QApplication::setApplicationName("Bordalys");
+    SingleInstance instance("bordalys");
+    if (!instance.claim()) return 0;
+    initDecoders(); // Qt's image allocation limit raised to the pixel budget, GraphicsMagick set up
+
+    Session session;
+    Windows w = createWindows(session);
+    QObject::connect(&instance, &SingleInstance::activationRequested, w.main, &TForm1::bringToFront);
+    w.main->setCommandLine(app.arguments().mid(1));
+    w.main->show();
+    const int status = app.exec();
+    for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it) delete *it;
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return bordalys::runApplication(app);
+    return runApplication(app);
 }

@@ -1,17 +1,16 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
-#include "app/error_dialog.h"
+#include "widgets/error_dialog.h"
 #include "app/placeholder_dialog.h"
-#include "app/session.h"
-#include "app/settings_location.h"
-#include "app/single_instance.h"
+#include "session/session.h"
+#include "session/settings_location.h"
 #include "batch/batch_window.h"
 #include "crop/crop_window.h"
 #include "editor/editor_window.h"
 #include "output/result_dialog.h"
-#include "platform/image_formats.h"
-#include "platform/picture_loader.h"
+#include "codecs/image_formats.h"
+#include "codecs/picture_loader.h"
 #include "util/error.h"
 
 #include <QCheckBox>
@@ -273,22 +272,6 @@ Windows createWindows(Session& session) {
     w.creationOrder = {w.main, w.crop, w.about, w.editor, w.dualList, w.newFavourite, w.saveResult, w.batch};
     w.main->setWindows(w.editor, w.crop, w.about, w.saveResult, w.batch);
     return w;
-}
-
-int runApplication(QApplication& app) {
-    QApplication::setApplicationName("Bordalys");
-    SingleInstance instance("bordalys");
-    if (!instance.claim()) return 0;
-    initDecoders(); // Qt's image allocation limit raised to the pixel budget, GraphicsMagick set up
-
-    Session session;
-    Windows w = createWindows(session);
-    QObject::connect(&instance, &SingleInstance::activationRequested, w.main, &TForm1::bringToFront);
-    w.main->setCommandLine(app.arguments().mid(1));
-    w.main->show();
-    const int status = app.exec();
-    for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it) delete *it;
-    return status;
 }
 
 } // namespace bordalys

@@ -92,7 +92,4 @@ struct Windows {
 
 Windows createWindows(Session& session);
 
-// Single instance, windows, main window shown, message loop.
-int runApplication(QApplication& app);
-
 } // namespace bordalys

@@ -2,7 +2,7 @@
 // ARGB32 bitmap), timed so bench/decode.sh can set it beside djpeg.
 // The photo is named by BORDALYS_BENCH_JPEG.
 
-#include "platform/picture_loader.h"
+#include "codecs/picture_loader.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

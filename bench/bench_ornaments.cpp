@@ -12,7 +12,7 @@
 #include "ornaments/frames.h"
 #include "ornaments/gauss.h"
 #include "ornaments/shadow.h"
-#include "platform/picture_loader.h"
+#include "codecs/picture_loader.h"
 #include "render/dessine.h"
 #include "render/layout.h"
 

@@ -3,7 +3,7 @@
 // bare stretch to 750 x 500. `--export DIR` writes the synthetic photo and our
 // 750 x 500 result as PPM, so bench/render.sh can run peers on the same pixels.
 
-#include "platform/resampler.h"
+#include "resample/resampler.h"
 #include "render/dessine.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "platform/image_formats.h"
+#include "codecs/image_formats.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "util/error.h"
 
 namespace bordalys::cli {

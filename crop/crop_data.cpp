@@ -1,6 +1,6 @@
 #include "crop/crop_data.h"
 
-#include "platform/numeric.h"
+#include "image/numeric.h"
 
 namespace bordalys {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the crop window keeps of the photo handed to it.
 
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 
 #include <QSize>
 

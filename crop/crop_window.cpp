@@ -1,8 +1,8 @@
 #include "crop/crop_window.h"
 
-#include "app/session.h"
-#include "editor/editor_window.h"
-#include "editor/zoom.h"
+#include "session/session.h"
+#include "widgets/zoom_box_widget.h"
+#include "render/zoom.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "editor/editor_window.h"
 
-#include "app/error_dialog.h"
-#include "app/session.h"
-#include "editor/zoom.h"
-#include "platform/numeric.h"
+#include "widgets/error_dialog.h"
+#include "session/session.h"
+#include "render/zoom.h"
+#include "widgets/zoom_box_widget.h"
+#include "image/numeric.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -77,26 +77,6 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
 
 void TForm2::dessine() {
     runCommand(this, [this] { session_.dessine(); });
-}
-
-QComboBox* makeZoomBox(QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName("zoom");
-    box->setEditable(true);
-    box->addItems({"10%", "25%", "33%", "50%", "66%", "75%", "100%", "Auto"});
-    box->setCurrentText("Auto");
-    return box;
-}
-
-float applyZoomRule(QComboBox* box, ZoomInputs in) {
-    in.text = box->currentText();
-    const ZoomOutcome z = bordalys::getzoomfactor(in);
-    if (z.rewriteText && box->currentText() != z.text) {
-        const QSignalBlocker block(box);
-        box->setCurrentText(z.text);
-        if (QLineEdit* edit = box->lineEdit()) edit->setCursorPosition(int(z.text.size()) - 1);
-    }
-    return z.factor;
 }
 
 float TForm2::getzoomfactor() {

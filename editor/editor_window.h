@@ -11,15 +11,6 @@ class QScrollArea;
 namespace bordalys {
 
 class Session;
-struct ZoomInputs;
-
-// The zoom rule applied to a zoom box: reads its text, rewrites it when the
-// rule says so (caret before the "%"), returns the factor. Shared with the
-// crop window.
-float applyZoomRule(QComboBox* box, ZoomInputs in);
-
-// The editable zoom box of both windows: its items and its initial "Auto".
-QComboBox* makeZoomBox(QWidget* parent);
 
 class TForm2 : public QMainWindow {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "exif/exif_reader.h"
 
 #include "exif/tiff_value_bytes.h"
-#include "platform/jpeg_segments.h"
+#include "codecs/jpeg_segments.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // the three pure rotations are corrected; mirrored orientations are left as
 // they are, and the decision is made on the reader's value text.
 
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #include "fuzz_support.h"
-#include "platform/own_readers.h"
+#include "readers/own_readers.h"
 #include "util/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

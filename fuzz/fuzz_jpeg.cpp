@@ -3,7 +3,7 @@
 // small so a lying header cannot push the run over the sanitizer's memory cap.
 //   build-fuzz/fuzz/fuzz_jpeg -max_total_time=60 -rss_limit_mb=2560 fuzz-out/jpeg fuzz/corpus/jpeg
 
-#include "platform/jpeg_decoder.h"
+#include "codecs/jpeg_decoder.h"
 #include "util/error.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "ornaments/border_lines.h"
 
-#include "platform/numeric.h"
-#include "platform/polygon.h"
+#include "image/numeric.h"
+#include "image/polygon.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Border lines 2 and 3, stroked by DessineLisere one piece or ring at a time.
 
-#include "platform/bitmap32.h"
-#include "platform/geometry.h"
+#include "image/bitmap32.h"
+#include "image/geometry.h"
 #include "settings/frame_settings.h"
 
 namespace bordalys {

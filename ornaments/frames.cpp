@@ -1,6 +1,6 @@
 #include "ornaments/frames.h"
 
-#include "platform/polygon.h"
+#include "image/polygon.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The frame band: flat (tiled fill) or moulded (four shaded, mitred bands),
 // each finished by border line 1 along the outer edge of the drawing area.
 
-#include "platform/bitmap32.h"
-#include "platform/geometry.h"
+#include "image/bitmap32.h"
+#include "image/geometry.h"
 #include "settings/frame_settings.h"
 
 namespace bordalys {

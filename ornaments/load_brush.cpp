@@ -1,6 +1,6 @@
 #include "ornaments/load_brush.h"
 
-#include "platform/picture_loader.h"
+#include "codecs/picture_loader.h"
 
 namespace bordalys {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The pattern picture of the "Motif" frame.
 
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "ornaments/shadow.h"
 
-#include "platform/blend.h"
+#include "image/blend.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // The soft drop shadow: a rectangle of the shadow colour fading over 6 pixels
 // with rounded corners.
 
-#include "platform/bitmap32.h"
-#include "platform/geometry.h"
+#include "image/bitmap32.h"
+#include "image/geometry.h"
 #include "settings/frame_settings.h"
 
 namespace bordalys {

@@ -5,7 +5,7 @@
 // quality. The stream starts with SOI and a JFIF APP0 and carries no other
 // metadata segment.
 
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

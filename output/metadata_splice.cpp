@@ -1,7 +1,7 @@
 #include "output/metadata_splice.h"
 
 #include "output/exif_patch.h"
-#include "platform/jpeg_segments.h"
+#include "codecs/jpeg_segments.h"
 #include "util/error.h"
 
 #include <QFile>

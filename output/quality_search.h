@@ -7,7 +7,7 @@
 // one-by-one walk returns.
 
 #include "output/metadata_splice.h"
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 
 #include <QByteArray>
 #include <array>

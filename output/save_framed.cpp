@@ -2,7 +2,7 @@
 
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
-#include "platform/format_recognition.h"
+#include "codecs/format_recognition.h"
 #include "util/error.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 // is untouched and Error is thrown. Callers set `photoenregistree` only when
 // the save returned, and show no result dialog when it threw.
 
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 
 #include <QColor>
 #include <QSize>

@@ -1,7 +1,7 @@
 #pragma once
 // The signature, the two title lines and the assembly with the EXIF block.
 
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 #include "render/layout.h"
 #include "settings/frame_settings.h"
 

@@ -4,7 +4,7 @@
 #include "ornaments/frames.h"
 #include "ornaments/gauss.h"
 #include "ornaments/shadow.h"
-#include "platform/resampler.h"
+#include "resample/resampler.h"
 #include "render/captions.h"
 #include "render/layout.h"
 

@@ -3,8 +3,8 @@
 // (with its spare white row), where the photo lies, the maximum size as the
 // render rewrote it and the four status texts out. It never reads a window.
 
-#include "platform/bitmap32.h"
-#include "platform/geometry.h"
+#include "image/bitmap32.h"
+#include "image/geometry.h"
 #include "render/mask.h"
 #include "settings/frame_settings.h"
 

@@ -1,6 +1,6 @@
 #include "render/layout.h"
 
-#include "platform/numeric.h"
+#include "image/numeric.h"
 
 #include <algorithm>
 

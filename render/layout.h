@@ -2,7 +2,7 @@
 // The geometry of one render, before any pixel: output size from the maximum
 // size, the scaled photo, the composition, where the photo and the shadow lie.
 
-#include "platform/geometry.h"
+#include "image/geometry.h"
 #include "settings/frame_settings.h"
 
 #include <QSize>

@@ -1,8 +1,8 @@
 #pragma once
 // The mask layer of the "Masque" frame: a picture laid over the framed photo.
 
-#include "platform/bitmap32.h"
-#include "platform/geometry.h"
+#include "image/bitmap32.h"
+#include "image/geometry.h"
 #include "settings/frame_settings.h"
 
 namespace bordalys {

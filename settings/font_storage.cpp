@@ -1,6 +1,6 @@
 #include "settings/font_storage.h"
 
-#include "platform/numeric.h"
+#include "image/numeric.h"
 #include "settings/value_forms.h"
 #include "settings/vcl_identifiers.h"
 

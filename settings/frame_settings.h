@@ -3,7 +3,7 @@
 // its control. A plain value type: the windows show it, the renderer reads it,
 // the settings files are snapshots of it.
 
-#include "platform/color.h"
+#include "image/color.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The names under which font charsets and colours are written in a settings
 // file (the Windows names, which models made there carry).
 
-#include "platform/color.h"
+#include "image/color.h"
 
 #include <QString>
 #include <optional>

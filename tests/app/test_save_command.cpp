@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "editor/editor_window.h"
 #include "output/result_dialog.h"
 

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "crop/crop_window.h"
 #include "editor/editor_window.h"
 #include "util/error.h"
@@ -133,7 +133,7 @@ TEST_F(AppFixture, TheCropViewIsSizedForTheOpenedPhotoAtTheCropZoom) {
 
 } // namespace
 
-#include "app/error_dialog.h"
+#include "widgets/error_dialog.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "exif/exif_reader.h"
 #include "exif/orientation.h"
 #include "exif_fixtures.h"
-#include "platform/picture_loader.h"
+#include "codecs/picture_loader.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures the ornament tests draw on.
 
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 
 #include <QImage>
 #include <cstdint>

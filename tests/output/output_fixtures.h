@@ -4,7 +4,7 @@
 // either byte order, and JPEG files assembled segment by segment.
 
 #include "output/jpeg_encoder.h"
-#include "platform/bitmap32.h"
+#include "image/bitmap32.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "process_run.h"
 #include "output/metadata_splice.h"
 #include "output/save_framed.h"
-#include "platform/picture_loader.h"
+#include "codecs/picture_loader.h"
 #include "render/dessine.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "process_run.h"
 #include "output/jpeg_encoder.h"
 #include "output_fixtures.h"
-#include "platform/jpeg_segments.h"
+#include "codecs/jpeg_segments.h"
 #include "util/error.h"
 
 #include <QStandardPaths>

@@ -2,7 +2,7 @@
 #include "output/quality_search.h"
 #include "output/save_framed.h"
 #include "output_fixtures.h"
-#include "platform/format_recognition.h"
+#include "codecs/format_recognition.h"
 #include "util/error.h"
 
 #include <QDir>

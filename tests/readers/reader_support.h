@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the reader tests: files, reference tools, pixel comparison.
 
-#include "platform/decode_limits.h"
+#include "codecs/decode_limits.h"
 
 #include <QByteArray>
 #include <QDir>

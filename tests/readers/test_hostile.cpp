@@ -2,8 +2,8 @@
 // crash, another exception, a hang or a large allocation.
 
 #include "fixture_builders.h"
-#include "platform/format_recognition.h"
-#include "platform/own_readers.h"
+#include "codecs/format_recognition.h"
+#include "readers/own_readers.h"
 #include "reader_support.h"
 #include "util/error.h"
 

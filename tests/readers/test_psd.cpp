@@ -1,5 +1,5 @@
 #include "fixture_builders.h"
-#include "platform/own_readers.h"
+#include "readers/own_readers.h"
 #include "reader_support.h"
 #include "util/error.h"
 

@@ -1,0 +1,32 @@
+#pragma once
+// SGI, Targa, PCX, Dr Halo CUT, Photo CD, RLA/RPF, raw Group 3 fax and WMF
+// through GraphicsMagick.
+
+#include "codecs/decode_limits.h"
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace bordalys {
+
+// The coders this adapter hands data to ("SGI", "TGA", "PCX", "CUT", "PCD",
+// "RLA", "FAX", "WMF"). Nothing else is ever asked of GraphicsMagick: none of
+// these hands data to Ghostscript or any other program.
+const QStringList& graphicsMagickCoders();
+
+// Starts GraphicsMagick once (any thread, any number of calls): without its
+// signal handlers, and with the coders that would run Ghostscript removed.
+void initGraphicsMagick();
+
+// Decodes a whole file held in memory with the named coder, never letting
+// GraphicsMagick pick another from the content. The size the header declares
+// is checked against the budget before the full read, and GraphicsMagick's
+// own limits are set to the budget. A Dr Halo picture takes its colours from
+// the .pal file beside it, given as drHaloPalette (grey without). Throws
+// Error (French message with GraphicsMagick's reason).
+QImage decodeWithGraphicsMagick(QByteArrayView data, const QString& coder, const DecodeLimits& limits,
+                                QByteArrayView drHaloPalette = {});
+
+} // namespace bordalys

@@ -1,0 +1,105 @@
+#include "codecs/image_formats.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace bordalys {
+
+const std::vector<ImageKind>& imageKinds() {
+    static const std::vector<ImageKind> kinds{
+        {"Bitmaps Windows", {"bmp", "dib", "rle"}, Decoder::Qt, "bmp", false},
+        {"Icone Windows", {"ico"}, Decoder::Qt, "ico", false},
+        {"Images Alias/Wavefront", {"rla", "rpf"}, Decoder::GraphicsMagick, "RLA", true},
+        {"Images Autodesk", {"cel", "pic"}, Decoder::OwnReader, "autodesk", true},
+        {"Images Dr. Halo", {"cut"}, Decoder::GraphicsMagick, "CUT", true},
+        {"Images JPG", {"jfif", "jpe", "jpeg", "jpg"}, Decoder::LibJpeg, "jpeg", false},
+        {"Images Kodak Photo-CD", {"pcd"}, Decoder::GraphicsMagick, "PCD", true},
+        {"Images Paintshop Pro", {"psp"}, Decoder::OwnReader, "psp", true},
+        {"Images Photoshop", {"pdd", "psd"}, Decoder::OwnReader, "psd", true},
+        {"Images Portable map", {"pbm", "pgm", "ppm"}, Decoder::Qt, "ppm", true},
+        {"Images Portable network graphic", {"png"}, Decoder::Qt, "png", true},
+        {QString::fromUtf8("Images Postscript Encapsulées"), {"eps"}, Decoder::OwnReader, "eps", true},
+        {"Images SGI", {"bw", "rgb", "rgba", "sgi"}, Decoder::GraphicsMagick, "SGI", true},
+        {"Images Tagged image file format", {"fax", "tif", "tiff"}, Decoder::Qt, "tiff", true},
+        {"Images Truevision", {"icb", "tga", "vda", "vst", "win"}, Decoder::GraphicsMagick, "TGA", true},
+        {"Images ZSoft Paintbrush", {"pcc", "pcx", "scr"}, Decoder::GraphicsMagick, "PCX", true},
+        {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, "WMF", false},
+    };
+    return kinds;
+}
+
+QStringList allImageExtensions() {
+    QStringList all;
+    for (const ImageKind& k : imageKinds()) all += k.extensions;
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+namespace {
+QString patternList(const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& e : extensions) patterns << "*." + e;
+    return patterns.join("; ");
+}
+} // namespace
+
+QString imageDialogFilter() {
+    QStringList entries;
+    const QString all = patternList(allImageExtensions());
+    entries << "Toutes les images" << all;
+    for (const ImageKind& k : imageKinds()) {
+        const QString list = patternList(k.extensions);
+        entries << k.description + " (" + list + ")" << list;
+    }
+    return entries.join("|");
+}
+
+bool estvalideext(const QString& ext) {
+    if (ext.size() < 2 || ext[0] != '.') return false;
+    const QString bare = ext.mid(1);
+    for (const ImageKind& k : imageKinds())
+        for (const QString& e : k.extensions)
+            if (bare.compare(e, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString extractFileExt(const QString& path) {
+    const qsizetype dot = path.lastIndexOf('.');
+    const qsizetype sep = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    if (dot < 0 || dot < sep) return {};
+    return path.mid(dot);
+}
+
+const ImageKind* kindForPath(const QString& path) {
+    const QString ext = extractFileExt(path);
+    if (ext.size() < 2) return nullptr;
+    const QString bare = ext.mid(1);
+    for (const ImageKind& k : imageKinds())
+        for (const QString& e : k.extensions)
+            if (bare.compare(e, Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
+}
+
+DecoderChoice decoderFor(const QString& extension) {
+    const QString ext = extension.toLower();
+    // No library on Linux reads EMF.
+    if (ext == "emf") return {Decoder::None, "EMF"};
+    // A .fax is raw Group 3 data, unless it is a TIFF (the loader looks).
+    if (ext == "fax") return {Decoder::GraphicsMagick, "FAX"};
+    for (const ImageKind& k : imageKinds())
+        if (k.extensions.contains(ext)) return {k.decoder, k.codec};
+    return {};
+}
+
+QString decoderName(Decoder decoder) {
+    switch (decoder) {
+    case Decoder::LibJpeg: return "libjpeg";
+    case Decoder::Qt: return "Qt";
+    case Decoder::GraphicsMagick: return "GraphicsMagick";
+    case Decoder::OwnReader: return "lecteur interne";
+    case Decoder::None: break;
+    }
+    return "aucun";
+}
+
+} // namespace bordalys

@@ -1,0 +1,183 @@
+// The one place that speaks to libjpeg: its errors arrive by longjmp, so every
+// call into it happens inside a function that set the jump point and holds no
+// C++ object; the caller turns the outcome into an Error.
+
+#include "codecs/jpeg_decoder.h"
+
+#include "image/photo_memory.h"
+#include "util/error.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace bordalys {
+
+namespace {
+
+// Format_ARGB32 holds 0xAARRGGBB in native order: B, G, R, A in memory on a
+// little-endian machine. libjpeg-turbo writes that order itself.
+constexpr J_COLOR_SPACE kArgb32Order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+enum class Failure { None, Library, ProgressiveWarning, TooManyScans, UnsupportedColour };
+
+struct ErrorManager {
+    jpeg_error_mgr pub; // first: libjpeg hands back a pointer to it
+    std::jmp_buf jump;
+    Failure failure;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void fail(j_common_ptr cinfo, Failure failure) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    err->failure = failure;
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+[[noreturn]] void onError(j_common_ptr cinfo) {
+    fail(cinfo, Failure::Library);
+}
+
+void onMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0)
+        return; // trace output
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->progressive_mode)
+        fail(cinfo, Failure::ProgressiveWarning);
+    ++cinfo->err->num_warnings;
+}
+
+void onProgress(j_common_ptr cinfo) {
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        fail(cinfo, Failure::TooManyScans);
+}
+
+struct Decompressor {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    jpeg_progress_mgr progress{};
+    bool created = false;
+    bool cmyk = false;
+
+    Decompressor() {
+        cinfo.err = jpeg_std_error(&err.pub);
+        err.pub.error_exit = onError;
+        err.pub.emit_message = onMessage;
+        progress.progress_monitor = onProgress;
+    }
+    ~Decompressor() {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+};
+
+bool readHeader(Decompressor& d, const unsigned char* data, unsigned long size) {
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    d.cinfo.progress = &d.progress;
+    jpeg_mem_src(&d.cinfo, data, size);
+    jpeg_read_header(&d.cinfo, TRUE);
+    switch (d.cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+        d.cinfo.out_color_space = kArgb32Order;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        d.cinfo.out_color_space = JCS_CMYK;
+        d.cmyk = true;
+        break;
+    default:
+        d.err.failure = Failure::UnsupportedColour;
+        return false;
+    }
+    jpeg_calc_output_dimensions(&d.cinfo);
+    return true;
+}
+
+// CMYK decodes to four bytes a pixel, as wide as ARGB32, so each row is
+// turned in place. Adobe's files store the inks inverted (255 = no ink).
+void cmykToArgb(unsigned char* row, JDIMENSION width, bool inverted) {
+    auto* out = reinterpret_cast<QRgb*>(row);
+    for (JDIMENSION x = 0; x < width; ++x) {
+        const unsigned char* p = row + 4 * x;
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted)
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        out[x] = qRgb((c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
+    }
+}
+
+bool decodeRows(Decompressor& d, unsigned char* bits, qsizetype stride) {
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_start_decompress(&d.cinfo);
+    if (d.cinfo.output_components != 4) {
+        d.err.failure = Failure::UnsupportedColour;
+        return false;
+    }
+    // One call yields at most an iMCU row (up to 16 lines); asking for that
+    // many keeps the per-call overhead off the profile.
+    JSAMPROW rows[16];
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const JDIMENSION first = d.cinfo.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, d.cinfo.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = bits + qsizetype(first + i) * stride;
+        const JDIMENSION got = jpeg_read_scanlines(&d.cinfo, rows, count);
+        if (got == 0)
+            return false; // a memory source never suspends; be safe anyway
+        if (d.cmyk)
+            for (JDIMENSION i = 0; i < got; ++i)
+                cmykToArgb(rows[i], d.cinfo.output_width, d.cinfo.saw_Adobe_marker);
+    }
+    // The rest of the file (up to EOI) holds no pixels: it is not read, so
+    // trailing damage after a complete picture does not refuse it.
+    return true;
+}
+
+[[noreturn]] void throwFailure(const Decompressor& d) {
+    const QString reason = QString::fromLocal8Bit(d.err.message);
+    switch (d.err.failure) {
+    case Failure::ProgressiveWarning:
+        throw Error(
+            QString::fromUtf8("Le fichier JPEG progressif est endommagé (libjpeg : %1).").arg(reason));
+    case Failure::TooManyScans:
+        throw Error(
+            QString::fromUtf8("Le fichier JPEG compte plus de %1 passes : il est refusé comme endommagé.")
+                .arg(kMaxJpegScans));
+    case Failure::UnsupportedColour:
+        throw Error(QString::fromUtf8(
+                        "Les couleurs de ce fichier JPEG (%1 composantes) ne sont pas prises en charge.")
+                        .arg(d.cinfo.num_components));
+    case Failure::Library:
+    case Failure::None:
+        break;
+    }
+    if (reason.isEmpty())
+        throw Error(QString::fromUtf8("Le fichier JPEG est illisible ou endommagé."));
+    throw Error(QString::fromUtf8("Le fichier JPEG est illisible ou endommagé (libjpeg : %1).").arg(reason));
+}
+
+} // namespace
+
+QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits) {
+    Decompressor d;
+    if (!readHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<unsigned long>(data.size())))
+        throwFailure(d);
+    QImage image = allocatePhotoImage(d.cinfo.output_width, d.cinfo.output_height, limits);
+    if (!decodeRows(d, image.bits(), image.bytesPerLine()))
+        throwFailure(d);
+    return image;
+}
+
+} // namespace bordalys

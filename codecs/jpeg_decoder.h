@@ -1,0 +1,25 @@
+#pragma once
+// JPEG photos through libjpeg-turbo, at full resolution, straight into the
+// rows of an ARGB32 image.
+
+#include "codecs/decode_limits.h"
+
+#include <QByteArrayView>
+#include <QImage>
+
+namespace bordalys {
+
+// A progressive file may hold many scans, each a pass over the whole picture;
+// a hostile one holds thousands to burn time. Real files hold about ten.
+constexpr int kMaxJpegScans = 1000;
+
+// Decodes a whole JPEG file held in memory into Format_ARGB32. Throws Error
+// (French message with libjpeg's reason) when the data is not a JPEG, is
+// damaged, or declares a size over the budget (checked before any pixel is
+// allocated). A baseline file cut short in its image data decodes with its
+// missing rows grey, as libjpeg gives them and other viewers show them. A
+// progressive file with corrupt data is refused: libjpeg would go on
+// decoding garbage scan after scan, which is how such files burn time.
+QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits);
+
+} // namespace bordalys

@@ -1,0 +1,207 @@
+#include "codecs/picture_loader.h"
+
+#include "codecs/format_recognition.h"
+
+#include "codecs/gm_decoder.h"
+#include "codecs/image_formats.h"
+#include "codecs/jpeg_decoder.h"
+#include "codecs/qt_decoder.h"
+#include "util/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <new>
+
+namespace bordalys {
+
+namespace {
+
+// Fax software writes either bare Group 3 data or a TIFF (class F); only the
+// TIFF starts with a byte-order mark and 42 (43 for BigTIFF).
+bool isTiff(QByteArrayView data) {
+    const QByteArrayView head = data.first(std::min<qsizetype>(4, data.size()));
+    for (const char* mark : {"II*\0", "MM\0*", "II+\0", "MM\0+"})
+        if (head == QByteArrayView(mark, 4))
+            return true;
+    return false;
+}
+
+QImage asArgb32(QImage image) {
+    if (image.format() == QImage::Format_ARGB32)
+        return image;
+    QImage converted = image.convertToFormat(QImage::Format_ARGB32);
+    if (converted.isNull())
+        throw Error(QString::fromUtf8("Mémoire insuffisante pour une image de %1 × %2.")
+                        .arg(image.width())
+                        .arg(image.height()));
+    return converted;
+}
+
+// Dr Halo keeps the colours of "name.cut" in "name.pal" beside it: a few
+// hundred bytes, read only when it is a plain file of sane size.
+QByteArray drHaloPalette(const QString& fileName) {
+    constexpr qint64 kMaxPaletteBytes = 64 * 1024;
+    if (fileName.isEmpty())
+        return {};
+    const QFileInfo picture(fileName);
+    for (const char* ext : {".pal", ".PAL", ".Pal"}) {
+        QFile palette(picture.dir().filePath(picture.completeBaseName() + ext));
+        if (QFileInfo(palette).isFile() && palette.size() <= kMaxPaletteBytes &&
+            palette.open(QIODevice::ReadOnly))
+            return palette.readAll();
+    }
+    return {};
+}
+
+QImage decodeWithOwnReader(QByteArrayView data, const QString& codec, const DecodeLimits& limits) {
+    if (codec == "psd")
+        return decodePsd(data, limits);
+    if (codec == "psp")
+        return decodePsp(data, limits);
+    if (codec == "autodesk")
+        return decodeAutodesk(data, limits);
+    if (codec == "eps")
+        return decodeEpsPreview(extractEpsPreview(data), limits);
+    throw Error(QString::fromUtf8("Aucun lecteur interne « %1 ».").arg(codec));
+}
+
+[[noreturn]] void throwFor(const QString& path, const QString& reason) {
+    throw Error(QString::fromUtf8("Impossible de lire l'image « %1 ».\n%2").arg(path, reason));
+}
+
+QByteArray readWholeFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throwFor(path, QString::fromUtf8("Le fichier n'existe pas."));
+    if (!info.isFile())
+        throwFor(path, QString::fromUtf8("Ce n'est pas un fichier."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throwFor(path, QString::fromUtf8("Le fichier ne peut pas être ouvert (%1).").arg(file.errorString()));
+    const qint64 size = file.size();
+    if (size > kMaxPictureFileBytes)
+        throwFor(path, QString::fromUtf8("Le fichier est trop volumineux (%1 octets ; au plus %2 Gio).")
+                           .arg(size)
+                           .arg(kMaxPictureFileBytes >> 30));
+    if (size == 0)
+        throwFor(path, QString::fromUtf8("Le fichier est vide."));
+    QByteArray data(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = file.read(data.data() + done, size - done);
+        if (got < 0)
+            throwFor(path, QString::fromUtf8("La lecture du fichier a échoué (%1).").arg(file.errorString()));
+        if (got == 0)
+            break; // shortened meanwhile: decode what is there
+        done += got;
+    }
+    data.truncate(done);
+    return data;
+}
+
+} // namespace
+
+void initDecoders() {
+    raiseQtAllocationLimit(pictureLimits());
+    initGraphicsMagick();
+}
+
+QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits) {
+    if (preview.kind == EpsPreview::Wmf)
+        return decodeWithGraphicsMagick(preview.bytes, "WMF", limits);
+    return decodeWithQt(preview.bytes, "tiff", limits);
+}
+
+QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
+                     const QString& fileName) {
+    const DecoderChoice choice = decoderFor(extension);
+    const QByteArray codec = choice.codec.toLatin1();
+    switch (choice.decoder) {
+    case Decoder::LibJpeg:
+        return decodeJpeg(data, limits);
+    case Decoder::Qt:
+        return decodeWithQt(data, codec.constData(), limits);
+    case Decoder::GraphicsMagick:
+        if (choice.codec == "FAX" && isTiff(data))
+            return decodeWithQt(data, "tiff", limits);
+        return decodeWithGraphicsMagick(data, choice.codec, limits,
+                                        choice.codec == "CUT" ? drHaloPalette(fileName) : QByteArray());
+    case Decoder::OwnReader:
+        return asArgb32(decodeWithOwnReader(data, choice.codec, limits));
+    case Decoder::None:
+        break;
+    }
+    if (choice.codec == "EMF")
+        throw Error(
+            QString::fromUtf8("Le format EMF (métafichier amélioré) ne peut pas être lu sur ce système."));
+    throw Error(
+        QString::fromUtf8("L'extension « %1 » n'est pas celle d'un format d'image connu.").arg(extension));
+}
+
+namespace {
+
+// Every failure names the file, whatever decoder raised it.
+Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& ext) {
+    try {
+        return Bitmap32(decodePicture(data, ext, pictureLimits(), path));
+    } catch (const Error& e) {
+        throwFor(path, e.message());
+    } catch (const std::bad_alloc&) {
+        throwFor(path, QString::fromUtf8("Mémoire insuffisante pour décoder cette image."));
+    }
+}
+
+} // namespace
+
+Bitmap32 loadPicture(const QString& path) {
+    // The extension alone chooses the decoder, before the file is even opened.
+    const QString ext = extractFileExt(path).mid(1);
+    if (ext.isEmpty())
+        throwFor(path, QString::fromUtf8(
+                           "Le nom du fichier n'a pas d'extension : son format d'image est inconnu."));
+    if (decoderFor(ext).codec.isEmpty())
+        throwFor(
+            path,
+            QString::fromUtf8("L'extension « .%1 » n'est pas celle d'un format d'image connu.").arg(ext));
+
+    initDecoders();
+    return decodeFile(path, readWholeFile(path), ext);
+}
+
+namespace {
+
+// The extension whose decoder reads each kind the recognition can name.
+QString extensionOf(ExtraFormat kind) {
+    switch (kind) {
+    case ExtraFormat::AliasWavefront: return "rla";
+    case ExtraFormat::Autodesk: return "cel";
+    case ExtraFormat::DrHalo: return "cut";
+    case ExtraFormat::PhotoCD: return "pcd";
+    case ExtraFormat::PaintShopPro: return "psp";
+    case ExtraFormat::Photoshop: return "psd";
+    case ExtraFormat::PortableMap: return "ppm";
+    case ExtraFormat::Png: return "png";
+    case ExtraFormat::Eps: return "eps";
+    case ExtraFormat::Sgi: return "sgi";
+    case ExtraFormat::Tiff: return "tif";
+    case ExtraFormat::Targa: return "tga";
+    case ExtraFormat::Pcx: return "pcx";
+    case ExtraFormat::None: break;
+    }
+    return {};
+}
+
+} // namespace
+
+Bitmap32 loadPictureByContent(const QString& path) {
+    initDecoders();
+    const QByteArray data = readWholeFile(path);
+    const QString ext = extensionOf(recognizeExtraFormat(QByteArrayView(data).first(
+        std::min<qsizetype>(data.size(), kRecognitionBytes))));
+    if (ext.isEmpty()) return loadPicture(path);
+    return decodeFile(path, data, ext);
+}
+
+} // namespace bordalys

@@ -1,0 +1,42 @@
+#pragma once
+// The picture loader: reads any registered kind into a 32-bit ARGB bitmap,
+// choosing the decoder by the file's extension, through the registry.
+
+#include "image/bitmap32.h"
+#include "codecs/decode_limits.h"
+#include "readers/own_readers.h"
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace bordalys {
+
+// A larger file is refused before it is read.
+constexpr qint64 kMaxPictureFileBytes = qint64(2) << 30;
+
+// Sets the decoders up for the budget of pictureLimits(): Qt's allocation
+// limit, GraphicsMagick's start. Meant for program start; loadPicture calls
+// it too, so each call after the first costs next to nothing.
+void initDecoders();
+
+// Throws Error with a French message naming the file when the extension is
+// not registered, the file is missing, unreadable, too large or damaged, or
+// its kind has no decoder on this system.
+Bitmap32 loadPicture(const QString& path);
+
+// The pattern picture's loader: the reader that recognises the file's content
+// wins whatever the extension; only a file none recognises (JPEG, bitmap,
+// icon, metafile) is read by its extension.
+Bitmap32 loadPictureByContent(const QString& path);
+
+// The decoding step of loadPicture for a file already in memory, by its bare
+// extension ("jpg", "TGA"). Throws Error with the reason alone. fileName is
+// only needed for a Dr Halo CUT, whose palette lies beside it.
+QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
+                     const QString& fileName = {});
+
+// The preview an EPS file carries, through the TIFF or WMF decoder.
+QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits);
+
+} // namespace bordalys

@@ -1,0 +1,59 @@
+#include "image/photo_memory.h"
+
+#include "util/error.h"
+
+#include <cstddef>
+#include <cstdint>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace bordalys {
+
+#ifdef __linux__
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+// Below this the gain is lost in the noise and small pictures stay with malloc.
+constexpr size_t kLargePicture = size_t(16) << 20;
+
+struct Mapping {
+    void* start;
+    size_t size;
+};
+
+void unmap(void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->start, mapping->size);
+    delete mapping;
+}
+
+} // namespace
+#endif
+
+QImage allocatePhotoImage(int64_t width, int64_t height, const DecodeLimits& limits) {
+    checkImageSize(width, height, limits);
+#ifdef __linux__
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (bytes >= kLargePicture) {
+        // One huge page more than needed, so the pixels can start on a
+        // huge-page boundary.
+        const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
+        void* start = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (start != MAP_FAILED) {
+            const auto address = reinterpret_cast<uintptr_t>(start);
+            auto* pixels = reinterpret_cast<uchar*>((address + kHugePage - 1) / kHugePage * kHugePage);
+            madvise(pixels, size - (pixels - static_cast<uchar*>(start)), MADV_HUGEPAGE);
+            auto* mapping = new Mapping{start, size};
+            QImage image(pixels, int(width), int(height), qsizetype(width) * 4, QImage::Format_ARGB32, unmap,
+                         mapping);
+            if (!image.isNull())
+                return image;
+            unmap(mapping);
+        }
+    }
+#endif
+    return allocateImage(width, height, QImage::Format_ARGB32, limits);
+}
+
+} // namespace bordalys

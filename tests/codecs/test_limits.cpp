@@ -1,0 +1,214 @@
+// The pixel budget: headers that lie about their size are refused before a
+// pixel is allocated, and the budget is a setting the message names.
+
+#include "codecs/picture_loader.h"
+#include "tool_support.h"
+#include "util/error.h"
+
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace bordalys;
+using namespace bordalys::test;
+
+namespace {
+
+quint32 crc32(QByteArrayView data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : data) {
+        crc ^= uchar(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+template <typename T> void putBig(QByteArray& d, qsizetype at, T v) {
+    qToBigEndian(v, reinterpret_cast<uchar*>(d.data()) + at);
+}
+template <typename T> void putLittle(QByteArray& d, qsizetype at, T v) {
+    qToLittleEndian(v, reinterpret_cast<uchar*>(d.data()) + at);
+}
+
+QByteArray gmFile(const QTemporaryDir& dir, const QString& coder, const QString& name) {
+    const QString path = dir.filePath(name);
+    runTool("gm", {"convert", makeSourcePicture(dir), coder + ":" + path});
+    return readFile(path);
+}
+
+// A greyscale TIFF whose one strip claims width x height pixels.
+QByteArray lyingTiff(quint32 width, quint32 height) {
+    struct Entry {
+        quint16 tag, type;
+        quint32 count, value;
+    };
+    const std::vector<Entry> entries{{256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8},
+                                     {259, 3, 1, 1},     {262, 3, 1, 1},      {273, 4, 1, 0},
+                                     {277, 3, 1, 1},     {278, 4, 1, height}, {279, 4, 1, 16}};
+    const quint32 dataAt = 8 + 2 + quint32(entries.size()) * 12 + 4;
+    QByteArray tiff("II*\0", 4);
+    tiff.resize(dataAt + 16, '\0');
+    putLittle<quint32>(tiff, 4, 8);
+    putLittle<quint16>(tiff, 8, quint16(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const qsizetype at = 10 + qsizetype(i) * 12;
+        putLittle(tiff, at, entries[i].tag);
+        putLittle(tiff, at + 2, entries[i].type);
+        putLittle(tiff, at + 4, entries[i].count);
+        if (entries[i].type == 3)
+            putLittle<quint16>(tiff, at + 8, quint16(entries[i].value));
+        else
+            putLittle<quint32>(tiff, at + 8, entries[i].tag == 273 ? dataAt : entries[i].value);
+    }
+    return tiff;
+}
+
+// A small file made by GraphicsMagick whose header is then made to claim
+// another size (clamped to what its fields can hold).
+struct LyingHeader {
+    const char* name;
+    const char* fileName;
+    std::function<QByteArray(const QTemporaryDir&, quint32 width, quint32 height)> make;
+};
+
+quint16 field16(quint32 v, quint32 most = 65535) {
+    return quint16(std::min(v, most));
+}
+
+const std::vector<LyingHeader>& lyingHeaders() {
+    static const std::vector<LyingHeader> cases{
+        {"jpeg", "huge.jpg",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) {
+             QByteArray d = gmFile(dir, "JPEG", "small.jpg");
+             const qsizetype sof = d.indexOf("\xFF\xC0");
+             putBig<quint16>(d, sof + 5, field16(h, 65000)); // libjpeg itself refuses over 65500
+             putBig<quint16>(d, sof + 7, field16(w, 65000));
+             return d;
+         }},
+        {"png", "huge.png",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) {
+             QByteArray d = gmFile(dir, "PNG", "small.png");
+             putBig<quint32>(d, 16, w);
+             putBig<quint32>(d, 20, h);
+             putBig<quint32>(d, 29, crc32(QByteArrayView(d).sliced(12, 17)));
+             return d;
+         }},
+        {"bmp", "huge.bmp",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) {
+             QByteArray d = gmFile(dir, "BMP3", "small.bmp");
+             putLittle<qint32>(d, 18, qint32(w));
+             putLittle<qint32>(d, 22, qint32(h));
+             return d;
+         }},
+        {"ppm", "huge.ppm",
+         [](const QTemporaryDir&, quint32 w, quint32 h) {
+             return QString("P6\n%1 %2\n255\n").arg(w).arg(h).toLatin1() + QByteArray(64, '\x7f');
+         }},
+        {"tiff", "huge.tif", [](const QTemporaryDir&, quint32 w, quint32 h) { return lyingTiff(w, h); }},
+        {"tga", "huge.tga",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) {
+             QByteArray d = gmFile(dir, "TGA", "small.tga");
+             putLittle<quint16>(d, 12, field16(w));
+             putLittle<quint16>(d, 14, field16(h));
+             return d;
+         }},
+        {"sgi", "huge.sgi",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) {
+             QByteArray d = gmFile(dir, "SGI", "small.sgi");
+             putBig<quint16>(d, 6, field16(w));
+             putBig<quint16>(d, 8, field16(h));
+             return d;
+         }},
+        {"pcx", "huge.pcx",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) {
+             QByteArray d = gmFile(dir, "PCX", "small.pcx");
+             putLittle<quint16>(d, 8, field16(w - 1, 65534)); // the last column and row
+             putLittle<quint16>(d, 10, field16(h - 1, 65534));
+             putLittle<quint16>(d, 66, field16(w + (w & 1))); // bytes a plane line, even
+             return d;
+         }},
+    };
+    return cases;
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QString loadError(const QString& path) {
+    try {
+        loadPicture(path);
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+class LyingHeaderTest : public ::testing::TestWithParam<LyingHeader> {};
+
+// Sets the picture loader's budget for one test.
+class ScopedBudget {
+public:
+    explicit ScopedBudget(int64_t pixels) : saved_(pictureLimits()) { pictureLimits().maxPixels = pixels; }
+    ~ScopedBudget() { pictureLimits() = saved_; }
+
+private:
+    DecodeLimits saved_;
+};
+
+TEST_P(LyingHeaderTest, IsRefusedBeforeAllocating) {
+    REQUIRE_TOOLS("gm");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(GetParam().fileName);
+    const long before = peakResidentKilobytes();
+    {
+        // Over the budget but under every library's own ceiling: our check
+        // is what refuses.
+        const ScopedBudget budget(100'000'000);
+        writeFile(path, GetParam().make(dir, 15000, 15000));
+        const QString message = loadError(path);
+        EXPECT_TRUE(message.contains(QString::fromUtf8("dépasse la limite de 100 mégapixels")))
+            << message.toStdString();
+    }
+    // Absurd: whoever refuses, it is refused.
+    writeFile(path, GetParam().make(dir, 100000, 100000));
+    EXPECT_FALSE(loadError(path).isEmpty());
+    EXPECT_LT(peakResidentKilobytes() - before, 256 * 1024) << "the refusals touched memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, LyingHeaderTest, ::testing::ValuesIn(lyingHeaders()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PixelBudget, IsASettingAndTheMessageSaysSo) {
+    REQUIRE_TOOLS("gm");
+    QTemporaryDir dir;
+    const ScopedBudget budget(1'000'000);
+    // One file per decoder family: Qt, libjpeg, GraphicsMagick.
+    for (const char* coder : {"PNG", "JPEG", "TGA"}) {
+        const QString over = dir.filePath(QString("over.%1").arg(coder).toLower().replace("jpeg", "jpg"));
+        const QString at = dir.filePath(QString("at.%1").arg(coder).toLower().replace("jpeg", "jpg"));
+        runTool("gm", {"convert", "-size", "1001x1000", "xc:#808080", QString(coder) + ":" + over});
+        runTool("gm", {"convert", "-size", "1000x1000", "xc:#808080", QString(coder) + ":" + at});
+
+        const QString message = loadError(over);
+        EXPECT_TRUE(message.contains(over)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8("dépasse la limite de 1 mégapixels")))
+            << message.toStdString();
+        EXPECT_EQ(loadPicture(at).size(), QSize(1000, 1000)) << coder;
+    }
+}
+
+TEST(PixelBudget, RaisesQtsOwnAllocationLimit) {
+    // Qt's default would refuse a 6000 x 6000 PNG (144 MB in ARGB32).
+    REQUIRE_TOOLS("gm");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.png");
+    runTool("gm", {"convert", "-size", "6000x6000", "xc:#336699", "PNG:" + path});
+    EXPECT_EQ(loadPicture(path).size(), QSize(6000, 6000));
+}
+
+} // namespace
