@@ -46,7 +46,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     autoorient_->setObjectName("autoorient");
     autoorient_->setChecked(true);
     autoorient_->setStyleSheet("QCheckBox { }");
-    connect(autoorient_, &QCheckBox::toggled, this, [this](bool on) { session_.autoorient = on; });
+    connect(autoorient_, &QCheckBox::toggled, &session_, &Session::setAutoorient);
     auto* copier = new QPushButton(QString::fromUtf8("Copier les Infos Exif vers Presse-Papier"), left);
     copier->setObjectName("copier");
     auto* selfav = new QPushButton("Selectionner Exifs Favoris", left);
@@ -107,6 +107,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
         return dialog.selectedFiles().first();
     };
     connect(&session_, &Session::saveFramedEnabledChanged, Enregistrer1_, &QAction::setEnabled);
+    connect(&session_, &Session::photoOpened, this, &TForm1::litexif);
 }
 
 void TForm1::buildMenu() {
@@ -142,42 +143,30 @@ void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRight
     batch_ = batch;
 }
 
-void TForm1::chargeparametres() {
-    session_.chargeparametres(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(),
-                              userDocumentsFolder());
-}
-
 void TForm1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!e->spontaneous()) FormShow();
 }
 
 void TForm1::FormShow() {
-    runCommand(this, [this] { chargeparametres(); });
-    if (session_.creenote) session_.creenote();
-    runCommand(this, [this] { session_.initvaleurs(); });
+    const StartUpPlaces places{QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(),
+                               userDocumentsFolder()};
+    for (const QString& failure : session_.startUp(places)) showError(this, failure);
     if (crop_) crop_->initvaleurs();
-    if (parameters_.isEmpty()) return;
-    // A path with blanks that arrived unquoted is rebuilt from its pieces.
-    const QString path = parameters_.join(' ');
-    if (!estvalideext(extractFileExt(path))) {
-        session_.photoPath.clear();
-        return;
-    }
-    ouvrirfichier(path);
+    runCommand(this, [this] { session_.openCommandLinePhoto(parameters_); });
 }
 
 void TForm1::litexif() {
-    const QFileInfo info(session_.photoPath);
+    const QFileInfo info(session_.photoPath());
     titrethumb_->setText(info.fileName());
-    titrethumb_->setToolTip(session_.photoPath);
-    thumb1_->setToolTip(session_.photoPath);
+    titrethumb_->setToolTip(session_.photoPath());
+    thumb1_->setToolTip(session_.photoPath());
     thumb1_->setPixmap(QPixmap::fromImage(
-        session_.thumbnail.scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        session_.thumbnail().scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TForm1::ouvrirfichier(const QString& path) {
-    if (runCommand(this, [&] { session_.ouvrirfichier(path); })) litexif();
+    runCommand(this, [&] { session_.ouvrirfichier(path); });
 }
 
 namespace {
@@ -206,16 +195,15 @@ void TForm1::Ouvrir2Click() {
 }
 
 void TForm1::Enregistrer1Click() {
-    const QString proposed = proposedOutputName(session_.photoPath);
+    const QString proposed = proposedOutputName(session_.photoPath());
     const QString chosen = chooseSaveName ? chooseSaveName(proposed) : QString();
     if (chosen.isEmpty()) return;
-    session_.outputPath = withJpgExtension(chosen);
     SaveOutcome outcome;
-    if (!runCommand(this, [&] { outcome = session_.enregistrerfichier(); })) return;
+    if (!runCommand(this, [&] { outcome = session_.saveFramedAs(chosen); })) return;
     if (!result_) return;
     // The advice measures the file again, as it stands on disk.
     result_->fill(outcome.quality,
-                  resultAdvice(outcome.quality, taillefichier(session_.outputPath), session_.editor.settings.tailleko));
+                  resultAdvice(outcome.quality, taillefichier(session_.outputPath()), session_.settings().tailleko));
     result_->exec();
 }
 
@@ -229,7 +217,7 @@ void TForm1::JvXPButton1Click() {
 }
 
 void TForm1::JvXPButton3Click() {
-    if (session_.editor.taillemaxuser != 0) session_.editor.settings.taillemax = session_.editor.taillemaxuser;
+    session_.restoreTaillemaxuser();
     if (crop_) {
         crop_->show();
         crop_->raise();

@@ -35,8 +35,6 @@ public:
     // The command-line parameters (without the program name).
     void setCommandLine(const QStringList& parameters) { parameters_ = parameters; }
 
-    void chargeparametres();
-
     // Opens a photo; an error is shown and the previous photo kept.
     void ouvrirfichier(const QString& path);
     void Ouvrir2Click();

@@ -74,8 +74,8 @@ void printRender(const RenderResult& r) {
 }
 
 void takeFrameOptions(Session& session, Args& args) {
-    session.autoorient = !takeFlag(args, "--no-orient");
-    session.editor.settings = settingsFromArgs(args);
+    session.setAutoorient(!takeFlag(args, "--no-orient"));
+    session.setSettings(settingsFromArgs(args));
     session.refreshFillTile();
 }
 

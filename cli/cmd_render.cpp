@@ -17,9 +17,9 @@ int cmdRender(Args args) {
     if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (out.isEmpty()) throw UsageError("--out RESULTAT.png est obligatoire");
     openAndRender(session, photo);
-    if (!session.last.result.image().save(out, "PNG"))
+    if (!session.last().result.image().save(out, "PNG"))
         throw Error(QString::fromUtf8("Impossible d'écrire « %1 »").arg(out));
-    printRender(session.last);
+    printRender(session.last());
     return 0;
 }
 

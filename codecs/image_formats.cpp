@@ -1,5 +1,7 @@
 #include "codecs/image_formats.h"
 
+#include "util/strings.h"
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -61,13 +63,6 @@ bool estvalideext(const QString& ext) {
         for (const QString& e : k.extensions)
             if (bare.compare(e, Qt::CaseInsensitive) == 0) return true;
     return false;
-}
-
-QString extractFileExt(const QString& path) {
-    const qsizetype dot = path.lastIndexOf('.');
-    const qsizetype sep = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    if (dot < 0 || dot < sep) return {};
-    return path.mid(dot);
 }
 
 const ImageKind* kindForPath(const QString& path) {

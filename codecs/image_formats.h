@@ -2,6 +2,8 @@
 // The image-format registry: the kinds of picture the program reads, in the
 // order of the open dialog, each with its extensions and its decoder.
 
+#include "util/strings.h" // extractFileExt
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -39,8 +41,6 @@ QString imageDialogFilter();
 // ext is the text of a file name from its last "." on, dot included.
 bool estvalideext(const QString& ext);
 
-// The extension of a path as estvalideext takes it: from the last "." on, or empty.
-QString extractFileExt(const QString& path);
 
 // The kind of a file name by its extension, or nullptr.
 const ImageKind* kindForPath(const QString& path);

@@ -40,12 +40,12 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     connect(&session_, &Session::photoOpened, this, &TForm3::photoReceived);
 }
 
-void TForm3::initvaleurs() { session_.crop = CropData(); }
+void TForm3::initvaleurs() { session_.setCrop(CropData()); }
 
 float TForm3::getzoomfactor() {
     ZoomInputs in;
     in.cropWindow = true;
-    in.picture = session_.crop.imgrecadree.size();
+    in.picture = session_.crop().imgrecadree.size();
     // Until the window is laid out on screen its designed size stands in.
     in.client = isVisible() ? centralWidget()->size() : size();
     in.leftColumn = JvPanel2_->width();
@@ -54,7 +54,7 @@ float TForm3::getzoomfactor() {
 }
 
 void TForm3::photoReceived() {
-    const Bitmap32& photo = session_.crop.imgrecadree;
+    const Bitmap32& photo = session_.crop().imgrecadree;
     zoomfactor_ = getzoomfactor();
     ImgView321_->resize(cropViewSize(photo.width(), photo.height(), zoomfactor_));
     ImgView321_->setPixmap(QPixmap::fromImage(photo.image()));

@@ -81,7 +81,7 @@ void TForm2::dessine() {
 
 float TForm2::getzoomfactor() {
     ZoomInputs in;
-    in.picture = session_.last.result.size();
+    in.picture = session_.last().result.size();
     // Until the window is laid out on screen its designed size stands in.
     in.client = isVisible() ? centralWidget()->size() : size();
     in.leftColumn = genpanel_->width();
@@ -91,25 +91,25 @@ float TForm2::getzoomfactor() {
 
 void TForm2::zoomChange() {
     const float factor = getzoomfactor();
-    const QSize p = session_.last.result.size();
+    const QSize p = session_.last().result.size();
     ImgView321_->resize(roundHalfEven(factor * p.width()), roundHalfEven(factor * p.height()));
     zoomfactor_ = factor;
 }
 
 void TForm2::showResult() {
-    const RenderResult& r = session_.last;
+    const RenderResult& r = session_.last();
     for (int i = 0; i < 4 && i < r.status.size(); ++i) panels_[i]->setText(r.status[i]);
     ImgView321_->setPixmap(QPixmap::fromImage(r.result.image()));
     zoomChange();
 }
 
 void TForm2::showEvent(QShowEvent* e) {
-    session_.editorVisible = true;
+    session_.setEditorVisible(true);
     QMainWindow::showEvent(e);
 }
 
 void TForm2::hideEvent(QHideEvent* e) {
-    session_.editorVisible = false;
+    session_.setEditorVisible(false);
     QMainWindow::hideEvent(e);
 }
 

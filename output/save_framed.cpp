@@ -1,5 +1,7 @@
 #include "output/save_framed.h"
 
+#include "util/strings.h"
+
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "codecs/format_recognition.h"
@@ -28,14 +30,6 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
         throw fail();
     if (!f.commit())
         throw fail();
-}
-
-// The extension as the file name's last "." starts it; a "." in a folder name
-// is not one.
-qsizetype extensionStart(const QString& path) {
-    const qsizetype dot = path.lastIndexOf('.');
-    const qsizetype separator = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    return dot > separator ? dot : -1;
 }
 
 } // namespace
@@ -74,8 +68,7 @@ qint64 taillefichier(const QString& path) {
 }
 
 QString proposedOutputName(const QString& photoPath) {
-    const qsizetype ext = extensionStart(photoPath);
-    return (ext < 0 ? photoPath : photoPath.left(ext)) + "_cadre.jpg";
+    return changeFileExt(photoPath, "_cadre.jpg");
 }
 
 QString withJpgExtension(const QString& name) {

@@ -37,7 +37,7 @@ QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, i
             QString::fromUtf8("Poids Maxi : %1 Ko ").arg(tailleko)};
 }
 
-RenderResult dessine(const FrameSettings& s, RenderInputs& in) {
+RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     RenderResult out;
     if (in.photosource.empty() || in.chargementencours) return out;
     out.rendered = true;
@@ -48,6 +48,8 @@ RenderResult dessine(const FrameSettings& s, RenderInputs& in) {
     out.rectphoto = l.rectphoto;
     out.W = l.W;
     out.H = l.H;
+    out.motifremp = in.motifremp;
+    out.masklayer = in.masklayer;
     const int W = l.W, H = l.H, T = l.T, E = l.E;
     const bool internal = l.shadow == ShadowConfig::Internal;
     const bool externalLeft = l.shadow == ShadowConfig::ExternalLeft;
@@ -72,14 +74,14 @@ RenderResult dessine(const FrameSettings& s, RenderInputs& in) {
         // The blurred band is the same stretch, so it continues the sharp centre.
         QImage blur = plainStretchTo24(in.photosource, QSize(frameW, frameH));
         GBlur(blur, 4.0);
-        in.motifremp = blur;
+        out.motifremp = blur;
     }
 
     // a: background
     image.clear(internal ? s.couleurcadre32 : 0xFFFFFFFF);
     // b: pattern tile
     if (s.isType(Motif) && !s.motifpath.isEmpty() && !in.motifimage.empty() && T > 0)
-        in.motifremp = plainStretch(in.motifimage.image(), QSize(T, T)).convertToFormat(QImage::Format_RGB32);
+        out.motifremp = plainStretch(in.motifimage.image(), QSize(T, T)).convertToFormat(QImage::Format_RGB32);
 
     auto drawShadow = [&] {
         if (E != 0) PaintOmbre(image, l.shadowRect, s);
@@ -88,8 +90,8 @@ RenderResult dessine(const FrameSettings& s, RenderInputs& in) {
         if (s.isType(Interne)) image.draw(x, 0, work);
     };
     auto drawFrame = [&] {
-        if (s.troisd) CreeCadre3D(image, W, H, s, in.motifremp);
-        else CreeCadreRemp(image, W, H, s, in.motifremp);
+        if (s.troisd) CreeCadre3D(image, W, H, s, out.motifremp);
+        else CreeCadreRemp(image, W, H, s, out.motifremp);
     };
     if (internal) {
         drawFullFramePhoto(0);
@@ -110,13 +112,11 @@ RenderResult dessine(const FrameSettings& s, RenderInputs& in) {
     }
 
     // Mask
-    if (in.masklayer) {
-        if (s.isType(Masque)) {
-            CreeCadremask(*in.masklayer, out.rectphoto, s);
-            if (!in.selectDown) flatenmask(image, *in.masklayer, s);
-        } else {
-            in.masklayer->visible = false;
-        }
+    if (s.isType(Masque)) {
+        CreeCadremask(out.masklayer, out.rectphoto, s);
+        if (!in.selectDown) flatenmask(image, out.masklayer, s);
+    } else {
+        out.masklayer.visible = false;
     }
 
     drawCaptions(image, captions, s);

@@ -17,8 +17,8 @@ struct RenderInputs {
     Bitmap32 photosource;     // upright and cropped
     QSize photoorigSize;      // the photo as opened, for the status bar
     Bitmap32 motifimage;      // pattern picture as loaded ("Motif")
-    QImage motifremp;         // fill tile; replaced for "Motif" and "Image Flou  "
-    MaskLayer* masklayer = nullptr;
+    QImage motifremp;         // fill tile as the editor holds it
+    MaskLayer masklayer;      // the mask picture and where it was last placed
     bool selectDown = false;  // the mask selection button `select`
     bool chargementencours = false;
     // Redraws the notes image of the main window and returns it; called on
@@ -34,9 +34,18 @@ struct RenderResult {
     TColor32 swatch = 0;   // colour of the editor's swatch
     QStringList status;    // panels 0 to 3 of the status bar
     int W = 0, H = 0;      // composition size
+    // The fill tile the band was drawn with: the input's, or the one the
+    // render made for "Motif" (the scaled pattern) and "Image Flou  " (the
+    // blurred photo). The editor keeps it, as the pipettes and the pattern
+    // file read it.
+    QImage motifremp;
+    // The mask layer as the render left it: placed for "Masque" (and still
+    // shown while the selection button is down), hidden otherwise.
+    MaskLayer masklayer;
 };
 
-RenderResult dessine(const FrameSettings& settings, RenderInputs& inputs);
+// Pure: the inputs are only read.
+RenderResult dessine(const FrameSettings& settings, const RenderInputs& inputs);
 
 // The four status texts, numbers in the user's locale.
 QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize photoorig, int tailleko);

@@ -1,70 +1,188 @@
 #include "session/session.h"
 
-#include "session/settings_location.h"
+#include "codecs/image_formats.h"
+#include "codecs/picture_loader.h"
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
-#include "codecs/picture_loader.h"
+#include "session/settings_location.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
+#include "util/strings.h"
+
+#include <QFileInfo>
 
 namespace bordalys {
 
 Session::Session(QObject* parent) : QObject(parent) { refreshFillTile(); }
 
+Session::~Session() = default;
+
+// --- Setters -----------------------------------------------------------------
+
+namespace {
+// Assigns and tells whether anything changed, so each setter signals once and
+// only for a real change.
+template <typename T> bool assign(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+} // namespace
+
+void Session::setOutputPath(const QString& path) {
+    if (assign(outputPath_, path)) emit outputPathChanged(path);
+}
+
+void Session::setPhotoenregistree(bool saved) {
+    if (assign(photoenregistree_, saved)) emit photoenregistreeChanged(saved);
+}
+
+void Session::setAutoorient(bool on) {
+    if (assign(autoorient_, on)) emit autoorientChanged(on);
+}
+
+void Session::setSettings(const FrameSettings& settings) {
+    if (assign(editor_.settings, settings)) emit settingsChanged();
+}
+
+void Session::editSettings(const std::function<void(FrameSettings&)>& edit) {
+    FrameSettings changed = editor_.settings;
+    edit(changed);
+    setSettings(changed);
+}
+
+void Session::setTaillemaxuser(int size) {
+    if (assign(editor_.taillemaxuser, size)) emit taillemaxuserChanged(size);
+}
+
+void Session::setPhotosource(const Bitmap32& photo) {
+    photosource_ = photo;
+    emit photosourceChanged();
+}
+
+void Session::setMasklayer(const MaskLayer& layer) {
+    masklayer_ = layer;
+    emit masklayerChanged();
+}
+
+void Session::setSelectDown(bool down) {
+    if (assign(selectDown_, down)) emit selectDownChanged(down);
+}
+
+void Session::setEditorVisible(bool visible) {
+    if (assign(editorVisible_, visible)) emit editorVisibleChanged(visible);
+}
+
+void Session::setCrop(const CropData& crop) {
+    crop_ = crop;
+    emit cropChanged();
+}
+
+void Session::setNotesSource(std::function<Bitmap32()> creenote) { creenote_ = std::move(creenote); }
+
+Bitmap32 Session::creenote() const { return creenote_ ? creenote_() : Bitmap32(); }
+
+void Session::setFavouriteSelector(std::function<void()> selfavoris) { selfavoris_ = std::move(selfavoris); }
+
+// --- Start-up ----------------------------------------------------------------
+
 void Session::chargeparametres(const QString& exeDir, const QString& documentsDir) {
-    if (!stockage) stockage = std::make_unique<IniStorage>();
-    stockage->setAutoFlush(false);
+    if (!stockage_) stockage_ = std::make_unique<IniStorage>();
+    stockage_->setAutoFlush(false);
     const SettingsLocation where = locateSettingsFile(exeDir, documentsDir);
     bool usable = false;
     if (where.portable) {
         // Read in and written straight back: a file that fails either way is
         // not usable, and the per-user file takes over.
         try {
-            stockage->setFileName(where.path);
-            usable = stockage->flush();
+            stockage_->setFileName(where.path);
+            usable = stockage_->flush();
         } catch (const Error&) {
             usable = false;
         }
-        if (!usable) stockage = std::make_unique<IniStorage>();
+        if (!usable) stockage_ = std::make_unique<IniStorage>();
     }
-    stockage->setAutoFlush(true);
+    stockage_->setAutoFlush(true);
     if (!usable) {
         try {
-            stockage->setFileName(documentsDir + "/bordalys.ini");
+            stockage_->setFileName(documentsDir + "/bordalys.ini");
         } catch (const Error&) {
             // An unreadable per-user file is neither read nor overwritten: the
             // settings stay at their defaults for this run, and the user is told.
-            stockage = std::make_unique<IniStorage>();
-            stockage->setAutoFlush(true);
+            stockage_ = std::make_unique<IniStorage>();
+            stockage_->setAutoFlush(true);
             throw;
         }
     }
 }
 
 void Session::initvaleurs() {
-    editor.chargementencours = false;
-    photoorig = Bitmap32();
-    photosource = Bitmap32();
-    motifimage = Bitmap32();
-    editor.motifremp = QImage();
-    masklayer = MaskLayer();
-    editor.settings.fonttitre = FontSettings();
-    editor.settings.fonttitre2 = FontSettings();
-    editor.settings.fontsignature = FontSettings();
-    editor.controls.sauvegarderMotifEnabled = false;
-    chargevaleurs(stockage ? *stockage : IniStorage());
-    // Title lines are never taken over from the settings file at start.
-    editor.settings.titre.clear();
-    editor.settings.titre2.clear();
+    editor_.chargementencours = false;
+    photoorig_ = Bitmap32();
+    photosource_ = Bitmap32();
+    motifimage_ = Bitmap32();
+    editor_.motifremp = QImage();
+    masklayer_ = MaskLayer();
+    editor_.settings.fonttitre = FontSettings();
+    editor_.settings.fonttitre2 = FontSettings();
+    editor_.settings.fontsignature = FontSettings();
+    editor_.controls.sauvegarderMotifEnabled = false;
+    // Applied whatever happens to the load, so that the title lines are
+    // emptied and the change is told even when the file holds a bad value.
+    struct Finish {
+        Session& s;
+        ~Finish() {
+            // Title lines are never taken over from the settings file at start.
+            s.editor_.settings.titre.clear();
+            s.editor_.settings.titre2.clear();
+            emit s.settingsChanged();
+        }
+    } finish{*this};
+    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_);
 }
 
-void Session::chargevaleurs(const IniStorage& storage) { bordalys::chargevaleurs(storage, editor); }
+QStringList Session::startUp(const StartUpPlaces& places) {
+    QStringList failures;
+    auto step = [&](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (...) {
+            failures << errorText(std::current_exception());
+        }
+    };
+    step([&] { chargeparametres(places.exeDir, places.documentsDir); });
+    step([&] { creenote(); });
+    step([&] { initvaleurs(); });
+    setCrop(CropData());
+    return failures;
+}
+
+void Session::openCommandLinePhoto(const QStringList& parameters) {
+    if (parameters.isEmpty()) return;
+    const QString path = parameters.join(' ');
+    if (!estvalideext(extractFileExt(path))) {
+        photoPath_.clear();
+        return;
+    }
+    ouvrirfichier(path);
+}
+
+void Session::chargevaleurs(const IniStorage& storage) {
+    struct Told {
+        Session& s;
+        ~Told() { emit s.settingsChanged(); }
+    } told{*this};
+    bordalys::chargevaleurs(storage, editor_);
+}
 
 void Session::refreshFillTile() {
-    if (auto tile = fillTileAfterLoad(editor.settings)) editor.motifremp = *tile;
+    if (auto tile = fillTileAfterLoad(editor_.settings)) editor_.motifremp = *tile;
 }
 
+// --- Opening -----------------------------------------------------------------
+
 namespace {
+
 QImage thumbnailOf(const QImage& picture) {
     constexpr int side = 256;
     if (picture.width() <= side && picture.height() <= side) return picture;
@@ -74,69 +192,102 @@ QImage thumbnailOf(const QImage& picture) {
                               : picture;
     return coarse.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
+
+// The photo's own parameter file, applied to a copy of the editor's state:
+// a file that fails to load leaves the editor as it was.
+EditorState withPhotoParameters(const EditorState& current, const QString& photoPath) {
+    EditorState state = current;
+    const QString own = changeFileExt(photoPath, ".bdc");
+    if (QFileInfo(own).isFile()) bordalys::chargevaleurs(IniStorage(own), state);
+    return state;
+}
+
 } // namespace
 
 void Session::ouvrirfichier(const QString& path) {
-    // Decoding comes first so that a file that cannot be read changes nothing:
-    // the previous photo stays whole, with its path, its EXIF list and the
-    // editor's parameters.
+    // Everything that can fail comes first: decoding, the EXIF, the turn
+    // (a second picture's memory) and the photo's own parameters.
     Bitmap32 decoded = loadPicture(path);
     ExifReader exif;
     exif.readFile(path);
     QImage stored = thumbnailOf(decoded.image());
-    // Turned here, before anything changes: the turn needs a second picture's
-    // memory, which may fail like the decoding.
-    orientPhoto(decoded, exif, autoorient);
+    orientPhoto(decoded, exif, autoorient_);
+    EditorState editor = withPhotoParameters(editor_, path);
 
-    photoPath = path;
+    const bool parametersChanged = !(editor.settings == editor_.settings);
+    photoPath_ = path;
+    thumbnail_ = std::move(stored);
+    donneesexif_ = std::move(exif);
+    editor_ = std::move(editor);
+    photosource_ = std::move(decoded);
     emit saveFramedEnabledChanged(false);
-    thumbnail = std::move(stored);
-    donneesexif = std::move(exif);
-    if (chargevaleursphoto) chargevaleursphoto();
-    if (selfavoris) selfavoris();
-    photosource = std::move(decoded);
+    if (parametersChanged) emit settingsChanged();
+    if (selfavoris_) selfavoris_();
     transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath + " )";
+    editorCaption_ = "Bordalys (" + photoPath_ + " )";
     emit editorCaptionChanged(editorCaption_);
     emit photoOpened();
 }
 
 void Session::transmetphoto() {
     // photoorig first, so that a render shows the new photo's original size.
-    photoorig = photosource;
-    if (editorVisible) dessine();
-    crop = cropDataFor(photosource);
+    photoorig_ = photosource_;
+    crop_ = cropDataFor(photosource_);
+    emit photosourceChanged();
+    emit cropChanged();
+    if (editorVisible_) dessine();
 }
+
+// --- Saving ------------------------------------------------------------------
 
 SaveOutcome Session::enregistrerfichier() {
     const SaveOutcome outcome =
-        bordalys::enregistrerfichier(last.result, editor.settings.tailleko, photoPath, outputPath);
-    photoenregistree = true;
+        bordalys::enregistrerfichier(last_.result, editor_.settings.tailleko, photoPath_, outputPath_);
+    setPhotoenregistree(true);
     return outcome;
 }
 
+SaveOutcome Session::saveFramedAs(const QString& chosenName) {
+    setOutputPath(withJpgExtension(chosenName));
+    return enregistrerfichier();
+}
+
+void Session::restoreTaillemaxuser() {
+    if (editor_.taillemaxuser != 0)
+        editSettings([&](FrameSettings& s) { s.taillemax = editor_.taillemaxuser; });
+}
+
+// --- Rendering ---------------------------------------------------------------
+
 void Session::loadPattern() {
-    if (editor.settings.isType(Motif) && !editor.settings.motifpath.isEmpty())
-        motifimage = DoLoadBrush(editor.settings.motifpath);
+    if (editor_.settings.isType(Motif) && !editor_.settings.motifpath.isEmpty())
+        motifimage_ = DoLoadBrush(editor_.settings.motifpath);
 }
 
 const RenderResult& Session::dessine() {
     RenderInputs in;
-    in.photosource = photosource;
-    in.photoorigSize = photoorig.size();
-    in.motifimage = motifimage;
-    in.motifremp = editor.motifremp;
-    in.masklayer = &masklayer;
-    in.selectDown = selectDown;
-    in.chargementencours = editor.chargementencours;
-    in.creenote = creenote;
-    RenderResult r = bordalys::dessine(editor.settings, in);
-    if (!r.rendered) return last;
-    editor.motifremp = in.motifremp;
-    editor.settings.taillemax = r.taillemax;
-    last = std::move(r);
+    in.photosource = photosource_;
+    in.photoorigSize = photoorig_.size();
+    in.motifimage = motifimage_;
+    in.motifremp = editor_.motifremp;
+    in.masklayer = masklayer_;
+    in.selectDown = selectDown_;
+    in.chargementencours = editor_.chargementencours;
+    in.creenote = creenote_;
+    RenderResult r = bordalys::dessine(editor_.settings, in);
+    if (r.rendered) adoptRender(std::move(r));
+    return last_;
+}
+
+void Session::adoptRender(RenderResult r) {
+    editor_.motifremp = r.motifremp;
+    masklayer_ = r.masklayer;
+    const bool resized = editor_.settings.taillemax != r.taillemax;
+    editor_.settings.taillemax = r.taillemax;
+    last_ = std::move(r);
+    if (resized) emit settingsChanged();
+    emit masklayerChanged();
     emit rendered();
-    return last;
 }
 
 } // namespace bordalys

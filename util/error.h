@@ -5,6 +5,7 @@
 // in a message box in one place; the command-line tool prints it.
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace bordalys {
@@ -26,5 +27,9 @@ inline void enforce(bool condition, const QString& message) {
 inline void enforce(bool condition, const char* message) {
     if (!condition) throw Error(message);
 }
+
+// The text the user reads for any exception: an Error's own, a French
+// sentence for running out of memory or for what nobody expected.
+QString errorText(const std::exception_ptr& error);
 
 } // namespace bordalys

@@ -1,5 +1,7 @@
 #include "util/strings.h"
 
+#include <algorithm>
+
 namespace bordalys {
 
 bool CharInList(QChar c, const QString& set) { return set.contains(c); }
@@ -32,6 +34,22 @@ QString StripChars(const QString& text, const QString& set) {
     for (QChar c : text)
         if (!set.contains(c)) out += c;
     return out;
+}
+
+qsizetype extensionStart(const QString& path) {
+    const qsizetype dot = path.lastIndexOf('.');
+    const qsizetype separator = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    return dot > separator ? dot : -1;
+}
+
+QString extractFileExt(const QString& path) {
+    const qsizetype ext = extensionStart(path);
+    return ext < 0 ? QString() : path.mid(ext);
+}
+
+QString changeFileExt(const QString& path, const QString& replacement) {
+    const qsizetype ext = extensionStart(path);
+    return (ext < 0 ? path : path.left(ext)) + replacement;
 }
 
 } // namespace bordalys

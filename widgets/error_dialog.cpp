@@ -4,23 +4,10 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <new>
 
 namespace bordalys {
 
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.message();
-    } catch (const std::bad_alloc&) {
-        return QString::fromUtf8("Mémoire insuffisante pour terminer l'opération.");
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QString::fromUtf8("Erreur inattendue.");
-    }
-}
+void showError(QWidget* parent, const QString& message) { QMessageBox::critical(parent, "Bordalys", message); }
 
 bool runCommand(QWidget* parent, const std::function<void()>& command) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -32,7 +19,7 @@ bool runCommand(QWidget* parent, const std::function<void()>& command) {
     }
     QGuiApplication::restoreOverrideCursor();
     if (!error) return true;
-    QMessageBox::critical(parent, "Bordalys", errorText(error));
+    showError(parent, errorText(error));
     return false;
 }
 

@@ -59,7 +59,7 @@ TEST_F(SaveFixture, SavingProposesTheFramedNameAddsJpgAndShowsTheQuality) {
     w.main->Enregistrer1Click();
     EXPECT_EQ(proposed, dir.filePath("photo_cadre.jpg"));
     EXPECT_TRUE(QFile::exists(dir.filePath("sortie.jpeg.jpg")));
-    EXPECT_TRUE(session.photoenregistree);
+    EXPECT_TRUE(session.photoenregistree());
     EXPECT_TRUE(closer.seen.contains(QString::fromUtf8("Résultat d'enregistrement")));
     EXPECT_TRUE(closer.seen.contains(QString::fromUtf8("Qualité de l'image : 95")));
     EXPECT_EQ(QImage(dir.filePath("sortie.jpeg.jpg")).size(), QSize(480, 380));
@@ -69,14 +69,14 @@ TEST_F(SaveFixture, CancellingWritesNothingAndAFailureShowsTheErrorOnly) {
     openAndFrame();
     w.main->chooseSaveName = [](const QString&) { return QString(); };
     w.main->Enregistrer1Click();
-    EXPECT_FALSE(session.photoenregistree);
+    EXPECT_FALSE(session.photoenregistree());
     EXPECT_FALSE(QFile::exists(dir.filePath("photo_cadre.jpg")));
 
     w.main->chooseSaveName = [&](const QString&) { return dir.filePath("no/such/folder/x.jpg"); };
     ModalCloser closer;
     closer.arm();
     w.main->Enregistrer1Click();
-    EXPECT_FALSE(session.photoenregistree);
+    EXPECT_FALSE(session.photoenregistree());
     ASSERT_FALSE(closer.seen.isEmpty());
     EXPECT_NE(closer.seen.first(), QString::fromUtf8("Résultat d'enregistrement"));
 }

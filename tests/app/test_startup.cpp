@@ -52,12 +52,12 @@ TEST_F(AppFixture, SaveFramedIsDisabledUntilFramingAndAgainAfterOpening) {
     w.main->ouvrirfichier(writePhoto("a.png", 300, 200));
     w.main->JvXPButton1Click();
     EXPECT_TRUE(enregistrer->isEnabled());
-    EXPECT_EQ(session.last.result.size(), QSize(300 + 80, 200 + 80 + 1));
+    EXPECT_EQ(session.last().result.size(), QSize(300 + 80, 200 + 80 + 1));
 
     w.main->ouvrirfichier(writePhoto("b.png", 200, 300));
     EXPECT_FALSE(enregistrer->isEnabled());
     // The editor was visible: opening re-rendered it with the new photo.
-    EXPECT_EQ(session.last.result.size(), QSize(200 + 80, 300 + 80 + 1));
+    EXPECT_EQ(session.last().result.size(), QSize(200 + 80, 300 + 80 + 1));
     EXPECT_EQ(w.editor->windowTitle(), "Bordalys (" + dir.filePath("b.png") + " )");
     w.editor->hide();
 }
@@ -65,16 +65,16 @@ TEST_F(AppFixture, SaveFramedIsDisabledUntilFramingAndAgainAfterOpening) {
 TEST_F(AppFixture, ADamagedFileKeepsThePreviousPhotoItsPathAndCaption) {
     const QString good = writePhoto("good.png", 120, 80);
     w.main->ouvrirfichier(good);
-    const QImage before = session.photosource.image();
+    const QImage before = session.photosource().image();
     const QString damaged = dir.filePath("damaged.png");
     QFile f(damaged);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\x89PNG\r\n\x1a\n garbage");
     f.close();
     EXPECT_THROW(session.ouvrirfichier(damaged), Error);
-    EXPECT_EQ(session.photosource.image(), before);
-    EXPECT_EQ(session.photoPath, good);
-    EXPECT_EQ(session.crop.imgrecadree.size(), QSize(120, 80));
+    EXPECT_EQ(session.photosource().image(), before);
+    EXPECT_EQ(session.photoPath(), good);
+    EXPECT_EQ(session.crop().imgrecadree.size(), QSize(120, 80));
     EXPECT_EQ(session.editorCaption(), "Bordalys (" + good + " )");
 }
 
@@ -84,35 +84,35 @@ TEST_F(AppFixture, CommandLinePiecesAreJoinedAndOnlyRegisteredExtensionsOpen) {
     const QString folder = dir.path() + "/Mes";
     w.main->setCommandLine({folder, "photos/a.png"});
     w.main->show();
-    EXPECT_EQ(session.photoPath, photo);
-    EXPECT_EQ(session.photosource.size(), QSize(50, 40));
+    EXPECT_EQ(session.photoPath(), photo);
+    EXPECT_EQ(session.photosource().size(), QSize(50, 40));
     w.main->hide();
 
     w.main->setCommandLine({dir.filePath("notes.txt")});
     w.main->show();
-    EXPECT_TRUE(session.photoPath.isEmpty());
+    EXPECT_TRUE(session.photoPath().isEmpty());
     w.main->hide();
 }
 
 TEST_F(AppFixture, RecadrerRestoresTheMaximumSizeTheUserTyped) {
-    session.editor.settings.taillemax = 300;
-    session.editor.taillemaxuser = 0;
+    session.editSettings([](FrameSettings& f) { f.taillemax = 300; });
+    session.setTaillemaxuser(0);
     w.main->JvXPButton3Click();
-    EXPECT_EQ(session.editor.settings.taillemax, 300);
-    session.editor.taillemaxuser = 750;
+    EXPECT_EQ(session.editor().settings.taillemax, 300);
+    session.setTaillemaxuser(750);
     w.main->JvXPButton3Click();
-    EXPECT_EQ(session.editor.settings.taillemax, 750);
+    EXPECT_EQ(session.editor().settings.taillemax, 750);
     w.crop->hide();
 }
 
 TEST_F(AppFixture, TransmetphotoPreparesTheCropWindowData) {
     w.main->ouvrirfichier(writePhoto("square.png", 64, 64));
-    EXPECT_DOUBLE_EQ(session.crop.rapportorig, 1.0);
-    EXPECT_DOUBLE_EQ(session.crop.rapportsel, 1.0);
-    EXPECT_EQ(session.crop.fmtsel, 0);
+    EXPECT_DOUBLE_EQ(session.crop().rapportorig, 1.0);
+    EXPECT_DOUBLE_EQ(session.crop().rapportsel, 1.0);
+    EXPECT_EQ(session.crop().fmtsel, 0);
     w.main->ouvrirfichier(writePhoto("wide.png", 300, 200));
-    EXPECT_DOUBLE_EQ(session.crop.rapportorig, 1.5);
-    EXPECT_EQ(session.photoorig.image(), session.photosource.image());
+    EXPECT_DOUBLE_EQ(session.crop().rapportorig, 1.5);
+    EXPECT_EQ(session.photoorig().image(), session.photosource().image());
 }
 
 } // namespace
@@ -148,7 +148,7 @@ TEST_F(AppFixture, ALaterStartDuringABatchRunRaisesTheBatchWindowAndKeepsThePhot
     batch.show();
     w.main->bringToFront();
     EXPECT_FALSE(w.main->isVisible());
-    EXPECT_EQ(session.photosource.size(), QSize(120, 80)); // the start-up sequence did not run again
+    EXPECT_EQ(session.photosource().size(), QSize(120, 80)); // the start-up sequence did not run again
     batch.hide();
     w.main->bringToFront();
     EXPECT_TRUE(w.main->isVisible());

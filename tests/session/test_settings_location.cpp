@@ -55,21 +55,21 @@ TEST(Chargeparametres, PortableFileIsReadWrittenBackAndReceivesEveryWrite) {
 
     Session session;
     session.chargeparametres(exe.path(), docs.path());
-    ASSERT_TRUE(session.stockage);
-    EXPECT_EQ(session.stockage->fileName(), exe.path() + "/cadres.ini");
+    ASSERT_TRUE(session.stockage());
+    EXPECT_EQ(session.stockage()->fileName(), exe.path() + "/cadres.ini");
     // Written straight back in the program's own text form.
     QFile again(exe.path() + "/cadres.ini");
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll().startsWith("[cadre]\r\ntaillecadre=10\r\n"));
 
     session.initvaleurs();
-    EXPECT_EQ(session.editor.settings.taillecadre, 10);
-    EXPECT_EQ(session.editor.settings.signature, "Moi");
-    EXPECT_TRUE(session.editor.settings.titre.isEmpty()); // titles never come from the file at start
-    EXPECT_EQ(session.editor.taillemaxuser, 750);
+    EXPECT_EQ(session.editor().settings.taillecadre, 10);
+    EXPECT_EQ(session.editor().settings.signature, "Moi");
+    EXPECT_TRUE(session.editor().settings.titre.isEmpty()); // titles never come from the file at start
+    EXPECT_EQ(session.editor().taillemaxuser, 750);
 
-    session.editor.settings.taillecadre = 25;
-    EXPECT_TRUE(enregistrevaleurs(*session.stockage, session.editor.settings));
+    session.editSettings([](FrameSettings& f) { f.taillecadre = 25; });
+    EXPECT_TRUE(enregistrevaleurs(*session.stockage(), session.editor().settings));
     EXPECT_FALSE(QFile::exists(docs.path() + "/bordalys.ini"));
 }
 
@@ -77,21 +77,21 @@ TEST(Chargeparametres, WithoutPortableFileThePerUserFileIsCreatedByTheFirstWrite
     QTemporaryDir exe, docs;
     Session session;
     session.chargeparametres(exe.path(), docs.path());
-    EXPECT_EQ(session.stockage->fileName(), docs.path() + "/bordalys.ini");
+    EXPECT_EQ(session.stockage()->fileName(), docs.path() + "/bordalys.ini");
     EXPECT_FALSE(QFile::exists(docs.path() + "/bordalys.ini"));
     session.initvaleurs();
-    EXPECT_EQ(session.editor.settings, [] {
+    EXPECT_EQ(session.editor().settings, [] {
         FrameSettings d;
         return d;
     }());
-    EXPECT_TRUE(enregistrevaleurs(*session.stockage, session.editor.settings));
+    EXPECT_TRUE(enregistrevaleurs(*session.stockage(), session.editor().settings));
     EXPECT_TRUE(QFile::exists(docs.path() + "/bordalys.ini"));
     EXPECT_FALSE(QFile::exists(exe.path() + "/cadres.ini")); // never created by the program
 
     // Re-pointing keeps the one storage object.
-    const IniStorage* before = session.stockage.get();
+    const IniStorage* before = session.stockage();
     session.chargeparametres(exe.path(), docs.path());
-    EXPECT_EQ(session.stockage.get(), before);
+    EXPECT_EQ(session.stockage(), before);
 }
 
 TEST(Chargeparametres, AnUnreadablePerUserFileIsReportedAndNeverOverwritten) {
@@ -102,10 +102,10 @@ TEST(Chargeparametres, AnUnreadablePerUserFileIsReportedAndNeverOverwritten) {
     perUser.close();
     Session session;
     EXPECT_THROW(session.chargeparametres(exe.path(), docs.path()), Error);
-    ASSERT_TRUE(session.stockage);
+    ASSERT_TRUE(session.stockage());
     session.initvaleurs(); // defaults
-    EXPECT_EQ(session.editor.settings.taillecadre, 40);
-    EXPECT_FALSE(enregistrevaleurs(*session.stockage, session.editor.settings));
+    EXPECT_EQ(session.editor().settings.taillecadre, 40);
+    EXPECT_FALSE(enregistrevaleurs(*session.stockage(), session.editor().settings));
     EXPECT_EQ(QFileInfo(docs.path() + "/bordalys.ini").size(), IniStorage::maxFileSize + 1);
 }
 
@@ -118,7 +118,7 @@ TEST(Chargeparametres, APortableFileThatCannotBeReadFallsBackToThePerUserFile) {
     portable.close();
     Session session;
     session.chargeparametres(exe.path(), docs.path());
-    EXPECT_EQ(session.stockage->fileName(), docs.path() + "/bordalys.ini");
-    EXPECT_TRUE(session.stockage->autoFlush());
+    EXPECT_EQ(session.stockage()->fileName(), docs.path() + "/bordalys.ini");
+    EXPECT_TRUE(session.stockage()->autoFlush());
     EXPECT_EQ(QFileInfo(exe.path() + "/cadres.ini").size(), IniStorage::maxFileSize + 1); // left as it was
 }
