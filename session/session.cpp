@@ -5,6 +5,7 @@
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
 #include "session/settings_location.h"
+#include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
 #include "util/strings.h"
@@ -136,9 +137,12 @@ void Session::initvaleurs() {
             s.editor_.settings.titre.clear();
             s.editor_.settings.titre2.clear();
             emit s.settingsChanged();
+            emit s.controlsChanged();
         }
     } finish{*this};
+    setSelectDown(false);
     bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_);
+    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
 }
 
 QStringList Session::startUp(const StartUpPlaces& places) {
@@ -197,8 +201,7 @@ QImage thumbnailOf(const QImage& picture) {
 // a file that fails to load leaves the editor as it was.
 EditorState withPhotoParameters(const EditorState& current, const QString& photoPath) {
     EditorState state = current;
-    const QString own = changeFileExt(photoPath, ".bdc");
-    if (QFileInfo(own).isFile()) bordalys::chargevaleurs(IniStorage(own), state);
+    chargevaleursphoto(photoPath, state);
     return state;
 }
 
@@ -213,15 +216,15 @@ void Session::ouvrirfichier(const QString& path) {
     QImage stored = thumbnailOf(decoded.image());
     orientPhoto(decoded, exif, autoorient_);
     EditorState editor = withPhotoParameters(editor_, path);
+    Bitmap32 pattern = editor.settings == editor_.settings ? motifimage_ : patternPictureFor(editor.settings, motifimage_);
 
-    const bool parametersChanged = !(editor.settings == editor_.settings);
     photoPath_ = path;
     thumbnail_ = std::move(stored);
     donneesexif_ = std::move(exif);
-    editor_ = std::move(editor);
+    motifimage_ = std::move(pattern);
     photosource_ = std::move(decoded);
+    adoptEditorState(std::move(editor));
     emit saveFramedEnabledChanged(false);
-    if (parametersChanged) emit settingsChanged();
     if (selfavoris_) selfavoris_();
     transmetphoto();
     editorCaption_ = "Bordalys (" + photoPath_ + " )";

@@ -77,6 +77,9 @@ public:
     void setEditorVisible(bool visible);
     // The last render: the result image and what came with it.
     const RenderResult& last() const { return last_; }
+    // The enabled or shown state of the editor's controls that depend on the
+    // values (the frame type, infosexifs, aligntxt2, the resampler).
+    const EditorControls& controls() const { return editor_.controls; }
     QString editorCaption() const { return editorCaption_; }
 
     // --- Crop window -------------------------------------------------------
@@ -151,6 +154,31 @@ public:
     // (T x T for "Motif").
     void refreshFillTile();
 
+    // --- The editor's "Fichier" commands ------------------------------------
+    // Each applies or writes a whole set. A load runs on a copy of the
+    // editor's state: when it fails (an unreadable value, a pattern that
+    // cannot be read) nothing changes. A write that fails throws Error naming
+    // the file, which is left as it was.
+
+    // "Enregistrer les Paramètres": the settings file.
+    void saveParameters();
+    // "Recharger les Paramètres.": the settings as last read or written during
+    // this run (the file is not read again).
+    void reloadParameters();
+    // "Charger un Modèle".
+    void loadModel(const QString& path);
+    // "Enregistrer les Paramètres en tant que Modèle": ".bdm" appended unless
+    // the name has it; for "Motif" and "Masque" with no picture named, the
+    // fill tile goes to the model's "_motif.jpg" first and motifpath names it.
+    // Returns the model's path.
+    QString saveModel(const QString& chosenName);
+    // The parameters beside the photo that was opened (its ".bdc"), with the
+    // same pattern file rule named after the photo. Throws when no photo is open.
+    void savePhotoParameters();
+    // "Sauvegarder le motif": the fill tile as a JPEG (".jpg" appended unless
+    // the name has it). Returns the path written.
+    QString savePattern(const QString& chosenName);
+
 signals:
     void saveFramedEnabledChanged(bool enabled);
     void photoOpened();
@@ -166,10 +194,19 @@ signals:
     void selectDownChanged(bool down);
     void editorVisibleChanged(bool visible);
     void cropChanged();
+    void controlsChanged();
 
 private:
     void transmetphoto();
     void adoptRender(RenderResult r);
+    // Runs a settings load on a copy of the editor's state, reads the pictures
+    // the loaded set names, and only then takes both over.
+    void applyLoad(const std::function<void(EditorState&)>& load);
+    // Takes a state over, telling what changed.
+    void adoptEditorState(EditorState state);
+    // Writes the set into a model or parameter file; motifpath takes the
+    // pattern file when one was written.
+    void saveSetTo(const QString& path, const QString& patternPath);
 
     QString photoPath_;
     QString outputPath_;
