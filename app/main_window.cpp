@@ -34,7 +34,9 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
 
     auto* central = new QWidget(this);
     auto* left = new QWidget(central);
-    left->setFixedWidth(270);
+    // At least the design width, wider when a caption needs it (never cut).
+    left->setMinimumWidth(270);
+    left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     titrethumb_ = new QLabel(left);
     titrethumb_->setObjectName("titrethumb");
     titrethumb_->setFrameShape(QFrame::Panel);
@@ -259,6 +261,14 @@ Windows createWindows(Session& session) {
     w.batch = new TForm4(session);
     w.creationOrder = {w.main, w.crop, w.about, w.editor, w.dualList, w.newFavourite, w.saveResult, w.batch};
     w.main->setWindows(w.editor, w.crop, w.about, w.saveResult, w.batch);
+    w.editor->saveFramedPhoto = [main = w.main] { main->Enregistrer1Click(); };
+    w.editor->showCropWindow = [crop = w.crop] {
+        crop->show();
+        crop->raise();
+    };
+    // Closing the main window ends the program, whichever other window is open.
+    for (QWidget* window : w.creationOrder)
+        if (window != w.main) window->setAttribute(Qt::WA_QuitOnClose, false);
     return w;
 }
 

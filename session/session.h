@@ -10,6 +10,7 @@
 // state as it was, unless their comment says otherwise.
 
 #include "crop/crop_data.h"
+#include "editor/pipettes.h"
 #include "exif/exif_reader.h"
 #include "output/save_framed.h"
 #include "render/dessine.h"
@@ -154,6 +155,30 @@ public:
     // (T x T for "Motif").
     void refreshFillTile();
 
+    // --- The editor's controls ----------------------------------------------
+    // What a control does to the settings and to the other controls'
+    // states (editor/editor_rules.h); the window renders afterwards when its
+    // rule says so. Each tells settingsChanged and controlsChanged once.
+    void changeFrameType(int type);
+    void changeFrameColor(TColor color);
+    void changeInfosexifs(bool on);
+    // Returns whether the choice renders (not for "Position fixe").
+    bool changeAligntxt2(int item);
+    void changeResampler(int index);
+    // motifpath typed or chosen. When it names a file, the picture is read
+    // ("Motif": the pattern) and true is returned; a picture that cannot be
+    // read throws Error, the path staying as typed and the previous picture kept.
+    bool changeMotifpath(const QString& path);
+    // A click on the preview at a point of its picture, with that pipette down:
+    // the frame colour exactly, alpha included, and its tile ("Motif": the
+    // frame-wide square at the point as the pattern tile), or a line colour
+    // without its alpha. The frame pipette empties motifpath off "Masque".
+    void pickFromPreview(Pipette pipette, QPoint picturePoint);
+    // masquescale clicked: with no mask file it is checked again and false is
+    // returned; otherwise automatic placement (select up and disabled) or
+    // free placement (select enabled and down), and true: the window renders.
+    bool changeMasquescale(bool checked);
+
     // --- The editor's "Fichier" commands ------------------------------------
     // Each applies or writes a whole set. A load runs on a copy of the
     // editor's state: when it fails (an unreadable value, a pattern that
@@ -204,6 +229,7 @@ private:
     void applyLoad(const std::function<void(EditorState&)>& load);
     // Takes a state over, telling what changed.
     void adoptEditorState(EditorState state);
+    void editEditor(const std::function<void(EditorState&)>& edit);
     // Writes the set into a model or parameter file; motifpath takes the
     // pattern file when one was written.
     void saveSetTo(const QString& path, const QString& patternPath);
