@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "widgets/background_work_widget.h"
 #include "widgets/error_dialog.h"
+#include "widgets/picture_open_dialog.h"
 #include "app/placeholder_dialog.h"
 #include "session/session.h"
 #include "session/settings_location.h"
@@ -168,7 +170,16 @@ void TForm1::litexif() {
 }
 
 void TForm1::ouvrirfichier(const QString& path) {
-    runCommand(this, [&] { session_.ouvrirfichier(path); });
+    runCommand(this, [&] {
+        // Decoding a large photo takes a while: the windows keep repainting.
+        // The thread works on copies taken here.
+        const EditorState editor = session_.editor();
+        const Bitmap32 pattern = session_.motifimage();
+        const bool orient = session_.autoorient();
+        PreparedPhoto prepared = resultInBackground<PreparedPhoto>(
+            [&] { return Session::preparePhoto(path, editor, pattern, orient); });
+        session_.adoptPhoto(std::move(prepared));
+    });
 }
 
 namespace {
@@ -188,10 +199,7 @@ QStringList qtNameFilters(const QString& filter) {
 } // namespace
 
 void TForm1::Ouvrir2Click() {
-    QFileDialog dialog(this, "Ouvrir");
-    dialog.setObjectName("OPD1");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(qtNameFilters(imageDialogFilter()));
+    PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     ouvrirfichier(dialog.selectedFiles().first());
 }

@@ -207,17 +207,34 @@ EditorState withPhotoParameters(const EditorState& current, const QString& photo
 
 } // namespace
 
-void Session::ouvrirfichier(const QString& path) {
+PreparedPhoto Session::preparePhoto(const QString& path) const {
+    return preparePhoto(path, editor_, motifimage_, autoorient_);
+}
+
+PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current, const Bitmap32& motifimage,
+                                    bool autoorient) {
     // Everything that can fail comes first: decoding, the EXIF, the turn
     // (a second picture's memory) and the photo's own parameters.
-    Bitmap32 decoded = loadPicture(path);
-    ExifReader exif;
-    exif.readFile(path);
-    QImage stored = thumbnailOf(decoded.image());
-    orientPhoto(decoded, exif, autoorient_);
-    EditorState editor = withPhotoParameters(editor_, path);
-    Bitmap32 pattern = editor.settings == editor_.settings ? motifimage_ : patternPictureFor(editor.settings, motifimage_);
+    PreparedPhoto p;
+    p.path = path;
+    p.photo = loadPicture(path);
+    p.exif.readFile(path);
+    p.thumbnail = thumbnailOf(p.photo.image());
+    orientPhoto(p.photo, p.exif, autoorient);
+    p.editor = withPhotoParameters(current, path);
+    p.pattern = p.editor.settings == current.settings ? motifimage : patternPictureFor(p.editor.settings, motifimage);
+    return p;
+}
 
+void Session::ouvrirfichier(const QString& path) { adoptPhoto(preparePhoto(path)); }
+
+void Session::adoptPhoto(PreparedPhoto p) {
+    const QString path = p.path;
+    Bitmap32 decoded = std::move(p.photo);
+    ExifReader exif = std::move(p.exif);
+    QImage stored = std::move(p.thumbnail);
+    EditorState editor = std::move(p.editor);
+    Bitmap32 pattern = std::move(p.pattern);
     photoPath_ = path;
     thumbnail_ = std::move(stored);
     donneesexif_ = std::move(exif);
@@ -277,6 +294,7 @@ const RenderResult& Session::dessine() {
     in.selectDown = selectDown_;
     in.chargementencours = editor_.chargementencours;
     in.creenote = creenote_;
+    in.cache = &scaled_;
     RenderResult r = bordalys::dessine(editor_.settings, in);
     if (r.rendered) adoptRender(std::move(r));
     return last_;

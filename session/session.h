@@ -23,6 +23,16 @@
 
 namespace bordalys {
 
+// What opening a photo needs, read and checked before anything changes.
+struct PreparedPhoto {
+    QString path;
+    Bitmap32 photo; // upright
+    ExifReader exif;
+    QImage thumbnail;  // the file as stored
+    EditorState editor; // with the photo's own parameters applied
+    Bitmap32 pattern;  // the pattern picture those parameters name
+};
+
 // Where the start-up sequence looks for the settings file.
 struct StartUpPlaces {
     QString exeDir;       // the portable "cadres.ini" may lie here
@@ -82,6 +92,7 @@ public:
     // values (the frame type, infosexifs, aligntxt2, the resampler).
     const EditorControls& controls() const { return editor_.controls; }
     QString editorCaption() const { return editorCaption_; }
+    const ScaledPhotoCache& scaledPhotos() const { return scaled_; }
 
     // --- Crop window -------------------------------------------------------
     const CropData& crop() const { return crop_; }
@@ -129,6 +140,14 @@ public:
     // runs before anything changes, so on failure the previous photo, its
     // path, its EXIF list, the parameters and the crop data stay as they were.
     void ouvrirfichier(const QString& path);
+    // The same in two halves, so that a window can run the slow one (decoding
+    // a large photo) away from the user-interface thread: the first reads and
+    // checks everything on copies and changes nothing; the second takes the
+    // result over and cannot fail. The settings must not change in between.
+    PreparedPhoto preparePhoto(const QString& path) const;
+    static PreparedPhoto preparePhoto(const QString& path, const EditorState& editor, const Bitmap32& motifimage,
+                                      bool autoorient);
+    void adoptPhoto(PreparedPhoto prepared);
 
     // Writes the last result image to outputPath under the weight limit, with
     // the source photo's metadata; photoenregistree turns true only when the
@@ -252,6 +271,9 @@ private:
     bool selectDown_ = false;
     bool editorVisible_ = false;
     RenderResult last_;
+    // The scaled photo of the last renders, reused while the photo, its
+    // scaled size and the resampler stay.
+    ScaledPhotoCache scaled_;
     QString editorCaption_ = "Bordalys";
 
     CropData crop_;
