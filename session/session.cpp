@@ -282,10 +282,11 @@ const RenderResult& Session::dessine() {
 void Session::adoptRender(RenderResult r) {
     editor_.motifremp = r.motifremp;
     masklayer_ = r.masklayer;
-    const bool resized = editor_.settings.taillemax != r.taillemax;
+    const bool changed = editor_.settings.taillemax != r.taillemax || !(editor_.settings.rectlayer == r.rectlayer);
     editor_.settings.taillemax = r.taillemax;
+    editor_.settings.rectlayer = r.rectlayer;
     last_ = std::move(r);
-    if (resized) emit settingsChanged();
+    if (changed) emit settingsChanged();
     emit masklayerChanged();
     emit rendered();
 }
