@@ -4,6 +4,7 @@
 // synthetic photo and our 750 x 500 result as PPM, so bench/render.sh can run peers on the same pixels.
 
 #include "render/dessine.h"
+#include "render/mask.h"
 #include "resample/resampler.h"
 
 #include <QGuiApplication>
@@ -79,6 +80,40 @@ void BM_RenderDessine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderDessine)->ArgName("texts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The mask picture of a "Masque" frame, 3000 x 2000: made two-level once per
+// load, then only placed and merged by each render.
+Bitmap32 maskPicture() {
+    Bitmap32 b(3000, 2000);
+    b.clear(0xFFFFFFFF);
+    b.fillRect(QRect(0, 0, 3000, 150), 0xFF604020);
+    b.fillRect(QRect(0, 1850, 3000, 150), 0xFF604020);
+    return b;
+}
+
+void BM_MaskLoad(benchmark::State& state) {
+    const Bitmap32 picture = maskPicture();
+    for (auto _ : state) {
+        Bitmap32 mask = maskFromPicture(picture, clWhite);
+        benchmark::DoNotOptimize(mask.image().constBits());
+    }
+}
+BENCHMARK(BM_MaskLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderMask(benchmark::State& state) {
+    FrameSettings settings;
+    settings.typecadre = Masque;
+    settings.motifpath = "mask.png";
+    RenderInputs in;
+    in.photosource = photo();
+    in.photoorigSize = photo().size();
+    in.masklayer.bitmap = maskFromPicture(maskPicture(), clWhite);
+    for (auto _ : state) {
+        RenderResult r = dessine(settings, in);
+        benchmark::DoNotOptimize(r.result.image().constBits());
+    }
+}
+BENCHMARK(BM_RenderMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument: thread count, 0 for all cores.
 void BM_StretchLanczos(benchmark::State& state) {

@@ -23,8 +23,14 @@ int pixelEdge(float v) {
     return roundHalfEven(std::clamp(double(v), -bound, bound));
 }
 
-TColor32 blendMasked(TColor32 F, TColor32 B, int masterAlpha) {
-    const uint32_t a = (uint32_t(alphaOf(F)) * uint32_t(std::clamp(masterAlpha, 0, 255)) + 127) / 255;
+// Most mask pixels are either fully transparent or, at full opacity, fully
+// opaque: those need no arithmetic.
+TColor32 blendMasked(TColor32 F, TColor32 B, uint32_t masterAlpha) {
+    const uint32_t a = (uint32_t(alphaOf(F)) * masterAlpha + 127) / 255;
+    if (a == 0)
+        return B;
+    if (a == 255)
+        return F | 0xFF000000u;
     return blendColor32(F, B, a);
 }
 
@@ -123,7 +129,7 @@ void paintMaskLayer(Bitmap32& image, const MaskLayer& layer) {
                 layer.combine(f, b, M);
                 b = (b & 0x00FFFFFFu) | alpha;
             } else if (layer.drawMode == MaskDrawMode::Blend) {
-                b = blendMasked(f, b, layer.masterAlpha);
+                b = blendMasked(f, b, M);
             } else {
                 b = f;
             }
