@@ -1,5 +1,6 @@
 // Texts, EXIF block and mask frames through bordalys-cli, as a script gets them.
 
+#include "cli_photo.h"
 #include "cli_run.h"
 #include "render/ink.h"
 #include "render/text_measure.h"
@@ -16,14 +17,6 @@ using namespace bordalys;
 using bordalys::test_ink::inkBox;
 
 namespace {
-
-QString writePhoto(const QTemporaryDir& dir, int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(0xFF808080);
-    const QString path = dir.filePath("photo.png");
-    img.save(path);
-    return path;
-}
 
 QString writeSettings(const QTemporaryDir& dir, const QString& name, const FrameSettings& s) {
     const QString path = dir.filePath(name);
