@@ -138,7 +138,7 @@ void Session::initvaleurs() {
             emit s.settingsChanged();
         }
     } finish{*this};
-    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_);
+    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_, loadHooks());
 }
 
 QStringList Session::startUp(const StartUpPlaces& places) {
@@ -172,7 +172,13 @@ void Session::chargevaleurs(const IniStorage& storage) {
         Session& s;
         ~Told() { emit s.settingsChanged(); }
     } told{*this};
-    bordalys::chargevaleurs(storage, editor_);
+    bordalys::chargevaleurs(storage, editor_, loadHooks());
+}
+
+LoadHooks Session::loadHooks() {
+    LoadHooks hooks;
+    hooks.loadMask = [this](EditorState&) { loadMask(); };
+    return hooks;
 }
 
 void Session::refreshFillTile() {
@@ -264,6 +270,17 @@ void Session::loadPattern() {
         motifimage_ = DoLoadBrush(editor_.settings.motifpath);
 }
 
+void Session::loadMask() {
+    const FrameSettings& s = editor_.settings;
+    if (!s.isType(Masque) || s.motifpath.isEmpty()) return;
+    MaskLayer layer = masklayer_;
+    DoloadMasque(layer, s.motifpath, s.colormasque);
+    layer.location = s.rectlayer;
+    layer.rubberband.location = s.rectlayer;
+    layer.rubberband.active = !s.masquescale;
+    setMasklayer(layer);
+}
+
 const RenderResult& Session::dessine() {
     RenderInputs in;
     in.photosource = photosource_;
@@ -282,10 +299,11 @@ const RenderResult& Session::dessine() {
 void Session::adoptRender(RenderResult r) {
     editor_.motifremp = r.motifremp;
     masklayer_ = r.masklayer;
-    const bool resized = editor_.settings.taillemax != r.taillemax;
+    const bool changed = editor_.settings.taillemax != r.taillemax || !(editor_.settings.rectlayer == r.rectlayer);
     editor_.settings.taillemax = r.taillemax;
+    editor_.settings.rectlayer = r.rectlayer;
     last_ = std::move(r);
-    if (resized) emit settingsChanged();
+    if (changed) emit settingsChanged();
     emit masklayerChanged();
     emit rendered();
 }

@@ -15,6 +15,7 @@
 #include "render/dessine.h"
 #include "settings/editor_state.h"
 #include "settings/ini_storage.h"
+#include "settings/settings_io.h"
 
 #include <QObject>
 #include <functional>
@@ -142,6 +143,13 @@ public:
     // editor does it when the path changes; the batch run and the tool here).
     void loadPattern();
 
+    // Reads the mask picture named by motifpath for the "Masque" type into the
+    // mask layer and puts the layer and its rubber band at rectlayer, the band
+    // shown for placement by hand. A settings load with this type does it, as
+    // the editor does when the path or the transparent colour changes. A
+    // picture that cannot be read throws Error and leaves the layer as it was.
+    void loadMask();
+
     // Renders with the current settings; writes the rewritten maximum size
     // and the fill tile back. Returns the last render (the previous one when
     // the renderer's guard stopped it).
@@ -170,6 +178,9 @@ signals:
 private:
     void transmetphoto();
     void adoptRender(RenderResult r);
+    // What a settings load applied to the editor's own state calls back: the
+    // mask picture of a "Masque" set.
+    LoadHooks loadHooks();
 
     QString photoPath_;
     QString outputPath_;
