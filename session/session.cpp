@@ -27,6 +27,19 @@ template <typename T> bool assign(T& field, const T& value) {
     field = value;
     return true;
 }
+// The layer with the mask picture that the settings name for the "Masque"
+// type, at rectlayer, its rubber band shown for placement by hand; the layer
+// unchanged for any other set. A picture that cannot be read throws Error.
+MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
+    if (!s.isType(Masque) || s.motifpath.isEmpty()) return current;
+    MaskLayer layer = current;
+    DoloadMasque(layer, s.motifpath, s.colormasque);
+    layer.location = s.rectlayer;
+    layer.rubberband.location = s.rectlayer;
+    layer.rubberband.active = !s.masquescale;
+    return layer;
+}
+
 } // namespace
 
 void Session::setOutputPath(const QString& path) {
@@ -199,13 +212,23 @@ QImage thumbnailOf(const QImage& picture) {
     return coarse.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// The photo's own parameter file, applied to a copy of the editor's state:
-// a file that fails to load leaves the editor as it was.
-EditorState withPhotoParameters(const EditorState& current, const QString& photoPath) {
-    EditorState state = current;
+// What the photo's own parameter file makes of the editor: its settings,
+// and the mask picture when it names one.
+struct PhotoParameters {
+    EditorState editor;
+    MaskLayer mask;
+};
+
+// Applied to copies, so that a file (or its mask picture) that fails to load
+// leaves the editor as it was.
+PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& mask, const QString& photoPath) {
+    PhotoParameters p{editor, mask};
     const QString own = changeFileExt(photoPath, ".bdc");
-    if (QFileInfo(own).isFile()) bordalys::chargevaleurs(IniStorage(own), state);
-    return state;
+    if (!QFileInfo(own).isFile()) return p;
+    LoadHooks hooks;
+    hooks.loadMask = [&p](EditorState& state) { p.mask = withMaskPicture(p.mask, state.settings); };
+    bordalys::chargevaleurs(IniStorage(own), p.editor, hooks);
+    return p;
 }
 
 } // namespace
@@ -218,16 +241,18 @@ void Session::ouvrirfichier(const QString& path) {
     exif.readFile(path);
     QImage stored = thumbnailOf(decoded.image());
     orientPhoto(decoded, exif, autoorient_);
-    EditorState editor = withPhotoParameters(editor_, path);
+    PhotoParameters own = withPhotoParameters(editor_, masklayer_, path);
 
-    const bool parametersChanged = !(editor.settings == editor_.settings);
+    const bool parametersChanged = !(own.editor.settings == editor_.settings);
     photoPath_ = path;
     thumbnail_ = std::move(stored);
     donneesexif_ = std::move(exif);
-    editor_ = std::move(editor);
+    editor_ = std::move(own.editor);
+    masklayer_ = std::move(own.mask);
     photosource_ = std::move(decoded);
     emit saveFramedEnabledChanged(false);
     if (parametersChanged) emit settingsChanged();
+    emit masklayerChanged();
     if (selfavoris_) selfavoris_();
     transmetphoto();
     editorCaption_ = "Bordalys (" + photoPath_ + " )";
@@ -270,16 +295,7 @@ void Session::loadPattern() {
         motifimage_ = DoLoadBrush(editor_.settings.motifpath);
 }
 
-void Session::loadMask() {
-    const FrameSettings& s = editor_.settings;
-    if (!s.isType(Masque) || s.motifpath.isEmpty()) return;
-    MaskLayer layer = masklayer_;
-    DoloadMasque(layer, s.motifpath, s.colormasque);
-    layer.location = s.rectlayer;
-    layer.rubberband.location = s.rectlayer;
-    layer.rubberband.active = !s.masquescale;
-    setMasklayer(layer);
-}
+void Session::loadMask() { setMasklayer(withMaskPicture(masklayer_, editor_.settings)); }
 
 const RenderResult& Session::dessine() {
     RenderInputs in;

@@ -67,4 +67,29 @@ TEST(SessionMask, AppliedSetReadsTheMaskOnceAndPlacesItAtRectlayer) {
     EXPECT_EQ(session.masklayer().bitmap, before);
 }
 
+TEST(SessionMask, APhotosOwnMaskSetBringsItsPictureOrChangesNothing) {
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(0xFF000000);
+    const QString maskPath = dir.filePath("masque.png");
+    ASSERT_TRUE(picture.save(maskPath));
+    QImage photo(200, 100, QImage::Format_RGB32);
+    photo.fill(0xFF808080);
+    ASSERT_TRUE(photo.save(dir.filePath("framed.png")));
+    ASSERT_TRUE(photo.save(dir.filePath("broken.png")));
+    writeModel(dir, "framed.bdc", maskPath, false);
+    writeModel(dir, "broken.bdc", dir.filePath("absent.png"), false);
+
+    Session session;
+    session.ouvrirfichier(dir.filePath("framed.png"));
+    EXPECT_EQ(session.settings().typecadre, Masque);
+    EXPECT_EQ(session.masklayer().bitmap.size(), QSize(40, 30));
+
+    const Bitmap32 before = session.masklayer().bitmap;
+    EXPECT_THROW(session.ouvrirfichier(dir.filePath("broken.png")), Error);
+    EXPECT_EQ(session.photoPath(), dir.filePath("framed.png"));
+    EXPECT_EQ(session.settings().motifpath, maskPath);
+    EXPECT_EQ(session.masklayer().bitmap, before);
+}
+
 } // namespace
