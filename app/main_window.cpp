@@ -175,9 +175,10 @@ void TForm1::ouvrirfichier(const QString& path) {
         // The thread works on copies taken here.
         const EditorState editor = session_.editor();
         const Bitmap32 pattern = session_.motifimage();
+        const MaskLayer mask = session_.masklayer();
         const bool orient = session_.autoorient();
         PreparedPhoto prepared = resultInBackground<PreparedPhoto>(
-            [&] { return Session::preparePhoto(path, editor, pattern, orient); });
+            [&] { return Session::preparePhoto(path, editor, pattern, mask, orient); });
         session_.adoptPhoto(std::move(prepared));
     });
 }

@@ -36,7 +36,10 @@ ours_csv="$("$bench" --benchmark_repetitions="$repeats" --benchmark_report_aggre
 ours() { echo "$ours_csv" | awk -F, -v n="\"$1_median\"" '$1 == n { printf "%.1f", $3 }'; }
 ours_all=$(ours "BM_StretchLanczos/threads:0/real_time")
 ours_one=$(ours "BM_StretchLanczos/threads:1/real_time")
-ours_render=$(ours "BM_RenderDessine/real_time")
+ours_render=$(ours "BM_RenderDessine/texts:0/real_time")
+ours_render_texts=$(ours "BM_RenderDessine/texts:1/real_time")
+ours_render_mask=$(ours "BM_RenderMask/real_time")
+ours_mask_load=$(ours "BM_MaskLoad/real_time")
 
 row() { # label ours gm gm_io
     awk -v l="$1" -v o="$2" -v g="$3" -v io="$4" 'BEGIN {
@@ -50,6 +53,9 @@ row "all cores" "$ours_all" "$gm_all" "$gm_all_io"
 row "one thread" "$ours_one" "$gm_one" "$gm_one_io"
 echo "gm decoding and writing alone: $gm_all_io (all cores), $gm_one_io (one thread)"
 echo "whole render at taillemax 750 (ours, all cores): $ours_render"
+echo "  the same with three texts and the EXIF block: $ours_render_texts"
+echo "  the same with a 3000x2000 mask merged: $ours_render_mask"
+echo "making a 3000x2000 mask picture two-level (once per load, never per render): $ours_mask_load"
 echo "ours against gm, same pixels:"
 gm compare -metric PSNR "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  PSNR " $2 " dB" }'
 gm compare -metric MAE "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  mean absolute difference " $3 " of 65535" }'

@@ -81,6 +81,7 @@ void takeFrameOptions(Session& session, Args& args) {
 
 void openAndRender(Session& session, const QString& photo) {
     session.loadPattern();
+    session.loadMask();
     session.ouvrirfichier(photo);
     session.dessine();
 }

@@ -2,7 +2,7 @@
 // SGI, Targa, PCX, Dr Halo CUT, Photo CD, RLA/RPF, raw Group 3 fax and WMF
 // through GraphicsMagick.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QByteArrayView>
 #include <QImage>

@@ -2,7 +2,7 @@
 // JPEG photos through libjpeg-turbo, at full resolution, straight into the
 // rows of an ARGB32 image.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QByteArrayView>
 #include <QImage>

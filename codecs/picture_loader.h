@@ -3,7 +3,7 @@
 // choosing the decoder by the file's extension, through the registry.
 
 #include "image/bitmap32.h"
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 #include "readers/own_readers.h"
 
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #pragma once
 // PNG, BMP/DIB, ICO, PBM/PGM/PPM and TIFF through Qt's image readers.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QByteArrayView>
 #include <QImage>

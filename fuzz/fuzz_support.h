@@ -2,7 +2,7 @@
 // What every fuzz target shares: the bytes as a view, and a pixel budget
 // small enough that an accepted lying header stays far below the RSS limit.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QByteArrayView>
 #include <cstddef>

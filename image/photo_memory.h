@@ -4,7 +4,7 @@
 // of the whole JPEG decoding time. Large pictures are taken in 2 MB pages
 // where the system offers them.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QImage>
 

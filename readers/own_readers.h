@@ -3,7 +3,7 @@
 // all. Each decodes a whole file held in memory into ARGB32 and throws Error
 // (French message) on anything it cannot trust.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

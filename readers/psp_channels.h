@@ -2,7 +2,7 @@
 // The pixel data of one Paint Shop Pro bitmap: its channels are decompressed
 // (none, RLE or LZ77) and put together into ARGB32.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QByteArrayView>
 #include <QImage>

@@ -1,10 +1,132 @@
 #include "render/captions.h"
 
+#include "image/numeric.h"
+
 namespace bordalys {
+namespace {
 
-CaptionLayout placeCaptions(const FrameLayout&, const FrameSettings&) { return {}; }
+enum class Align { None, Left, Centre, Right };
 
-void drawCaptions(Bitmap32&, const CaptionLayout&, const FrameSettings&) {}
+Align alignment(bool left, bool centre, bool right) {
+    if (left)
+        return Align::Left;
+    if (centre)
+        return Align::Centre;
+    if (right)
+        return Align::Right;
+    return Align::None;
+}
+
+// A title that does not fit between the frame's sides (or, centred, between
+// the shadow and a small margin) is left out rather than drawn over the edge.
+bool dropped(Align a, int tw, int W, int T, int E) {
+    switch (a) {
+    case Align::Centre:
+        return truncDiv(W - tw, 2) - E - 6 <= 0;
+    case Align::Left:
+    case Align::Right:
+        return tw + T + E > W - T;
+    case Align::None:
+        break;
+    }
+    return false;
+}
+
+// The external shadow moves the frame: to the left of the composition when it
+// falls right, so the texts move with it; falling left, the centre and the
+// right side stay where they are without shadow.
+int titleX(Align a, int tw, int W, int T, int E, ShadowConfig shadow) {
+    const int shift = shadow == ShadowConfig::ExternalRight ? -E : 0;
+    switch (a) {
+    case Align::Left:
+        return shadow == ShadowConfig::Internal ? T : shadow == ShadowConfig::ExternalRight ? T - E : T + E;
+    case Align::Centre:
+        return truncDiv(W - tw, 2) + shift;
+    case Align::Right:
+        return W - tw - T + shift;
+    case Align::None:
+        break;
+    }
+    return 0;
+}
+
+// A text that would pass the bottom of the composition is raised above it.
+int raised(int y, int th, int H, int L1) {
+    return y + th > H ? H - th - L1 : y;
+}
+
+} // namespace
+
+CaptionExtents measureCaptions(const QImage& device, const FrameSettings& s) {
+    return {textExtent(device, s.fonttitre, s.titre), textExtent(device, s.fonttitre2, s.titre2),
+            textExtent(device, s.fontsignature, s.signature)};
+}
+
+CaptionLayout placeCaptions(const FrameLayout& l, const FrameSettings& s, const CaptionExtents& e) {
+    CaptionLayout c;
+    const int W = l.W, H = l.H, T = l.T, E = l.E, S = l.S;
+    const int p = s.lis2pos, L1 = s.lis1, L2 = s.lis2, L3 = s.lis3;
+    const int Ex = s.ombreexterne ? E : 0;
+
+    c.tw1 = e.titre.width;
+    c.th1 = e.titre.height;
+    c.tw2 = e.titre2.width;
+    c.th2 = e.titre2.height;
+    c.sw = e.signature.width;
+    c.sh = e.signature.height;
+
+    const Align a1 = alignment(s.texteg, s.textec, s.texted);
+    const Align a2 = alignment(s.texte2g, s.texte2c, s.texte2d);
+    if (dropped(a1, c.tw1, W, T, E))
+        c.tw1 = 0;
+    if (dropped(a2, c.tw2, W, T, E))
+        c.tw2 = 0;
+    c.g = c.tw1 != 0 ? 3 : 0;
+
+    c.x1 = titleX(a1, c.tw1, W, T, E, l.shadow);
+    c.x2 = titleX(a2, c.tw2, W, T, E, l.shadow);
+    // Ten pixels inside the photo's right edge.
+    c.xs = W - c.sw - T - 10 - (s.ombredroite ? E : 0);
+    // Its bottom lies L3 above the bottom of the photo.
+    c.ys = H - c.sh - T - E - L3 - S;
+
+    if (s.textelis && p != 0)
+        c.y1 = roundHalfEven(H - c.th1 / 2.0 - p - L1 - S - Ex);
+    else if (s.textelis)
+        c.y1 = roundHalfEven(H - c.th1 / 2.0 - truncDiv(T, 2) - L1 - L2 - S - Ex);
+    else
+        c.y1 = H - truncDiv(c.th1, 2) - truncDiv(T, 2) - L1 - S - Ex;
+    c.y1 = raised(c.y1, c.th1, H, L1);
+
+    const int wholeBottom = H - truncDiv(c.th2, 2) - L1 - Ex - truncDiv(T + S, 2);
+    switch (s.aligntxt2) {
+    case 0:
+        c.y2 = H - truncDiv(c.th2, 2) - L1 - Ex - truncDiv(S, 2);
+        break;
+    case 1:
+        c.y2 = wholeBottom;
+        break;
+    case 2:
+        c.y2 = c.tw1 != 0 ? c.y1 + truncDiv(c.th1, 2) + truncDiv(c.th2, 2) : wholeBottom;
+        break;
+    case 3:
+        c.y2 = H - s.postxt2 - truncDiv(c.th2, 2) - L1;
+        break;
+    default:
+        c.y2 = 0;
+        break;
+    }
+    c.y2 = raised(c.y2, c.th2, H, L1);
+    return c;
+}
+
+void drawCaptions(Bitmap32& image, const CaptionLayout& c, const FrameSettings& s) {
+    drawCaptionText(image.image(), c.xs, c.ys, s.fontsignature, s.signature);
+    if (c.tw1 != 0)
+        drawCaptionText(image.image(), c.x1, c.y1, s.fonttitre, s.titre);
+    if (c.tw2 != 0)
+        drawCaptionText(image.image(), c.x2, c.y2, s.fonttitre2, s.titre2);
+}
 
 Bitmap32 assembleResult(const Bitmap32& image, int W, int H, const FrameSettings& s, const Bitmap32& notes) {
     const QRect composition(0, 0, W, H);

@@ -50,16 +50,17 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     out.H = l.H;
     out.motifremp = in.motifremp;
     out.masklayer = in.masklayer;
+    out.rectlayer = s.rectlayer;
     const int W = l.W, H = l.H, T = l.T, E = l.E;
     const bool internal = l.shadow == ShadowConfig::Internal;
     const bool externalLeft = l.shadow == ShadowConfig::ExternalLeft;
-
-    const CaptionLayout captions = placeCaptions(l, s);
 
     // The work copy shares photosource's pixels; it is only replaced, never
     // written, so the photo is not copied.
     Bitmap32 work = in.photosource;
     Bitmap32 image(W, H);
+    // Measured on the picture they are drawn into, nothing drawn yet.
+    const CaptionLayout captions = placeCaptions(l, s, measureCaptions(image.image(), s));
     const auto resampler = createResampler(s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
 
     ScaledPhotoCache uncached;
@@ -116,8 +117,8 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
 
     // Mask
     if (s.isType(Masque)) {
-        CreeCadremask(out.masklayer, out.rectphoto, s);
-        if (!in.selectDown) flatenmask(image, out.masklayer, s);
+        CreeCadremask(out.masklayer, out.rectlayer, out.rectphoto, s);
+        if (!in.selectDown) flatenmask(image, out.masklayer, s, in.selectDown);
     } else {
         out.masklayer.visible = false;
     }

@@ -46,6 +46,8 @@ struct RenderResult {
     // The mask layer as the render left it: placed for "Masque" (and still
     // shown while the selection button is down), hidden otherwise.
     MaskLayer masklayer;
+    // rectlayer as automatic mask placement rewrites it (unchanged otherwise).
+    FloatRect rectlayer;
 };
 
 // Pure: the inputs are only read.

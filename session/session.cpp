@@ -30,6 +30,16 @@ template <typename T> bool assign(T& field, const T& value) {
 }
 } // namespace
 
+MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
+    if (!s.isType(Masque) || s.motifpath.isEmpty()) return current;
+    MaskLayer layer = current;
+    DoloadMasque(layer, s.motifpath, s.colormasque);
+    layer.location = s.rectlayer;
+    layer.rubberband.location = s.rectlayer;
+    layer.rubberband.active = !s.masquescale;
+    return layer;
+}
+
 void Session::setOutputPath(const QString& path) {
     if (assign(outputPath_, path)) emit outputPathChanged(path);
 }
@@ -141,7 +151,7 @@ void Session::initvaleurs() {
         }
     } finish{*this};
     setSelectDown(false);
-    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_);
+    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_, loadHooks());
     motifimage_ = patternPictureFor(editor_.settings, motifimage_);
 }
 
@@ -176,7 +186,13 @@ void Session::chargevaleurs(const IniStorage& storage) {
         Session& s;
         ~Told() { emit s.settingsChanged(); }
     } told{*this};
-    bordalys::chargevaleurs(storage, editor_);
+    bordalys::chargevaleurs(storage, editor_, loadHooks());
+}
+
+LoadHooks Session::loadHooks() {
+    LoadHooks hooks;
+    hooks.loadMask = [this](EditorState&) { loadMask(); };
+    return hooks;
 }
 
 void Session::refreshFillTile() {
@@ -197,22 +213,31 @@ QImage thumbnailOf(const QImage& picture) {
     return coarse.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// The photo's own parameter file, applied to a copy of the editor's state:
-// a file that fails to load leaves the editor as it was.
-EditorState withPhotoParameters(const EditorState& current, const QString& photoPath) {
-    EditorState state = current;
-    chargevaleursphoto(photoPath, state);
-    return state;
+// What the photo's own parameter file makes of the editor: its settings,
+// and the mask picture when it names one.
+struct PhotoParameters {
+    EditorState editor;
+    MaskLayer mask;
+};
+
+// Applied to copies, so that a file (or its mask picture) that fails to load
+// leaves the editor as it was.
+PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& mask, const QString& photoPath) {
+    PhotoParameters p{editor, mask};
+    LoadHooks hooks;
+    hooks.loadMask = [&p](EditorState& state) { p.mask = Session::withMaskPicture(p.mask, state.settings); };
+    chargevaleursphoto(photoPath, p.editor, hooks);
+    return p;
 }
 
 } // namespace
 
 PreparedPhoto Session::preparePhoto(const QString& path) const {
-    return preparePhoto(path, editor_, motifimage_, autoorient_);
+    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_);
 }
 
 PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current, const Bitmap32& motifimage,
-                                    bool autoorient) {
+                                    const MaskLayer& mask, bool autoorient) {
     // Everything that can fail comes first: decoding, the EXIF, the turn
     // (a second picture's memory) and the photo's own parameters.
     PreparedPhoto p;
@@ -221,7 +246,9 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     p.exif.readFile(path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
-    p.editor = withPhotoParameters(current, path);
+    PhotoParameters own = withPhotoParameters(current, mask, path);
+    p.editor = std::move(own.editor);
+    p.mask = std::move(own.mask);
     p.pattern = p.editor.settings == current.settings ? motifimage : patternPictureFor(p.editor.settings, motifimage);
     return p;
 }
@@ -229,19 +256,15 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
 void Session::ouvrirfichier(const QString& path) { adoptPhoto(preparePhoto(path)); }
 
 void Session::adoptPhoto(PreparedPhoto p) {
-    const QString path = p.path;
-    Bitmap32 decoded = std::move(p.photo);
-    ExifReader exif = std::move(p.exif);
-    QImage stored = std::move(p.thumbnail);
-    EditorState editor = std::move(p.editor);
-    Bitmap32 pattern = std::move(p.pattern);
-    photoPath_ = path;
-    thumbnail_ = std::move(stored);
-    donneesexif_ = std::move(exif);
-    motifimage_ = std::move(pattern);
-    photosource_ = std::move(decoded);
-    adoptEditorState(std::move(editor));
+    photoPath_ = p.path;
+    thumbnail_ = std::move(p.thumbnail);
+    donneesexif_ = std::move(p.exif);
+    motifimage_ = std::move(p.pattern);
+    masklayer_ = std::move(p.mask);
+    photosource_ = std::move(p.photo);
+    adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
+    emit masklayerChanged();
     if (selfavoris_) selfavoris_();
     transmetphoto();
     editorCaption_ = "Bordalys (" + photoPath_ + " )";
@@ -284,6 +307,8 @@ void Session::loadPattern() {
         motifimage_ = DoLoadBrush(editor_.settings.motifpath);
 }
 
+void Session::loadMask() { setMasklayer(withMaskPicture(masklayer_, editor_.settings)); }
+
 const RenderResult& Session::dessine() {
     RenderInputs in;
     in.photosource = photosource_;
@@ -303,10 +328,11 @@ const RenderResult& Session::dessine() {
 void Session::adoptRender(RenderResult r) {
     editor_.motifremp = r.motifremp;
     masklayer_ = r.masklayer;
-    const bool resized = editor_.settings.taillemax != r.taillemax;
+    const bool changed = editor_.settings.taillemax != r.taillemax || !(editor_.settings.rectlayer == r.rectlayer);
     editor_.settings.taillemax = r.taillemax;
+    editor_.settings.rectlayer = r.rectlayer;
     last_ = std::move(r);
-    if (resized) emit settingsChanged();
+    if (changed) emit settingsChanged();
     emit masklayerChanged();
     emit rendered();
 }

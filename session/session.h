@@ -16,6 +16,7 @@
 #include "render/dessine.h"
 #include "settings/editor_state.h"
 #include "settings/ini_storage.h"
+#include "settings/settings_io.h"
 
 #include <QObject>
 #include <functional>
@@ -31,6 +32,7 @@ struct PreparedPhoto {
     QImage thumbnail;  // the file as stored
     EditorState editor; // with the photo's own parameters applied
     Bitmap32 pattern;  // the pattern picture those parameters name
+    MaskLayer mask;    // the mask layer with the mask picture they name
 };
 
 // Where the start-up sequence looks for the settings file.
@@ -146,7 +148,7 @@ public:
     // result over and cannot fail. The settings must not change in between.
     PreparedPhoto preparePhoto(const QString& path) const;
     static PreparedPhoto preparePhoto(const QString& path, const EditorState& editor, const Bitmap32& motifimage,
-                                      bool autoorient);
+                                      const MaskLayer& mask, bool autoorient);
     void adoptPhoto(PreparedPhoto prepared);
 
     // Writes the last result image to outputPath under the weight limit, with
@@ -164,6 +166,13 @@ public:
     // Loads the pattern picture named by motifpath for the "Motif" type (the
     // editor does it when the path changes; the batch run and the tool here).
     void loadPattern();
+
+    // Reads the mask picture named by motifpath for the "Masque" type into the
+    // mask layer and puts the layer and its rubber band at rectlayer, the band
+    // shown for placement by hand. A settings load with this type does it, as
+    // the editor does when the path or the transparent colour changes. A
+    // picture that cannot be read throws Error and leaves the layer as it was.
+    void loadMask();
 
     // Renders with the current settings; writes the rewritten maximum size
     // and the fill tile back. Returns the last render (the previous one when
@@ -241,11 +250,21 @@ signals:
     void controlsChanged();
 
 private:
+public:
+    // The layer with the mask picture that the settings name for the "Masque"
+    // type, at rectlayer, its rubber band shown for placement by hand; the
+    // layer unchanged for any other set. A picture that cannot be read throws.
+    static MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s);
+
+private:
     void transmetphoto();
     void adoptRender(RenderResult r);
+    // What a settings load applied to the editor's own state calls back: the
+    // mask picture of a "Masque" set.
+    LoadHooks loadHooks();
     // Runs a settings load on a copy of the editor's state, reads the pictures
     // the loaded set names, and only then takes both over.
-    void applyLoad(const std::function<void(EditorState&)>& load);
+    void applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load);
     // Takes a state over, telling what changed.
     void adoptEditorState(EditorState state);
     void editEditor(const std::function<void(EditorState&)>& edit);

@@ -21,12 +21,17 @@ void Session::adoptEditorState(EditorState state) {
     if (controlsDiffer) emit controlsChanged();
 }
 
-void Session::applyLoad(const std::function<void(EditorState&)>& load) {
+void Session::applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load) {
     EditorState state = editor_;
-    load(state);
+    MaskLayer mask = masklayer_;
+    LoadHooks hooks;
+    hooks.loadMask = [&mask](EditorState& loaded) { mask = withMaskPicture(mask, loaded.settings); };
+    load(state, hooks);
     Bitmap32 pattern = patternPictureFor(state.settings, motifimage_);
     motifimage_ = std::move(pattern);
+    masklayer_ = std::move(mask);
     adoptEditorState(std::move(state));
+    emit masklayerChanged();
 }
 
 void Session::saveParameters() {
@@ -37,11 +42,13 @@ void Session::saveParameters() {
 }
 
 void Session::reloadParameters() {
-    applyLoad([this](EditorState& state) { bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), state); });
+    applyLoad([this](EditorState& state, const LoadHooks& hooks) {
+        bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), state, hooks);
+    });
 }
 
 void Session::loadModel(const QString& path) {
-    applyLoad([&](EditorState& state) { loadModelFile(path, state); });
+    applyLoad([&](EditorState& state, const LoadHooks& hooks) { loadModelFile(path, state, hooks); });
 }
 
 void Session::saveSetTo(const QString& path, const QString& patternPath) {

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the reader tests: files, reference tools, pixel comparison.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -13,10 +13,11 @@ Bitmap32 solidPhoto(int w, int h, TColor32 c) {
     return b;
 }
 
-class DessineTest : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale::c()); }
-};
+class DessineTest : public ::testing::Test {};
+
+// The status texts print ratios in the user's number format ("1,500" for a
+// French user): the text of a ratio as that format writes it.
+QString ratio(const char* digits) { return QLocale::system().toString(QString(digits).toDouble(), 'f', 3); }
 
 TEST_F(DessineTest, ExampleCompositionHasASpareWhiteRowAndItsStatusTexts) {
     FrameSettings s;
@@ -33,9 +34,9 @@ TEST_F(DessineTest, ExampleCompositionHasASpareWhiteRowAndItsStatusTexts) {
     EXPECT_EQ(r.taillemax, 750);
     EXPECT_EQ(r.result.pixel(350, 250), 0xFF204060u);
     ASSERT_EQ(r.status.size(), 4);
-    EXPECT_EQ(r.status[0], "Taille Photo(L: 660 / H: 440) = 1.500");
-    EXPECT_EQ(r.status[1], QString::fromUtf8("Taille Photo encadrée (L: 750 / H: 570) = 1.316"));
-    EXPECT_EQ(r.status[2], "Taille d'origine de la Photo (L: 3000 / H: 2000) = 1.500");
+    EXPECT_EQ(r.status[0], "Taille Photo(L: 660 / H: 440) = " + ratio("1.500"));
+    EXPECT_EQ(r.status[1], QString::fromUtf8("Taille Photo encadrée (L: 750 / H: 570) = ") + ratio("1.316"));
+    EXPECT_EQ(r.status[2], "Taille d'origine de la Photo (L: 3000 / H: 2000) = " + ratio("1.500"));
     EXPECT_EQ(r.status[3], "Poids Maxi : 150 Ko ");
 }
 
@@ -48,8 +49,8 @@ TEST_F(DessineTest, UprightResultShowsRatiosHeightOverWidth) {
     in.photoorigSize = QSize(2000, 3000);
     const RenderResult r = dessine(s, in);
     EXPECT_EQ(r.result.size(), QSize(530, 791));
-    EXPECT_EQ(r.status[0], "Taille Photo(L: 440 / H: 660) = 1.500");
-    EXPECT_EQ(r.status[1], QString::fromUtf8("Taille Photo encadrée (L: 530 / H: 790) = 1.491"));
+    EXPECT_EQ(r.status[0], "Taille Photo(L: 440 / H: 660) = " + ratio("1.500"));
+    EXPECT_EQ(r.status[1], QString::fromUtf8("Taille Photo encadrée (L: 530 / H: 790) = ") + ratio("1.491"));
 }
 
 TEST_F(DessineTest, GuardLeavesEverythingWhenNoPhotoOrWhileLoading) {

@@ -1,4 +1,4 @@
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include "util/error.h"
 
