@@ -7,6 +7,7 @@
 #include "editor/preview_widget.h"
 #include "session/session.h"
 #include "widgets/color_combo_widget.h"
+#include "widgets/error_dialog.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -133,8 +134,12 @@ void TForm2::connectControls() {
         if (!session_.settings().motifpath.isEmpty() && editorActive()) dessine();
     });
     connect(colormasque_, &ColorCombo::colorChanged, this, [this](TColor c) {
-        session_.editSettings([&](FrameSettings& s) { s.colormasque = c; });
-        if (!session_.settings().motifpath.isEmpty() && editorActive()) dessine();
+        if (!editorActive()) {
+            session_.editSettings([&](FrameSettings& s) { s.colormasque = c; });
+            return;
+        }
+        bool reloaded = false;
+        if (runCommand(this, [&] { reloaded = session_.changeColormasque(c); }) && reloaded) dessine();
     });
 
     connect(pipcadre_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Cadre); });
@@ -144,6 +149,9 @@ void TForm2::connectControls() {
     connect(pipmasque_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Masque); });
     connect(ImgView321_, &PreviewWidget::pressed, this, [this](QPoint p) { ImgView321MouseDown(p); });
     connect(&session_, &Session::selectDownChanged, select_, &QPushButton::setChecked);
+    connect(&session_, &Session::masklayerChanged, this, [this] { ImgView321_->setMaskLayer(session_.masklayer()); });
+    connect(ImgView321_, &PreviewWidget::bandMoved, this, [this](const FloatRect& r) { session_.moveRubberBand(r); });
+    connect(ImgView321_, &PreviewWidget::bandPressed, this, [this](bool down) { session_.pressRubberBand(down); });
 
     auto clicked = [this](const char* name, void (TForm2::*handler)()) {
         connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, handler);

@@ -144,6 +144,8 @@ void TForm2::pipetteClick(Pipette pipette) {
         putDown(pipmasque_);
         releaseSelect();
         setPreviewCursor(crPipette);
+        session_.mergeMaskIntoPreview();
+        showResult();
         return;
     }
     int cursor = crPipette;
@@ -180,7 +182,7 @@ void TForm2::selectClick() {
         if (session_.settings().motifpath.isEmpty()) releaseSelect();
         return;
     }
-    session_.setSelectDown(true);
+    if (!session_.pressSelect()) return;
     for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_}) b->setChecked(false);
     setPreviewCursor(0);
     dessine();

@@ -32,6 +32,9 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
+    // A combo box tells its current item as its name; the label names it.
+    if (qobject_cast<QComboBox*>(buddy) && buddy->accessibleName().isEmpty())
+        buddy->setAccessibleName(text.trimmed());
     return label;
 }
 

@@ -87,6 +87,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     zoom_ = makeZoomBox(central);
     zoom_->setFixedWidth(145);
     zoomLabel->setBuddy(zoom_);
+    zoom_->setAccessibleName("Zoom");
     connect(zoom_, &QComboBox::currentTextChanged, this, [this] { zoomChange(); });
 
     ImgView321_ = new PreviewWidget;

@@ -206,6 +206,20 @@ public:
     // returned; otherwise automatic placement (select up and disabled) or
     // free placement (select enabled and down), and true: the window renders.
     bool changeMasquescale(bool checked);
+    // The selection button `select` pressed with a mask file set: free
+    // placement, the rubber band shown at the mask layer's location. False
+    // without a mask file (the button springs back).
+    bool pressSelect();
+    // colormasque chosen: the mask picture is read again with it, when a mask
+    // file is set (true: the window renders).
+    bool changeColormasque(TColor color);
+    // The mask pipette pressed: the mask placed and merged into the preview's
+    // picture, so that the next click samples the mask's own colours.
+    void mergeMaskIntoPreview();
+    // The rubber band dragged or resized to `location` (picture coordinates):
+    // the mask layer and rectlayer follow it. Pressed and released by the mouse.
+    void moveRubberBand(const FloatRect& location);
+    void pressRubberBand(bool down);
 
     // --- The editor's "Fichier" commands ------------------------------------
     // Each applies or writes a whole set. A load runs on a copy of the

@@ -19,6 +19,14 @@ void Session::changeFrameType(int type) {
     bool select = selectDown_;
     editEditor([&](EditorState& state) { typecadreChange(state, type, select); });
     setSelectDown(select);
+    // "Masque" with the selection down keeps placing by hand: the layer at
+    // the band, the band in front; otherwise the band is hidden, at the back.
+    MaskLayer layer = masklayer_;
+    const bool placing = type == Masque && selectDown_;
+    if (placing) layer.location = layer.rubberband.location;
+    layer.rubberband.active = placing;
+    layer.rubberband.atFront = placing;
+    setMasklayer(layer);
 }
 
 void Session::changeFrameColor(TColor color) {
@@ -42,8 +50,66 @@ void Session::changeResampler(int index) {
 bool Session::changeMotifpath(const QString& path) {
     editSettings([&](FrameSettings& s) { s.motifpath = path; });
     if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    if (editor_.settings.isType(Motif)) motifimage_ = DoLoadBrush(path);
+    const FrameSettings& s = editor_.settings;
+    if (s.isType(Motif)) motifimage_ = DoLoadBrush(path);
+    if (s.isType(Masque)) {
+        MaskLayer layer = masklayer_;
+        DoloadMasque(layer, path, s.colormasque);
+        setMasklayer(layer);
+    }
     return true;
+}
+
+bool Session::changeColormasque(TColor color) {
+    editSettings([&](FrameSettings& s) { s.colormasque = color; });
+    const FrameSettings& s = editor_.settings;
+    if (s.motifpath.isEmpty()) return false;
+    MaskLayer layer = masklayer_;
+    DoloadMasque(layer, s.motifpath, color);
+    setMasklayer(layer);
+    return true;
+}
+
+bool Session::pressSelect() {
+    if (editor_.settings.motifpath.isEmpty()) {
+        setSelectDown(false);
+        return false;
+    }
+    MaskLayer layer = masklayer_;
+    layer.rubberband.location = layer.location;
+    layer.rubberband.active = true;
+    layer.rubberband.atFront = true;
+    setMasklayer(layer);
+    setSelectDown(true);
+    return true;
+}
+
+void Session::mergeMaskIntoPreview() {
+    if (last_.result.empty()) return;
+    MaskLayer layer = masklayer_;
+    FrameSettings s = editor_.settings;
+    layer.rubberband.active = false;
+    CreeCadremask(layer, s.rectlayer, last_.rectphoto, s);
+    Bitmap32 merged = last_.result;
+    flatenmask(merged, layer, s, false);
+    last_.result = merged;
+    setMasklayer(layer);
+    setSettings(s);
+}
+
+void Session::moveRubberBand(const FloatRect& location) {
+    MaskLayer layer = masklayer_;
+    FrameSettings s = editor_.settings;
+    RBResizing(layer, s.rectlayer, location, last_.rectphoto, s);
+    setMasklayer(layer);
+    setSettings(s);
+}
+
+void Session::pressRubberBand(bool down) {
+    MaskLayer layer = masklayer_;
+    if (down) LayerMouseDown(layer.rubberband);
+    else LayerMouseUp(layer.rubberband);
+    setMasklayer(layer);
 }
 
 bool Session::changeMasquescale(bool checked) {
@@ -55,6 +121,15 @@ bool Session::changeMasquescale(bool checked) {
         select = !checked;
         state.controls.selectEnabled = !checked;
     });
+    if (maskFile) {
+        // Free placement starts from where the mask lies; automatic placement
+        // hides the band.
+        MaskLayer layer = masklayer_;
+        if (!checked) layer.rubberband.location = layer.location;
+        layer.rubberband.active = !checked;
+        layer.rubberband.atFront = !checked;
+        setMasklayer(layer);
+    }
     setSelectDown(select);
     return maskFile;
 }
@@ -78,12 +153,12 @@ void Session::pickFromPreview(Pipette pipette, QPoint p) {
         case Pipette::Lis1: s.lis1color = WinColor(pixel); break;
         case Pipette::Lis2: s.lis2color = WinColor(pixel); break;
         case Pipette::Lis3: s.lis3color = WinColor(pixel); break;
-        case Pipette::Masque:
-            if (s.isType(Masque)) s.colormasque = WinColor(pixel);
-            break;
+        case Pipette::Masque: break;
         case Pipette::None: break;
         }
     });
+    // The transparent colour reads the mask picture again with it.
+    if (pipette == Pipette::Masque && editor_.settings.isType(Masque)) changeColormasque(WinColor(pixel));
 }
 
 } // namespace bordalys
