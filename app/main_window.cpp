@@ -176,9 +176,9 @@ void TForm1::ouvrirfichier(const QString& path) {
         const EditorState editor = session_.editor();
         const Bitmap32 pattern = session_.motifimage();
         const MaskLayer mask = session_.masklayer();
-        const bool orient = session_.autoorient();
+        const bool orient = session_.autoorient(), own = session_.usesPhotoParameters();
         PreparedPhoto prepared = resultInBackground<PreparedPhoto>(
-            [&] { return Session::preparePhoto(path, editor, pattern, mask, orient); });
+            [&] { return Session::preparePhoto(path, editor, pattern, mask, orient, own); });
         session_.adoptPhoto(std::move(prepared));
     });
 }

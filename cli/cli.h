@@ -36,11 +36,18 @@ void print(const QString& line);
 // four status texts.
 void printRender(const RenderResult& r);
 
-// Takes the frame options (--settings, --set, --no-orient) out of args into the session.
-void takeFrameOptions(Session& session, Args& args);
-// Opens the photo the way the program does and renders it; the session then
-// holds the photo and the result.
-void openAndRender(Session& session, const QString& photo);
+// What the frame options leave for after the opening: the --set values.
+struct FrameOptions {
+    QStringList sets;
+};
+// Takes the frame options (--settings, --set, --no-orient, --no-params) out
+// of args: the settings file goes into the session at once, the --set values
+// (checked here) wait for the opening.
+FrameOptions takeFrameOptions(Session& session, Args& args);
+// Opens the photo the way the program does (its own ".bdc" applied unless
+// --no-params), then the --set values, and renders; the session then holds
+// the photo and the result.
+void openAndRender(Session& session, const QString& photo, const FrameOptions& options);
 
 int cmdModel(Args args);
 int cmdRender(Args args);

@@ -48,6 +48,10 @@ void Session::setPhotoenregistree(bool saved) {
     if (assign(photoenregistree_, saved)) emit photoenregistreeChanged(saved);
 }
 
+void Session::setUsesPhotoParameters(bool on) {
+    if (assign(usesPhotoParameters_, on)) emit usesPhotoParametersChanged(on);
+}
+
 void Session::setAutoorient(bool on) {
     if (assign(autoorient_, on)) emit autoorientChanged(on);
 }
@@ -233,11 +237,11 @@ PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& 
 } // namespace
 
 PreparedPhoto Session::preparePhoto(const QString& path) const {
-    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_);
+    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_);
 }
 
 PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current, const Bitmap32& motifimage,
-                                    const MaskLayer& mask, bool autoorient) {
+                                    const MaskLayer& mask, bool autoorient, bool photoParameters) {
     // Everything that can fail comes first: decoding, the EXIF, the turn
     // (a second picture's memory) and the photo's own parameters.
     PreparedPhoto p;
@@ -246,7 +250,7 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     p.exif.readFile(path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
-    PhotoParameters own = withPhotoParameters(current, mask, path);
+    PhotoParameters own = photoParameters ? withPhotoParameters(current, mask, path) : PhotoParameters{current, mask};
     p.editor = std::move(own.editor);
     p.mask = std::move(own.mask);
     p.pattern = p.editor.settings == current.settings ? motifimage : patternPictureFor(p.editor.settings, motifimage);

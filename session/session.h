@@ -60,6 +60,9 @@ public:
     // Turn the photo upright from its EXIF orientation when opening.
     bool autoorient() const { return autoorient_; }
     void setAutoorient(bool on);
+    // Opening a photo applies its own ".bdc" (the tool's --no-params clears it).
+    bool usesPhotoParameters() const { return usesPhotoParameters_; }
+    void setUsesPhotoParameters(bool on);
     // The EXIF reader of the current photo.
     const ExifReader& donneesexif() const { return donneesexif_; }
     // The current photo as stored (unturned), at most 256 pixels a side.
@@ -148,7 +151,7 @@ public:
     // result over and cannot fail. The settings must not change in between.
     PreparedPhoto preparePhoto(const QString& path) const;
     static PreparedPhoto preparePhoto(const QString& path, const EditorState& editor, const Bitmap32& motifimage,
-                                      const MaskLayer& mask, bool autoorient);
+                                      const MaskLayer& mask, bool autoorient, bool photoParameters = true);
     void adoptPhoto(PreparedPhoto prepared);
 
     // Writes the last result image to outputPath under the weight limit, with
@@ -255,6 +258,7 @@ signals:
     void outputPathChanged(const QString& path);
     void photoenregistreeChanged(bool saved);
     void autoorientChanged(bool on);
+    void usesPhotoParametersChanged(bool on);
     void settingsChanged();
     void taillemaxuserChanged(int size);
     void masklayerChanged();
@@ -290,6 +294,7 @@ private:
     QString outputPath_;
     bool photoenregistree_ = false;
     bool autoorient_ = true;
+    bool usesPhotoParameters_ = true;
     ExifReader donneesexif_;
     QImage thumbnail_;
     std::unique_ptr<IniStorage> stockage_;
