@@ -47,6 +47,16 @@ int closeProc(thandle_t) {
 toff_t sizeProc(thandle_t h) {
     return static_cast<Memory*>(h)->size;
 }
+// The bytes are in memory already: libtiff reads them in place, which also
+// takes it past its check that an uncompressed tile's stored byte count is
+// exactly its size (writers pad tiles; libtiff's own tiffcp does).
+int mapProc(thandle_t h, void** base, toff_t* size) {
+    auto* m = static_cast<Memory*>(h);
+    *base = const_cast<char*>(m->data);
+    *size = m->size;
+    return 1;
+}
+void unmapProc(thandle_t, void*, toff_t) {}
 
 int onError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
     auto* m = static_cast<Memory*>(user);
@@ -80,9 +90,8 @@ QImage decodeTiffWithLibtiff(QByteArrayView data, const DecodeLimits& limits) {
     TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &m);
     // A strip or tile buffer is never larger than the picture the budget allows.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(std::min<int64_t>(limits.maxPixels, INT64_MAX / 16) * 16));
-    // "m": no memory mapping, the bytes are ours already.
-    TIFF* tif = TIFFClientOpenExt("TIFF", "rm", &m, readProc, writeProc, seekProc, closeProc, sizeProc, nullptr,
-                                  nullptr, options);
+    TIFF* tif = TIFFClientOpenExt("TIFF", "r", &m, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
+                                  unmapProc, options);
     TIFFOpenOptionsFree(options);
     if (!tif)
         fail(m);

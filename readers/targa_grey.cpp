@@ -52,11 +52,14 @@ QImage decodeGreyAlphaTarga(QByteArrayView data, const DecodeLimits& limits) {
     checkImageSize(h->width, h->height, limits);
     ByteCursor c(data, kTruncated);
     c.seek(h->dataStart);
+    // The pixels must be there before they are allocated: two bytes each, or
+    // at best three bytes for a run of 128.
+    const int64_t total = h->width * h->height;
+    c.require(h->type == 3 ? total * 2 : (total + 127) / 128 * 3);
     // Only alpha bits declared as such are transparency.
     const bool alpha = (h->descriptor & 0x0F) != 0;
     const bool rightToLeft = h->descriptor & 0x10, topDown = h->descriptor & 0x20;
     QImage out = allocateImage(h->width, h->height, QImage::Format_ARGB32, limits);
-    const int64_t total = h->width * h->height;
     int64_t done = 0;
     const auto put = [&](uint8_t grey, uint8_t a) {
         const int64_t row = done / h->width, column = done % h->width;
