@@ -10,7 +10,10 @@
 #include "tool_support.h"
 #include "util/error.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
+#include <clocale>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -314,6 +317,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, Variants, ::testing::ValuesIn(variants()),
 TEST(Variants, MetafileTextInThePostScriptFacesIsDrawn) {
     if (!QFileInfo::exists("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1"))
         GTEST_SKIP() << "fonts-urw-base35 is not installed";
+    // GraphicsMagick's renderer reads its own numbers with the C library: the
+    // programs keep the C number format whatever the user's locale.
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    const auto restore = qScopeGuard([&] { std::setlocale(LC_NUMERIC, numeric.c_str()); });
     QTemporaryDir dir;
     for (const QByteArray face : {"Helvetica", "Times New Roman", "Courier New", "Arial"}) {
         SCOPED_TRACE(face.constData());
