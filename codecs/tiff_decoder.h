@@ -4,7 +4,7 @@
 // differ from their size). Errors and warnings go to handlers of this one
 // file, never to libtiff's process-wide ones, which Qt's reader shares.
 
-#include "codecs/decode_limits.h"
+#include "image/decode_limits.h"
 
 #include <QByteArrayView>
 #include <QImage>
