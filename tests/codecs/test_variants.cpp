@@ -8,6 +8,7 @@
 #include "codecs/picture_loader.h"
 #include "codecs/qt_decoder.h"
 #include "tool_support.h"
+#include "byte_order.h"
 #include "util/error.h"
 
 #include <QScopeGuard>
@@ -21,27 +22,6 @@ using namespace bordalys;
 using namespace bordalys::test;
 
 namespace {
-
-QByteArray le16(int v) {
-    QByteArray b(2, '\0');
-    qToLittleEndian<quint16>(quint16(v), b.data());
-    return b;
-}
-QByteArray le32(uint32_t v) {
-    QByteArray b(4, '\0');
-    qToLittleEndian<quint32>(v, b.data());
-    return b;
-}
-QByteArray be16(int v) {
-    QByteArray b(2, '\0');
-    qToBigEndian<quint16>(quint16(v), b.data());
-    return b;
-}
-QByteArray be32(uint32_t v) {
-    QByteArray b(4, '\0');
-    qToBigEndian<quint32>(v, b.data());
-    return b;
-}
 
 QImage sourceImage(const QString& src) {
     return parseNetpbm(readFile(src));

@@ -3,6 +3,7 @@
 // writes it past 64 KB), three comments, a colour profile in two chunks and
 // an XMP packet. The saved copy keeps them all, byte for byte, in order.
 
+#include "byte_order.h"
 #include "exiftool_view.h"
 #include "output/exif_patch.h"
 #include "output/metadata_splice.h"
@@ -19,16 +20,6 @@ using namespace bordalys;
 using namespace bordalys::test;
 
 namespace {
-
-QByteArray be16(int v) {
-    QByteArray b;
-    b += char(v >> 8);
-    b += char(v & 0xFF);
-    return b;
-}
-QByteArray be32(uint32_t v) {
-    return be16(int(v >> 16)) + be16(int(v & 0xFFFF));
-}
 
 QByteArray iptcDataset(int dataset, const QByteArray& value) {
     return QByteArray("\x1c\x02", 2) + char(dataset) + be16(int(value.size())) + value;

@@ -5,6 +5,7 @@
 
 #include "readers/own_readers.h"
 #include "reader_support.h"
+#include "byte_order.h"
 #include "util/error.h"
 
 #include <QtEndian>
@@ -14,17 +15,6 @@ using namespace bordalys;
 using namespace bordalys::test;
 
 namespace {
-
-QByteArray be16(int v) {
-    QByteArray b(2, '\0');
-    qToBigEndian<quint16>(quint16(v), b.data());
-    return b;
-}
-QByteArray be32(uint32_t v) {
-    QByteArray b(4, '\0');
-    qToBigEndian<quint32>(v, b.data());
-    return b;
-}
 
 // 3 x 2 RGB, run-length encoded; both rows of each channel share one run.
 QByteArray smallSgi(int width = 3, int height = 2) {
@@ -58,16 +48,6 @@ QByteArray smallTarga(bool rle, int width = 5, int height = 3) {
     for (int i = 0; i < width * height; ++i)
         t += QByteArray("\x80\xC0", 2);
     return t;
-}
-
-template <typename Read> void expectError(Read read, QByteArrayView data, const std::string& what) {
-    try {
-        read(data);
-        ADD_FAILURE() << what << ": accepted";
-    } catch (const Error&) {
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << what << ": " << e.what();
-    }
 }
 
 } // namespace
