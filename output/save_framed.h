@@ -6,7 +6,8 @@
 //
 // The search runs in memory and the chosen bytes are written once, to a
 // temporary file beside the target renamed over it: on any error the target
-// is untouched and Error is thrown. Callers set `photoenregistree` only when
+// is untouched and Error is thrown. Only an existing, writable target in a
+// folder that refuses the temporary file is written in place. Callers set `photoenregistree` only when
 // the save returned, and show no result dialog when it threw.
 
 #include "image/bitmap32.h"

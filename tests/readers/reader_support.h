@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <gtest/gtest.h>
+#include "util/error.h"
 
 namespace bordalys::test {
 
@@ -107,6 +109,17 @@ inline QImage testPattern(int width, int height, bool withAlpha) {
 
 inline DecodeLimits smallLimits() {
     return DecodeLimits{1'000'000};
+}
+
+// A reader given damaged data must end in an Error, nothing else.
+template <typename Read> void expectError(Read read, QByteArrayView data, const std::string& what) {
+    try {
+        read(data);
+        ADD_FAILURE() << what << ": accepted";
+    } catch (const Error&) {
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << what << ": " << e.what();
+    }
 }
 
 } // namespace bordalys::test
