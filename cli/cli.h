@@ -45,6 +45,7 @@ void openAndRender(Session& session, const QString& photo);
 int cmdModel(Args args);
 int cmdRender(Args args);
 int cmdFrame(Args args);
+int cmdCrop(Args args);
 int cmdFormats(Args args);
 
 } // namespace bordalys::cli

@@ -13,7 +13,9 @@ void CropData::setPicture(const Bitmap32& p) {
 bool CropData::recadrer() {
     const std::optional<CropPlan> plan = cropPlan(selrect, picture);
     if (!plan) return false;
-    setPicture(cropPicture(imgrecadree, *plan));
+    // A selection of the whole picture keeps it as it is: no copy.
+    if (plan->source != QRect(QPoint(0, 0), picture) || plan->size != picture)
+        setPicture(cropPicture(imgrecadree, *plan));
     if (const auto full = ruberrect()) location = *full;
     return true;
 }
