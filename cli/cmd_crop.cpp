@@ -93,12 +93,7 @@ int cmdCrop(Args args) {
     session.frameCrop();
     print(QString("taillemax: %1").arg(session.settings().taillemax));
     session.dessine();
-    session.setOutputPath(framed);
-    const SaveOutcome saved = session.enregistrerfichier();
-    printRender(session.last());
-    print(QString("quality: %1").arg(saved.quality));
-    print(QString("bytes: %1").arg(saved.bytes));
-    print(QString("size: %1x%2").arg(saved.size.width()).arg(saved.size.height()));
+    saveFramedAndPrint(session, framed);
     return 0;
 }
 
