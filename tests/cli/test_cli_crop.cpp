@@ -1,3 +1,4 @@
+#include "cli_photo.h"
 #include "cli_run.h"
 
 #include <QImage>
@@ -5,14 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString writePhoto(const QTemporaryDir& dir, int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(0xFF4477AA);
-    const QString path = dir.filePath("photo.png");
-    img.save(path);
-    return path;
-}
 
 TEST(CliCrop, AWholeFrameFormatCropsTunesTheSizeAndFrames) {
     QTemporaryDir dir;
