@@ -36,6 +36,10 @@ void print(const QString& line);
 // four status texts.
 void printRender(const RenderResult& r);
 
+// Writes the last render to `out` as the program saves a framed photo, then
+// prints the render's lines and the quality, bytes and size saved.
+void saveFramedAndPrint(Session& session, const QString& out);
+
 // Takes the frame options (--settings, --set, --no-orient) out of args into the session.
 void takeFrameOptions(Session& session, Args& args);
 // Opens the photo the way the program does and renders it; the session then
@@ -45,6 +49,7 @@ void openAndRender(Session& session, const QString& photo);
 int cmdModel(Args args);
 int cmdRender(Args args);
 int cmdFrame(Args args);
+int cmdCrop(Args args);
 int cmdFormats(Args args);
 
 } // namespace bordalys::cli

@@ -73,6 +73,15 @@ void printRender(const RenderResult& r) {
     for (int i = 0; i < r.status.size(); ++i) print(QString("status%1: %2").arg(i).arg(r.status[i]));
 }
 
+void saveFramedAndPrint(Session& session, const QString& out) {
+    session.setOutputPath(out);
+    const SaveOutcome saved = session.enregistrerfichier();
+    printRender(session.last());
+    print(QString("quality: %1").arg(saved.quality));
+    print(QString("bytes: %1").arg(saved.bytes));
+    print(QString("size: %1x%2").arg(saved.size.width()).arg(saved.size.height()));
+}
+
 void takeFrameOptions(Session& session, Args& args) {
     session.setAutoorient(!takeFlag(args, "--no-orient"));
     session.setSettings(settingsFromArgs(args));

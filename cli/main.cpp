@@ -18,6 +18,7 @@ const std::map<QString, int (*)(Args)>& commands() {
         {"formats", cmdFormats},
         {"render", cmdRender},
         {"frame", cmdFrame},
+        {"crop", cmdCrop},
     };
     return table;
 }

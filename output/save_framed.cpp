@@ -71,6 +71,8 @@ qint64 taillefichier(const QString& path) {
     return f.size();
 }
 
+void writeWholeFile(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
+
 QString proposedOutputName(const QString& photoPath) {
     return changeFileExt(photoPath, "_cadre.jpg");
 }

@@ -121,7 +121,7 @@ namespace {
 
 TEST_F(AppFixture, TheCropViewIsSizedForTheOpenedPhotoAtTheCropZoom) {
     w.main->ouvrirfichier(writePhoto("wide.png", 1200, 800));
-    auto* view = w.crop->findChild<QLabel*>("ImgView321");
+    auto* view = w.crop->findChild<QWidget*>("ImgView321");
     ASSERT_TRUE(view);
     // Landscape: the height is scaled first, the width follows from the ratio.
     const double zoom = w.crop->zoomfactor();
