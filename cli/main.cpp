@@ -57,14 +57,8 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         printError(QString::fromStdString(e.what()));
         return 2;
-    } catch (const bordalys::Error& e) {
-        printError(e.message());
-        return 1;
-    } catch (const std::bad_alloc&) {
-        printError(QString::fromUtf8("Mémoire insuffisante pour terminer l'opération."));
-        return 1;
-    } catch (const std::exception& e) {
-        printError(QString::fromStdString(e.what()));
+    } catch (...) {
+        printError(bordalys::errorText(std::current_exception()));
         return 1;
     }
 }
