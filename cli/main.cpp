@@ -1,6 +1,7 @@
 // bordalys-cli COMMAND ...: the framing core without a window.
 
 #include "cli/cli.h"
+#include "util/c_numeric.h"
 #include "util/error.h"
 
 #include <QGuiApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quietQtMessages);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
+    bordalys::keepCNumericLocale();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || !commands().count(args[0])) {
         QStringList names;
