@@ -60,7 +60,8 @@ std::string pictureDifference(const QImage& got, const QImage& want) {
     if (got.size() != want.size())
         return "size " + std::to_string(got.width()) + "x" + std::to_string(got.height()) + ", expected " +
                std::to_string(want.width()) + "x" + std::to_string(want.height());
-    const QImage a = got.convertToFormat(QImage::Format_ARGB32), b = want.convertToFormat(QImage::Format_ARGB32);
+    const QImage a = got.convertToFormat(QImage::Format_ARGB32),
+                 b = want.convertToFormat(QImage::Format_ARGB32);
     qint64 differing = 0;
     std::string first;
     for (int y = 0; y < a.height(); ++y)
@@ -92,7 +93,8 @@ TEST(GoldenCase, FramesThePhotoAsExpected) {
     QString photo;
     if (input.childGroups().contains("photo")) {
         const Bitmap32 made = madePicture(input, "photo");
-        ASSERT_FALSE(made.empty()) << "input.ini: [photo] wants width, height and a colour or pattern=gradient";
+        ASSERT_FALSE(made.empty())
+            << "input.ini: [photo] wants width, height and a colour or pattern=gradient";
         photo = work.filePath("photo.png");
         ASSERT_TRUE(made.image().save(photo));
     } else {
@@ -103,7 +105,8 @@ TEST(GoldenCase, FramesThePhotoAsExpected) {
 
     cli::Args args{"--settings", folder.filePath(settings[0])};
     for (const QString& line : QString::fromUtf8(readAll(folder.filePath("args"))).split('\n'))
-        if (!line.trimmed().isEmpty()) args << line.trimmed();
+        if (!line.trimmed().isEmpty())
+            args << line.trimmed();
 
     Session session;
     const WorkingFolder here(folder.path());

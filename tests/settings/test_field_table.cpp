@@ -14,8 +14,10 @@ TEST(FieldTable, KeysAreDistinctAndAreExactlyWhatASaveWrites) {
     QSet<QString> tableKeys;
     for (const FieldInfo& f : frameSettingsFields()) {
         QStringList keys;
-        if (f.key) keys << f.key;
-        for (const char* item : f.itemKeys) keys << item;
+        if (f.key)
+            keys << f.key;
+        for (const char* item : f.itemKeys)
+            keys << item;
         if (QLatin1String(f.name) != "cadrecolor") {
             EXPECT_FALSE(keys.isEmpty()) << f.name;
         }
@@ -30,7 +32,8 @@ TEST(FieldTable, KeysAreDistinctAndAreExactlyWhatASaveWrites) {
     QSet<QString> saved;
     for (const QString& k : storage.keyNames(frameSection)) {
         // Fonts and the mask's rectangle are not controls: they have keys of their own.
-        if (k.startsWith("font ") || k.startsWith("rectlayer ")) continue;
+        if (k.startsWith("font ") || k.startsWith("rectlayer "))
+            continue;
         saved << k.toLower();
     }
     EXPECT_EQ(saved, tableKeys);

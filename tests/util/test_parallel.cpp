@@ -16,9 +16,11 @@ TEST(Parallel, EveryIndexIsHandledOnceInContiguousChunks) {
             parallelChunks(count, threads, [&](int begin, int end) {
                 EXPECT_LT(begin, end);
                 ++chunks;
-                for (int i = begin; i < end; ++i) ++seen[size_t(i)];
+                for (int i = begin; i < end; ++i)
+                    ++seen[size_t(i)];
             });
-            for (int i = 0; i < count; ++i) ASSERT_EQ(seen[size_t(i)], 1) << count << " " << threads << " " << i;
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(seen[size_t(i)], 1) << count << " " << threads << " " << i;
             EXPECT_LE(chunks, std::max(1, std::min(count, threads))) << count << " " << threads;
         }
 }
@@ -31,7 +33,8 @@ TEST(Parallel, WorkersRunSideBySideEachOnce) {
         ++runs[size_t(w)];
         where[size_t(w)] = std::this_thread::get_id();
     });
-    for (int w = 0; w < 4; ++w) EXPECT_EQ(runs[size_t(w)], 1) << w;
+    for (int w = 0; w < 4; ++w)
+        EXPECT_EQ(runs[size_t(w)], 1) << w;
     EXPECT_EQ(where[0], caller);
     EXPECT_GE(hardwareThreads(), 1);
 }
@@ -40,7 +43,8 @@ TEST(Parallel, AFailureIsRethrownOnceEveryWorkerHasStopped) {
     std::atomic<int> finished = 0;
     try {
         runWorkers(6, [&](int w) {
-            if (w == 2 || w == 4) throw std::runtime_error("worker " + std::to_string(w));
+            if (w == 2 || w == 4)
+                throw std::runtime_error("worker " + std::to_string(w));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             ++finished;
         });
@@ -49,8 +53,10 @@ TEST(Parallel, AFailureIsRethrownOnceEveryWorkerHasStopped) {
         EXPECT_STREQ(e.what(), "worker 2");
     }
     EXPECT_EQ(finished, 4);
-    EXPECT_THROW(parallelChunks(10, 3, [](int begin, int) {
-                     if (begin > 0) throw std::runtime_error("chunk");
-                 }),
+    EXPECT_THROW(parallelChunks(10, 3,
+                                [](int begin, int) {
+                                    if (begin > 0)
+                                        throw std::runtime_error("chunk");
+                                }),
                  std::runtime_error);
 }
