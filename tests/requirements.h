@@ -76,6 +76,17 @@ inline bool optionalSample(const QString& path) {
             }                                                                                                \
     } while (0)
 
+// Ends the current test unless `path`, a file the Debian package `package`
+// installs (a font, say), exists: the same as a missing program.
+#define REQUIRE_PACKAGE_FILE(path, package)                                                                  \
+    do {                                                                                                     \
+        if (!QFileInfo::exists(path)) {                                                                      \
+            if (::bordalys::test::toolsRequired())                                                           \
+                FAIL() << package << " is not installed (BORDALYS_REQUIRE_TOOLS)";                           \
+            GTEST_SKIP() << package << " is not installed";                                                  \
+        }                                                                                                    \
+    } while (0)
+
 // Ends the current test unless the sample file or folder exists.
 #define REQUIRE_SAMPLE(path)                                                                                 \
     do {                                                                                                     \
