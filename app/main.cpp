@@ -2,6 +2,7 @@
 #include "app/single_instance.h"
 #include "codecs/picture_loader.h"
 #include "session/session.h"
+#include "util/c_numeric.h"
 
 #include <QApplication>
 
@@ -29,5 +30,6 @@ int runApplication(QApplication& app) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    bordalys::keepCNumericLocale();
     return runApplication(app);
 }

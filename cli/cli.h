@@ -33,7 +33,8 @@ void expectNoMoreOptions(const Args& args);
 
 void print(const QString& line);
 // The render's lines: result size, rectphoto, the rewritten taillemax and the
-// four status texts.
+// four status texts; printRender prints them.
+QStringList renderLines(const RenderResult& r);
 void printRender(const RenderResult& r);
 
 // Writes the last render to `out` as the program saves a framed photo, then

@@ -65,12 +65,17 @@ void print(const QString& line) {
     std::fputc('\n', stdout);
 }
 
-void printRender(const RenderResult& r) {
+QStringList renderLines(const RenderResult& r) {
     const TRect& p = r.rectphoto;
-    print(QString("result: %1x%2").arg(r.result.width()).arg(r.result.height()));
-    print(QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom));
-    print(QString("taillemax: %1").arg(r.taillemax));
-    for (int i = 0; i < r.status.size(); ++i) print(QString("status%1: %2").arg(i).arg(r.status[i]));
+    QStringList lines{QString("result: %1x%2").arg(r.result.width()).arg(r.result.height()),
+                      QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom),
+                      QString("taillemax: %1").arg(r.taillemax)};
+    for (int i = 0; i < r.status.size(); ++i) lines << QString("status%1: %2").arg(i).arg(r.status[i]);
+    return lines;
+}
+
+void printRender(const RenderResult& r) {
+    for (const QString& line : renderLines(r)) print(line);
 }
 
 void saveFramedAndPrint(Session& session, const QString& out) {

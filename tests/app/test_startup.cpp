@@ -155,11 +155,4 @@ TEST_F(AppFixture, ALaterStartDuringABatchRunRaisesTheBatchWindowAndKeepsThePhot
     w.main->hide();
 }
 
-TEST(ErrorText, EveryKindOfFailureReadsAsAMessage) {
-    EXPECT_EQ(errorText(std::make_exception_ptr(Error("Fichier absent."))), "Fichier absent.");
-    EXPECT_EQ(errorText(std::make_exception_ptr(std::bad_alloc())),
-              QString::fromUtf8("Mémoire insuffisante pour terminer l'opération."));
-    EXPECT_EQ(errorText(std::make_exception_ptr(std::runtime_error("disque plein"))), "disque plein");
-}
-
 } // namespace

@@ -17,7 +17,7 @@ using namespace bordalys::test;
 namespace {
 
 QString formatsFolder() {
-    return QString(BORDALYS_SHARED_TESTDATA) + "/formats";
+    return sharedTestData() + "/formats";
 }
 
 struct Reference {
@@ -67,11 +67,10 @@ const Reference kReferences[] = {
 };
 
 TEST(SharedSamples, MatchTheirReferenceRenderings) {
-    if (!QDir(formatsFolder()).exists())
-        GTEST_SKIP() << "no shared test data";
+    REQUIRE_SAMPLE(formatsFolder());
     for (const Reference& r : kReferences) {
         const QString file = formatsFolder() + "/" + r.file, reference = formatsFolder() + "/" + r.reference;
-        if (!QFile::exists(file) || !QFile::exists(reference))
+        if (!optionalSample(file) || !optionalSample(reference))
             continue;
         const QImage expected(reference);
         ASSERT_FALSE(expected.isNull()) << r.reference;
@@ -85,8 +84,7 @@ TEST(SharedSamples, MatchTheirReferenceRenderings) {
 }
 
 TEST(SharedSamples, OpenOrFailCleanly) {
-    if (!QDir(formatsFolder()).exists())
-        GTEST_SKIP() << "no shared test data";
+    REQUIRE_SAMPLE(formatsFolder());
     // The kinds whose decoders live here (our own readers test their own),
     // and the camera JPEGs of the metadata folders.
     QStringList folders;
@@ -94,7 +92,7 @@ TEST(SharedSamples, OpenOrFailCleanly) {
          {"bmp", "ico", "png", "pnm", "tiff", "sgi", "tga", "pcx", "cut", "pcd", "rla", "wmf", "emf", "mpo"})
         folders << formatsFolder() + "/" + kind;
     for (const char* other : {"exif", "orientation", "iptc", "comment"})
-        folders << QString(BORDALYS_SHARED_TESTDATA) + "/" + other;
+        folders << sharedTestData() + "/" + other;
     int opened = 0, jpegs = 0;
     for (const QString& folder : folders) {
         for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {

@@ -11,9 +11,7 @@
 #include "byte_order.h"
 #include "util/error.h"
 
-#include <QScopeGuard>
 #include <QtEndian>
-#include <clocale>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -272,8 +270,7 @@ TEST_P(Variants, OpenWithTheRightSizeAndColours) {
     const Variant& v = GetParam();
     REQUIRE_TOOLS("gm");
     for (const QString& tool : v.tools)
-        if (!haveTool(tool))
-            GTEST_SKIP() << tool.toStdString() << " is not installed";
+        REQUIRE_TOOLS(tool);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString src = makeSourcePicture(dir, v.alpha);
@@ -295,13 +292,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, Variants, ::testing::ValuesIn(variants()),
 // the standard PostScript faces (and the Windows names mapped onto them)
 // draws with fonts-urw-base35 instead of failing the whole metafile.
 TEST(Variants, MetafileTextInThePostScriptFacesIsDrawn) {
-    if (!QFileInfo::exists("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1"))
-        GTEST_SKIP() << "fonts-urw-base35 is not installed";
+    REQUIRE_PACKAGE_FILE("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", "fonts-urw-base35");
     // GraphicsMagick's renderer reads its own numbers with the C library: the
-    // programs keep the C number format whatever the user's locale.
-    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "C");
-    const auto restore = qScopeGuard([&] { std::setlocale(LC_NUMERIC, numeric.c_str()); });
+    // programs, and the test main, keep the C number format whatever the
+    // user's locale (util/c_numeric.h).
     QTemporaryDir dir;
     for (const QByteArray face : {"Helvetica", "Times New Roman", "Courier New", "Arial"}) {
         SCOPED_TRACE(face.constData());

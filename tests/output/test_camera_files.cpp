@@ -2,6 +2,7 @@
 // independent metadata readers. The sample folder may be absent: skip then.
 
 #include "exiftool_view.h"
+#include "requirements.h"
 #include "output/metadata_splice.h"
 #include "output/save_framed.h"
 #include "codecs/picture_loader.h"
@@ -40,9 +41,8 @@ class CameraFiles : public ::testing::TestWithParam<const char*> {};
 } // namespace
 
 TEST_P(CameraFiles, SavedFramedTheMetadataReadsAsTheSourceSaveOrientationAndSize) {
-    const QString source = QDir(BORDALYS_SHARED_TESTDATA).filePath(GetParam());
-    if (!QFile::exists(source))
-        GTEST_SKIP() << "sample folder absent";
+    const QString source = QDir(bordalys::test::sharedTestData()).filePath(GetParam());
+    REQUIRE_SAMPLE(source);
     QTemporaryDir dir;
     const QString out = dir.filePath("framed.jpg");
 
@@ -67,7 +67,7 @@ TEST_P(CameraFiles, SavedFramedTheMetadataReadsAsTheSourceSaveOrientationAndSize
     EXPECT_EQ(after.exif.size(), before.exif.size());
 
     const QString exiftool = QStandardPaths::findExecutable("exiftool");
-    if (!exiftool.isEmpty()) {
+    if (bordalys::test::optionalTool("exiftool")) {
         const auto [src, dst] = exiftoolPair(exiftool, source, out);
         for (const QString& w : dst.warnings)
             EXPECT_TRUE(src.warnings.count(w)) << "new warning: " << w.toStdString();
@@ -91,7 +91,7 @@ TEST_P(CameraFiles, SavedFramedTheMetadataReadsAsTheSourceSaveOrientationAndSize
     }
 
     const QString exiv2 = QStandardPaths::findExecutable("exiv2");
-    if (!exiv2.isEmpty()) {
+    if (bordalys::test::optionalTool("exiv2")) {
         const ToolRun a = run(exiv2, {"-pa", source}), b = run(exiv2, {"-pa", out});
         EXPECT_TRUE(b.ok) << b.err.toStdString();
         for (const QString& w : lines(b.err, {}))

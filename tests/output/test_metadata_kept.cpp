@@ -5,6 +5,7 @@
 
 #include "byte_order.h"
 #include "exiftool_view.h"
+#include "requirements.h"
 #include "output/exif_patch.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
@@ -116,9 +117,8 @@ TEST(MetadataKept, EverySegmentOfAPhotoManagerIsCopiedInOrderAndCounted) {
     EXPECT_EQ(file.mid(head.size()), streams[expected].mid(2 + 18));
     EXPECT_EQ(file.size(), o.bytes);
 
+    REQUIRE_TOOLS("exiftool");
     const QString exiftool = QStandardPaths::findExecutable("exiftool");
-    if (exiftool.isEmpty())
-        GTEST_SKIP() << "exiftool is not installed";
     auto [src, dst] = exiftoolPair(exiftool, source, out);
     for (const QString& w : dst.warnings)
         EXPECT_TRUE(src.warnings.count(w)) << "new warning: " << w.toStdString();

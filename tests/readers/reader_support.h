@@ -2,6 +2,7 @@
 // Helpers shared by the reader tests: files, reference tools, pixel comparison.
 
 #include "image/decode_limits.h"
+#include "requirements.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -27,7 +28,7 @@ inline QByteArray readAll(const QString& path) {
 }
 
 inline QString sharedFormats(const QString& folder) {
-    return QStringLiteral(BORDALYS_SHARED_TESTDATA "/formats/") + folder;
+    return sharedTestData() + "/formats/" + folder;
 }
 
 inline QString fixture(const QString& name) {
@@ -50,10 +51,6 @@ inline std::optional<QByteArray> runTool(const QString& program, const QStringLi
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return p.readAllStandardOutput();
-}
-
-inline bool hasTool(const QString& program) {
-    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 // Debian's ImageMagick 6 binary, named so that no other "convert" is taken.
