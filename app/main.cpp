@@ -3,6 +3,7 @@
 #include "codecs/picture_loader.h"
 #include "session/session.h"
 #include "widgets/translations_widget.h"
+#include "util/c_numeric.h"
 
 #include <QApplication>
 
@@ -31,5 +32,6 @@ int runApplication(QApplication& app) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    bordalys::keepCNumericLocale();
     return runApplication(app);
 }

@@ -270,6 +270,7 @@ Windows createWindows(Session& session) {
     w.batch = new TForm4(session);
     w.creationOrder = {w.main, w.crop, w.about, w.editor, w.dualList, w.newFavourite, w.saveResult, w.batch};
     w.main->setWindows(w.editor, w.crop, w.about, w.saveResult, w.batch);
+    w.crop->setEditor(w.editor);
     w.editor->saveFramedPhoto = [main = w.main] { main->Enregistrer1Click(); };
     w.editor->showCropWindow = [crop = w.crop] {
         crop->show();

@@ -33,8 +33,13 @@ void expectNoMoreOptions(const Args& args);
 
 void print(const QString& line);
 // The render's lines: result size, rectphoto, the rewritten taillemax and the
-// four status texts.
+// four status texts; printRender prints them.
+QStringList renderLines(const RenderResult& r);
 void printRender(const RenderResult& r);
+
+// Writes the last render to `out` as the program saves a framed photo, then
+// prints the render's lines and the quality, bytes and size saved.
+void saveFramedAndPrint(Session& session, const QString& out);
 
 // What the frame options leave for after the opening: the --set values.
 struct FrameOptions {
@@ -48,10 +53,13 @@ FrameOptions takeFrameOptions(Session& session, Args& args);
 // --no-params), then the --set values, and renders; the session then holds
 // the photo and the result.
 void openAndRender(Session& session, const QString& photo, const FrameOptions& options);
+// The --set values over what the session holds (after the opening).
+void applyFrameSets(Session& session, const FrameOptions& options);
 
 int cmdModel(Args args);
 int cmdRender(Args args);
 int cmdFrame(Args args);
+int cmdCrop(Args args);
 int cmdFormats(Args args);
 
 } // namespace bordalys::cli

@@ -65,12 +65,26 @@ void print(const QString& line) {
     std::fputc('\n', stdout);
 }
 
-void printRender(const RenderResult& r) {
+QStringList renderLines(const RenderResult& r) {
     const TRect& p = r.rectphoto;
-    print(QString("result: %1x%2").arg(r.result.width()).arg(r.result.height()));
-    print(QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom));
-    print(QString("taillemax: %1").arg(r.taillemax));
-    for (int i = 0; i < r.status.size(); ++i) print(QString("status%1: %2").arg(i).arg(r.status[i]));
+    QStringList lines{QString("result: %1x%2").arg(r.result.width()).arg(r.result.height()),
+                      QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom),
+                      QString("taillemax: %1").arg(r.taillemax)};
+    for (int i = 0; i < r.status.size(); ++i) lines << QString("status%1: %2").arg(i).arg(r.status[i]);
+    return lines;
+}
+
+void printRender(const RenderResult& r) {
+    for (const QString& line : renderLines(r)) print(line);
+}
+
+void saveFramedAndPrint(Session& session, const QString& out) {
+    session.setOutputPath(out);
+    const SaveOutcome saved = session.enregistrerfichier();
+    printRender(session.last());
+    print(QString("quality: %1").arg(saved.quality));
+    print(QString("bytes: %1").arg(saved.bytes));
+    print(QString("size: %1x%2").arg(saved.size.width()).arg(saved.size.height()));
 }
 
 FrameOptions takeFrameOptions(Session& session, Args& args) {
@@ -92,20 +106,23 @@ void openAndRender(Session& session, const QString& photo, const FrameOptions& o
     session.loadPattern();
     session.loadMask();
     session.ouvrirfichier(photo);
-    if (!options.sets.isEmpty()) {
-        // Given on the command line, they have the last word, over the
-        // photo's own parameters too.
-        EditorState state = session.editor();
-        Args sets;
-        for (const QString& a : options.sets) sets << "--set" << a;
-        applySetOptions(sets, state.settings);
-        applyTypeRules(state);
-        session.setSettings(state.settings);
-        session.refreshFillTile();
-        session.loadPattern();
-        session.loadMask();
-    }
+    applyFrameSets(session, options);
     session.dessine();
+}
+
+void applyFrameSets(Session& session, const FrameOptions& options) {
+    if (options.sets.isEmpty()) return;
+    // Given on the command line, they have the last word, over the photo's
+    // own parameters too.
+    EditorState state = session.editor();
+    Args sets;
+    for (const QString& a : options.sets) sets << "--set" << a;
+    applySetOptions(sets, state.settings);
+    applyTypeRules(state);
+    session.setSettings(state.settings);
+    session.refreshFillTile();
+    session.loadPattern();
+    session.loadMask();
 }
 
 } // namespace bordalys::cli

@@ -23,12 +23,7 @@ int cmdFrame(Args args) {
     if (out.isEmpty()) throw UsageError("-o SORTIE.jpg est obligatoire");
 
     openAndRender(session, photo, options);
-    session.setOutputPath(out);
-    const SaveOutcome saved = session.enregistrerfichier();
-    printRender(session.last());
-    print(QString("quality: %1").arg(saved.quality));
-    print(QString("bytes: %1").arg(saved.bytes));
-    print(QString("size: %1x%2").arg(saved.size.width()).arg(saved.size.height()));
+    saveFramedAndPrint(session, out);
     if (saveParams) {
         // As the editor's "Enregistrer la Photo Encadrée et ses Paramètres":
         // only once the photo was written, beside the source.

@@ -3,6 +3,8 @@
 #include "session/session.h"
 #include "util/error.h"
 
+#include <QSaveFile>
+
 namespace bordalys::cli {
 
 int cmdRender(Args args) {
@@ -17,7 +19,11 @@ int cmdRender(Args args) {
     if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (out.isEmpty()) throw UsageError("--out RESULTAT.png est obligatoire");
     openAndRender(session, photo, options);
-    if (!session.last().result.image().save(out, "PNG"))
+    // Through a temporary file renamed over the target, as every file the
+    // program writes (in place only where the folder refuses it).
+    QSaveFile file(out);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || !session.last().result.image().save(&file, "PNG") || !file.commit())
         throw Error(QString::fromUtf8("Impossible d'écrire « %1 »").arg(out));
     printRender(session.last());
     return 0;

@@ -1,6 +1,7 @@
 // bordalys-cli COMMAND ...: the framing core without a window.
 
 #include "cli/cli.h"
+#include "util/c_numeric.h"
 #include "util/error.h"
 
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ const std::map<QString, int (*)(Args)>& commands() {
         {"formats", cmdFormats},
         {"render", cmdRender},
         {"frame", cmdFrame},
+        {"crop", cmdCrop},
     };
     return table;
 }
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quietQtMessages);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
+    bordalys::keepCNumericLocale();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || !commands().count(args[0])) {
         QStringList names;
@@ -56,14 +59,8 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         printError(QString::fromStdString(e.what()));
         return 2;
-    } catch (const bordalys::Error& e) {
-        printError(e.message());
-        return 1;
-    } catch (const std::bad_alloc&) {
-        printError(QString::fromUtf8("Mémoire insuffisante pour terminer l'opération."));
-        return 1;
-    } catch (const std::exception& e) {
-        printError(QString::fromStdString(e.what()));
+    } catch (...) {
+        printError(bordalys::errorText(std::current_exception()));
         return 1;
     }
 }

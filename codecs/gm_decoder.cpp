@@ -3,10 +3,12 @@
 
 #include "codecs/gm_decoder.h"
 
+#include "codecs/gm_type_map.h"
 #include "image/photo_memory.h"
 #include "util/error.h"
 
 #include <Magick++.h>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -132,6 +134,27 @@ bool writeWhole(const QString& path, QByteArrayView bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size();
 }
 
+// GraphicsMagick reads its font map from the first folder of
+// MAGICK_CONFIGURE_PATH that has one, and its other files from its own
+// folders still. Ours lives in a private folder for the life of the process.
+void useOwnTypeMap() {
+    if (!QDir(urwBase35Folder()).exists())
+        return; // nothing better to point at than the system's own map
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return;
+    QFile map(folder.filePath("type.mgk"));
+    const QByteArray text = graphicsMagickTypeMap(urwBase35Folder());
+    if (!map.open(QIODevice::WriteOnly) || map.write(text) != text.size())
+        return;
+    map.close();
+    QByteArray path = QFile::encodeName(folder.path());
+    const QByteArray before = qgetenv("MAGICK_CONFIGURE_PATH");
+    if (!before.isEmpty())
+        path += ':' + before;
+    qputenv("MAGICK_CONFIGURE_PATH", path);
+}
+
 // Every failure reaches us as an exception; GraphicsMagick's default
 // handlers would also print it on the standard error.
 void ignoreMessage(const MagickLib::ExceptionType, const char*, const char*) {}
@@ -139,7 +162,7 @@ void ignoreMessage(const MagickLib::ExceptionType, const char*, const char*) {}
 } // namespace
 
 const QStringList& graphicsMagickCoders() {
-    static const QStringList coders{"SGI", "TGA", "PCX", "CUT", "PCD", "RLA", "FAX", "WMF"};
+    static const QStringList coders{"SGI", "TGA", "PCX", "CUT", "PCD", "RLA", "FAX", "WMF", "BMP", "PNM"};
     return coders;
 }
 
@@ -147,6 +170,7 @@ void initGraphicsMagick() {
     static std::once_flag once;
     std::call_once(once, [] {
         using namespace MagickLib;
+        useOwnTypeMap();
         ExceptionInfo exception;
         GetExceptionInfo(&exception);
         // The program owns its signals; GraphicsMagick would install handlers

@@ -1,6 +1,7 @@
 #pragma once
 // SGI, Targa, PCX, Dr Halo CUT, Photo CD, RLA/RPF, raw Group 3 fax and WMF
-// through GraphicsMagick.
+// through GraphicsMagick; and BMP and PBM/PGM/PPM where Qt's readers refuse
+// a variant GraphicsMagick reads.
 
 #include "image/decode_limits.h"
 
@@ -12,12 +13,13 @@
 namespace bordalys {
 
 // The coders this adapter hands data to ("SGI", "TGA", "PCX", "CUT", "PCD",
-// "RLA", "FAX", "WMF"). Nothing else is ever asked of GraphicsMagick: none of
+// "RLA", "FAX", "WMF", "BMP", "PNM"). Nothing else is ever asked of GraphicsMagick: none of
 // these hands data to Ghostscript or any other program.
 const QStringList& graphicsMagickCoders();
 
 // Starts GraphicsMagick once (any thread, any number of calls): without its
-// signal handlers, and with the coders that would run Ghostscript removed.
+// signal handlers, with the coders that would run Ghostscript removed, and
+// with our own font map (gm_type_map.h) when fonts-urw-base35 is installed.
 void initGraphicsMagick();
 
 // Decodes a whole file held in memory with the named coder, never letting

@@ -1,18 +1,15 @@
-// The one place that speaks to libjpeg: its errors arrive by longjmp, so every
-// call into it happens inside a function that set the jump point and holds no
-// C++ object; the caller turns the outcome into an Error.
+// Decoding through libjpeg: its errors arrive by longjmp (codecs/jpeg_errors.h),
+// so every call into it happens inside a function that set the jump point and
+// holds no C++ object; the caller turns the outcome into an Error.
 
 #include "codecs/jpeg_decoder.h"
 
+#include "codecs/jpeg_errors.h"
 #include "image/photo_memory.h"
 #include "util/error.h"
 
 #include <QtGlobal>
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
-
-#include <jpeglib.h>
 
 namespace bordalys {
 
@@ -22,50 +19,30 @@ namespace {
 // little-endian machine. libjpeg-turbo writes that order itself.
 constexpr J_COLOR_SPACE kArgb32Order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-enum class Failure { None, Library, ProgressiveWarning, TooManyScans, UnsupportedColour };
-
-struct ErrorManager {
-    jpeg_error_mgr pub; // first: libjpeg hands back a pointer to it
-    std::jmp_buf jump;
-    Failure failure;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void fail(j_common_ptr cinfo, Failure failure) {
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    err->failure = failure;
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-[[noreturn]] void onError(j_common_ptr cinfo) {
-    fail(cinfo, Failure::Library);
-}
+enum Failure : int { Library = 0, ProgressiveWarning, TooManyScans, UnsupportedColour };
 
 void onMessage(j_common_ptr cinfo, int level) {
     if (level >= 0)
         return; // trace output
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->progressive_mode)
-        fail(cinfo, Failure::ProgressiveWarning);
+        jpegFail(cinfo, ProgressiveWarning);
     ++cinfo->err->num_warnings;
 }
 
 void onProgress(j_common_ptr cinfo) {
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
-        fail(cinfo, Failure::TooManyScans);
+        jpegFail(cinfo, TooManyScans);
 }
 
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
-    ErrorManager err{};
+    JpegErrors err;
     jpeg_progress_mgr progress{};
     bool created = false;
     bool cmyk = false;
 
     Decompressor() {
-        cinfo.err = jpeg_std_error(&err.pub);
-        err.pub.error_exit = onError;
-        err.pub.emit_message = onMessage;
+        cinfo.err = err.install(onMessage);
         progress.progress_monitor = onProgress;
     }
     ~Decompressor() {
@@ -96,7 +73,7 @@ bool readHeader(Decompressor& d, const unsigned char* data, unsigned long size) 
         d.cmyk = true;
         break;
     default:
-        d.err.failure = Failure::UnsupportedColour;
+        d.err.reason = UnsupportedColour;
         return false;
     }
     jpeg_calc_output_dimensions(&d.cinfo);
@@ -121,7 +98,7 @@ bool decodeRows(Decompressor& d, unsigned char* bits, qsizetype stride) {
         return false;
     jpeg_start_decompress(&d.cinfo);
     if (d.cinfo.output_components != 4) {
-        d.err.failure = Failure::UnsupportedColour;
+        d.err.reason = UnsupportedColour;
         return false;
     }
     // One call yields at most an iMCU row (up to 16 lines); asking for that
@@ -145,21 +122,20 @@ bool decodeRows(Decompressor& d, unsigned char* bits, qsizetype stride) {
 }
 
 [[noreturn]] void throwFailure(const Decompressor& d) {
-    const QString reason = QString::fromLocal8Bit(d.err.message);
-    switch (d.err.failure) {
-    case Failure::ProgressiveWarning:
+    const QString reason = d.err.text();
+    switch (d.err.reason) {
+    case ProgressiveWarning:
         throw Error(
             QString::fromUtf8("Le fichier JPEG progressif est endommagé (libjpeg : %1).").arg(reason));
-    case Failure::TooManyScans:
+    case TooManyScans:
         throw Error(
             QString::fromUtf8("Le fichier JPEG compte plus de %1 passes : il est refusé comme endommagé.")
                 .arg(kMaxJpegScans));
-    case Failure::UnsupportedColour:
+    case UnsupportedColour:
         throw Error(QString::fromUtf8(
                         "Les couleurs de ce fichier JPEG (%1 composantes) ne sont pas prises en charge.")
                         .arg(d.cinfo.num_components));
-    case Failure::Library:
-    case Failure::None:
+    default:
         break;
     }
     if (reason.isEmpty())

@@ -6,6 +6,7 @@
 #include "codecs/image_formats.h"
 #include "codecs/jpeg_decoder.h"
 #include "codecs/qt_decoder.h"
+#include "codecs/tiff_decoder.h"
 #include "util/error.h"
 
 #include <QDir>
@@ -108,26 +109,75 @@ void initDecoders() {
     initGraphicsMagick();
 }
 
+namespace {
+
+// Where the first decoder refuses a file, a second that reads the kind tries
+// it; when that one refuses too, the first one's reason is the one given.
+template <typename First, typename Second> QImage withSecondTry(First first, Second second) {
+    try {
+        return first();
+    } catch (const Error& refused) {
+        try {
+            return second();
+        } catch (const Error&) {
+            throw refused;
+        }
+    }
+}
+
+// Qt's readers first; the variants they refuse go to a second reader of the
+// kind: GraphicsMagick for the 52- and 56-byte bitmap headers and for plain
+// PBM without blanks, libtiff itself for tiles in separate planes. (Not
+// GraphicsMagick for TIFF: its TIFF coder puts process-wide handlers into
+// libtiff that abort on the next error Qt's reader meets.)
+QImage decodeQtKind(QByteArrayView data, const QString& codec, const DecodeLimits& limits) {
+    std::optional<QByteArray> os2;
+    if (codec == "bmp")
+        os2 = os2BitmapAsWindows(data);
+    const QByteArrayView bytes = os2 ? QByteArrayView(*os2) : data;
+    const QByteArray format = codec.toLatin1();
+    const auto first = [&] { return decodeWithQt(bytes, format.constData(), limits); };
+    if (codec == "bmp" || codec == "ppm")
+        return withSecondTry(first, [&] { return decodeWithGraphicsMagick(bytes, codec == "bmp" ? "BMP" : "PNM", limits); });
+    if (codec == "tiff")
+        return withSecondTry(first, [&] { return decodeTiffWithLibtiff(bytes, limits); });
+    return first();
+}
+
+QImage decodeGraphicsMagickKind(QByteArrayView data, const QString& codec, const DecodeLimits& limits,
+                                const QString& fileName) {
+    if (codec == "FAX" && isTiff(data))
+        return decodeQtKind(data, "tiff", limits);
+    // GraphicsMagick has no reader for grey Targa with alpha.
+    if (codec == "TGA" && isGreyAlphaTarga(data))
+        return decodeGreyAlphaTarga(data, limits);
+    const auto first = [&] {
+        return decodeWithGraphicsMagick(data, codec, limits,
+                                        codec == "CUT" ? drHaloPalette(fileName) : QByteArray());
+    };
+    if (codec == "SGI")
+        return withSecondTry(first, [&] { return decodeSgi(data, limits); });
+    return first();
+}
+
+} // namespace
+
 QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits) {
     if (preview.kind == EpsPreview::Wmf)
         return decodeWithGraphicsMagick(preview.bytes, "WMF", limits);
-    return decodeWithQt(preview.bytes, "tiff", limits);
+    return decodeQtKind(preview.bytes, "tiff", limits);
 }
 
 QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
                      const QString& fileName) {
     const DecoderChoice choice = decoderFor(extension);
-    const QByteArray codec = choice.codec.toLatin1();
     switch (choice.decoder) {
     case Decoder::LibJpeg:
         return decodeJpeg(data, limits);
     case Decoder::Qt:
-        return decodeWithQt(data, codec.constData(), limits);
+        return decodeQtKind(data, choice.codec, limits);
     case Decoder::GraphicsMagick:
-        if (choice.codec == "FAX" && isTiff(data))
-            return decodeWithQt(data, "tiff", limits);
-        return decodeWithGraphicsMagick(data, choice.codec, limits,
-                                        choice.codec == "CUT" ? drHaloPalette(fileName) : QByteArray());
+        return decodeGraphicsMagickKind(data, choice.codec, limits, fileName);
     case Decoder::OwnReader:
         return asArgb32(decodeWithOwnReader(data, choice.codec, limits));
     case Decoder::None:

@@ -1,43 +1,150 @@
 #include "crop/crop_window.h"
 
-#include "session/session.h"
-#include "widgets/zoom_box_widget.h"
+#include "crop/crop_picture.h"
+#include "crop/selection_view_widget.h"
+#include "editor/editor_window.h"
+#include "image/numeric.h"
+#include "output/save_framed.h"
 #include "render/zoom.h"
+#include "session/session.h"
+#include "widgets/error_dialog.h"
+#include "widgets/zoom_box_widget.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QShowEvent>
+#include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace bordalys {
+namespace {
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
 
 TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form3");
     setWindowTitle("Recadrage");
+    setFont(QFont("Tahoma", font().pointSize()));
     resize(1004, 587);
 
     auto* central = new QWidget(this);
     JvPanel2_ = new QWidget(central);
     JvPanel2_->setObjectName("JvPanel2");
-    JvPanel2_->setFixedWidth(201);
-    zoom_ = makeZoomBox(JvPanel2_);
-    auto* column = new QVBoxLayout(JvPanel2_);
-    column->addWidget(new QLabel("Zoom", JvPanel2_));
-    column->addWidget(zoom_);
-    column->addStretch();
 
-    ImgView321_ = new QLabel;
+    auto* formats = new QGroupBox(QString::fromUtf8("Format de la sélection"), JvPanel2_);
+    formats->setObjectName("fmtsel");
+    fmtsel_ = new QButtonGroup(this);
+    auto* formatsLayout = new QVBoxLayout(formats);
+    formatsLayout->setSpacing(1);
+    for (int i = 0; i < kSelectionFormatCount; ++i) {
+        auto* item = new QRadioButton(selectionFormatCaptions()[i], formats);
+        item->setObjectName(QString("fmtsel%1").arg(i));
+        fmtsel_->addButton(item, i);
+        formatsLayout->addWidget(item);
+    }
+    fmtsel_->button(0)->setChecked(true);
+    connect(fmtsel_, &QButtonGroup::idClicked, this, &TForm3::fmtselClick);
+
+    auto* zoomLabel = new QLabel("Zoom", JvPanel2_);
+    zoom_ = makeZoomBox(JvPanel2_);
+    zoomLabel->setBuddy(zoom_);
+    connect(zoom_, &QComboBox::currentTextChanged, this, [this] { zoomChange(); });
+    auto* zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(zoomLabel);
+    zoomRow->addWidget(zoom_, 1);
+
+    auto* help = new QLabel(QString::fromUtf8("Cliquez sur la photo et utilisez les touches haut/bas/droite/gauche "
+                                              "du clavier pour un déplacement précis du cadre de sélection."),
+                            JvPanel2_);
+    help->setObjectName("aide");
+    help->setWordWrap(true);
+    help->setFrameShape(QFrame::Box);
+    help->setMargin(3);
+
+    auto* tout = button(QString::fromUtf8("Tout Sélectionner"), "toutselectionner", JvPanel2_);
+    auto* recadrer = button("Recadrer", "recadrer", JvPanel2_);
+    auto* retablir = button(QString::fromUtf8("Rétablir"), "retablir", JvPanel2_);
+    auto* enregistrer = button(QString::fromUtf8("Enregistrer la Photo Recadrée"), "enregistrer", JvPanel2_);
+    auto* encadrer = button("Encadrer la Photo", "encadrer", JvPanel2_);
+    auto* fermer = button("Fermer", "fermer", JvPanel2_);
+    connect(tout, &QPushButton::clicked, this, &TForm3::toutSelectionnerClick);
+    connect(recadrer, &QPushButton::clicked, this, &TForm3::recadrerClick);
+    connect(retablir, &QPushButton::clicked, this, &TForm3::retablirClick);
+    connect(enregistrer, &QPushButton::clicked, this, &TForm3::enregistrerClick);
+    connect(encadrer, &QPushButton::clicked, this, &TForm3::encadrerClick);
+    connect(fermer, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* column = new QVBoxLayout(JvPanel2_);
+    column->setContentsMargins(0, 8, 4, 0);
+    column->addWidget(formats);
+    column->addSpacing(12);
+    column->addLayout(zoomRow);
+    column->addWidget(help);
+    column->addSpacing(6);
+    for (QPushButton* b : {tout, recadrer, retablir, enregistrer}) column->addWidget(b);
+    column->addSpacing(16);
+    column->addWidget(encadrer);
+    column->addStretch();
+    column->addWidget(fermer);
+    // 201 pixels as designed, wider when the captions need it in the user's font.
+    JvPanel2_->setFixedWidth(std::max(201, JvPanel2_->sizeHint().width()));
+
+    ImgView321_ = new SelectionView;
     ImgView321_->setObjectName("ImgView321");
-    ImgView321_->setScaledContents(true);
-    auto* scroll = new QScrollArea(central);
-    scroll->setWidget(ImgView321_);
+    ImgView321_->onDrag = [this](const SelRect& proposed, DragState drag) {
+        changeCrop([&](CropData& c) { c.dragTo(proposed, drag, frameValuesOf(session_.settings())); });
+    };
+    ImgView321_->onArrowKey = [this](ArrowKey key) {
+        changeCrop([&](CropData& c) { c.nudge(key, frameValuesOf(session_.settings())); });
+    };
+    scroll_ = new QScrollArea(central);
+    scroll_->setObjectName("ScrollBox1");
+    scroll_->setAccessibleName("Photo");
+    scroll_->setWidget(ImgView321_);
+    scroll_->setAlignment(Qt::AlignCenter);
+
     auto* layout = new QHBoxLayout(central);
-    layout->addWidget(JvPanel2_);
-    layout->addWidget(scroll, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(JvPanel2_, 0, Qt::AlignTop);
+    layout->addWidget(scroll_, 1);
     setCentralWidget(central);
 
+    status_ = new QLabel(statusBar());
+    status_->setObjectName("JvStatusBar1");
+    statusBar()->addWidget(status_, 1);
+
+    chooseSaveName = [this](const QString& proposed) {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter("Fichier image JPEG (*.jpg)");
+        dialog.selectFile(proposed);
+        // Qt's save dialog asks before overwriting an existing file.
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().first();
+    };
+
     connect(&session_, &Session::photoOpened, this, &TForm3::photoReceived);
+    connect(&session_, &Session::cropChanged, this, &TForm3::showCrop);
+}
+
+void TForm3::changeCrop(const std::function<void(CropData&)>& change) {
+    CropData c = session_.crop();
+    change(c);
+    session_.setCrop(c);
 }
 
 void TForm3::initvaleurs() { session_.setCrop(CropData()); }
@@ -53,11 +160,86 @@ float TForm3::getzoomfactor() {
     return applyZoomRule(zoom_, in);
 }
 
+void TForm3::zoomChange() {
+    const float factor = getzoomfactor();
+    const QSize p = session_.crop().imgrecadree.size();
+    ImgView321_->resize(roundHalfEven(factor * p.width()), roundHalfEven(factor * p.height()));
+    zoomfactor_ = factor;
+}
+
 void TForm3::photoReceived() {
     const Bitmap32& photo = session_.crop().imgrecadree;
     zoomfactor_ = getzoomfactor();
     ImgView321_->resize(cropViewSize(photo.width(), photo.height(), zoomfactor_));
-    ImgView321_->setPixmap(QPixmap::fromImage(photo.image()));
+    fmtsel_->button(session_.crop().fmtsel)->setChecked(true);
+    showCrop();
+}
+
+void TForm3::showCrop() {
+    const CropData& c = session_.crop();
+    ImgView321_->setPicture(c.imgrecadree);
+    ImgView321_->setSelection(c.location);
+    if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked()) item->setChecked(true);
+    // The status shows the selection once there is one.
+    status_->setText(c.selrect.empty() ? c.status : selectionText(c.location));
+}
+
+void TForm3::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+void TForm3::FormShow() {
+    // The photo the editor frames, which is the last framed crop if any.
+    changeCrop([&](CropData& c) { c.setPicture(session_.photosource()); });
+    zoomChange();
+    changeCrop([&](CropData& c) { c.selectAll(frameValuesOf(session_.settings())); });
+    ImgView321_->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm3::fmtselClick(int item) {
+    changeCrop([&](CropData& c) {
+        c.fmtsel = item;
+        c.fmtselClick(frameValuesOf(session_.settings()));
+    });
+}
+
+void TForm3::toutSelectionnerClick() {
+    changeCrop([&](CropData& c) { c.selectAll(frameValuesOf(session_.settings())); });
+}
+
+void TForm3::recadrerClick() {
+    CropData c = session_.crop();
+    if (!runCommand(this, [&] { c.recadrer(); })) return;
+    session_.setCrop(c);
+    // Twice: the second zoom is taken for the view the first one sized.
+    zoomChange();
+    zoomChange();
+}
+
+void TForm3::retablirClick() {
+    runCommand(this, [&] {
+        changeCrop([&](CropData& c) { c.setPicture(session_.photoorig()); });
+        zoomChange();
+        toutSelectionnerClick();
+    });
+}
+
+void TForm3::enregistrerClick() {
+    const QString chosen = chooseSaveName ? chooseSaveName(proposedCropName(session_.photoPath())) : QString();
+    if (chosen.isEmpty()) return;
+    const QString target = withJpgExtension(chosen);
+    runCommand(this, [&] { saveCroppedPhoto(session_.crop().imgrecadree, session_.photoPath(), target); });
+}
+
+void TForm3::encadrerClick() {
+    if (!runCommand(this, [&] { session_.frameCrop(); })) return;
+    if (editor_) {
+        editor_->show();
+        editor_->raise();
+        editor_->dessine();
+    }
+    close();
 }
 
 } // namespace bordalys

@@ -1,32 +1,70 @@
 #pragma once
+// "Recadrage": the crop window. It shows the photo to frame with the
+// selection, applies the chosen format, crops, restores, saves the crop and
+// hands it back to the frame editor. The selection's rules are the core's
+// (crop/selection_geometry.h); the window reads and writes the session's
+// crop data and mirrors it on its controls.
 
 #include <QMainWindow>
+#include <functional>
 
+class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 
 namespace bordalys {
 
 class Session;
+class SelectionView;
+class TForm2;
+struct CropData;
 
-// "Recadrage": the crop window. It receives each opened photo: the crop
-// buffer, the ratios and the view sized for the photo at the current zoom.
 class TForm3 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm3(Session& session, QWidget* parent = nullptr);
+
+    // The frame editor that "Encadrer la Photo" shows.
+    void setEditor(TForm2* editor) { editor_ = editor; }
+
+    // Empties the crop data: no picture, no selection.
     void initvaleurs();
     float getzoomfactor();
     double zoomfactor() const { return zoomfactor_; }
 
+    // The buttons' commands.
+    void toutSelectionnerClick();
+    void recadrerClick();
+    void retablirClick();
+    void enregistrerClick();
+    void encadrerClick();
+    void fmtselClick(int item);
+
+    // Chooses the crop's file name from the proposed one; empty when
+    // cancelled. The save dialog by default; tests put their own answer here.
+    std::function<QString(const QString& proposed)> chooseSaveName;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void FormShow();
+    void zoomChange();
     void photoReceived();
+    void showCrop();
+    // Changes a copy of the crop data and hands it back to the session.
+    void changeCrop(const std::function<void(CropData&)>& change);
 
     Session& session_;
+    TForm2* editor_ = nullptr;
     QWidget* JvPanel2_;
+    QButtonGroup* fmtsel_;
     QComboBox* zoom_;
-    QLabel* ImgView321_;
+    QScrollArea* scroll_;
+    SelectionView* ImgView321_;
+    QLabel* status_;
     double zoomfactor_ = 0.25;
 };
 

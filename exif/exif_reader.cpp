@@ -80,9 +80,12 @@ Decoded collect(const Exiv2::ExifData& data, qsizetype tiffSize) {
         ExifEntry e;
         e.key = QString::fromStdString(datum.key());
         if (datum.key() == kOrientationKey) {
-            // Only the shape the save can set back to 1 (one SHORT) turns the
-            // photo: any other would leave a turned photo marked as still to turn.
-            if (datum.typeId() == Exiv2::unsignedShort && datum.count() == 1)
+            // Only the shapes the save can set back to 1 in place (one SHORT,
+            // LONG or SLONG) turn the photo: any other would leave a turned
+            // photo marked as still to turn.
+            const Exiv2::TypeId type = datum.typeId();
+            if ((type == Exiv2::unsignedShort || type == Exiv2::unsignedLong || type == Exiv2::signedLong) &&
+                datum.count() == 1)
                 d.orientation = datum.toLong(0);
             e.text = d.orientation ? ExifReader::orientationText(*d.orientation) : QString();
         } else {

@@ -73,15 +73,16 @@ inline void transpose4(const TColor32* const r[4], TColor32* const d[4]) {
 #endif
 }
 
-// Clockwise, dst(X, Y) = src(Y, H-1-X); counter-clockwise, src(W-1-Y, X).
-template <bool Clockwise> void quarterTurn(const QImage& src, QImage& dst) {
+// dst(X, Y) = src(FlipX ? W-1-Y : Y, FlipY ? H-1-X : X): clockwise flips Y,
+// counter-clockwise X, the transverse both and the transpose neither.
+template <bool FlipX, bool FlipY> void quarterTurn(const QImage& src, QImage& dst) {
     const int w = src.width(), h = src.height();
     const auto* s = reinterpret_cast<const TColor32*>(src.constBits());
     auto* d = reinterpret_cast<TColor32*>(dst.bits());
     const qsizetype ss = src.bytesPerLine() / qsizetype(sizeof(TColor32));
     const qsizetype ds = dst.bytesPerLine() / qsizetype(sizeof(TColor32));
     const auto from = [&](int x, int y) -> const TColor32* {
-        return Clockwise ? s + qsizetype(h - 1 - x) * ss + y : s + qsizetype(x) * ss + (w - 1 - y);
+        return s + qsizetype(FlipY ? h - 1 - x : x) * ss + (FlipX ? w - 1 - y : y);
     };
     for (int y0 = 0; y0 < w; y0 += kTile) {
         const int y1 = std::min(y0 + kTile, w);
@@ -91,13 +92,14 @@ template <bool Clockwise> void quarterTurn(const QImage& src, QImage& dst) {
             for (; y + 4 <= y1; y += 4) {
                 int x = x0;
                 for (; x + 4 <= x1; x += 4) {
-                    // Clockwise, dst row y+j is source column y+j read upwards;
-                    // counter-clockwise, dst row y+j is source column W-1-y-j.
-                    const int c = Clockwise ? y : y + 3;
+                    // Dst row y+j is a source column read along the source
+                    // rows; with FlipX those columns run right to left, so
+                    // the four loaded pixels land in dst rows y+3 .. y.
+                    const int c = FlipX ? y + 3 : y;
                     const TColor32* const r[4] = {from(x, c), from(x + 1, c), from(x + 2, c), from(x + 3, c)};
                     TColor32* const o[4] = {
-                        d + (Clockwise ? y : y + 3) * ds + x, d + (Clockwise ? y + 1 : y + 2) * ds + x,
-                        d + (Clockwise ? y + 2 : y + 1) * ds + x, d + (Clockwise ? y + 3 : y) * ds + x};
+                        d + (FlipX ? y + 3 : y) * ds + x, d + (FlipX ? y + 2 : y + 1) * ds + x,
+                        d + (FlipX ? y + 1 : y + 2) * ds + x, d + (FlipX ? y : y + 3) * ds + x};
                     transpose4(r, o);
                 }
                 for (; x < x1; ++x)
@@ -111,38 +113,61 @@ template <bool Clockwise> void quarterTurn(const QImage& src, QImage& dst) {
     }
 }
 
-void halfTurnInPlace(QImage& img) {
+// The turns that keep the size: a half turn is both mirrors at once.
+void mirrorInPlace(QImage& img, bool leftRight, bool topBottom) {
     const int w = img.width(), h = img.height();
-    for (int y = 0; y < h / 2; ++y) {
-        auto* top = reinterpret_cast<TColor32*>(img.scanLine(y));
-        auto* bottom = reinterpret_cast<TColor32*>(img.scanLine(h - 1 - y));
-        for (int x = 0; x < w; ++x)
-            std::swap(top[x], bottom[w - 1 - x]);
-    }
-    if (h % 2) {
-        auto* middle = reinterpret_cast<TColor32*>(img.scanLine(h / 2));
-        std::reverse(middle, middle + w);
+    const auto row = [&](int y) { return reinterpret_cast<TColor32*>(img.scanLine(y)); };
+    if (topBottom) {
+        for (int y = 0; y < h / 2; ++y) {
+            TColor32* top = row(y);
+            TColor32* bottom = row(h - 1 - y);
+            if (leftRight)
+                for (int x = 0; x < w; ++x)
+                    std::swap(top[x], bottom[w - 1 - x]);
+            else
+                std::swap_ranges(top, top + w, bottom);
+        }
+        if (h % 2 && leftRight)
+            std::reverse(row(h / 2), row(h / 2) + w);
+    } else if (leftRight) {
+        for (int y = 0; y < h; ++y)
+            std::reverse(row(y), row(y) + w);
     }
 }
 
-void halfTurnInto(const QImage& src, QImage& dst) {
+void mirrorInto(const QImage& src, QImage& dst, bool leftRight, bool topBottom) {
     const int w = src.width(), h = src.height();
     for (int y = 0; y < h; ++y) {
         const auto* from = reinterpret_cast<const TColor32*>(src.constScanLine(y));
-        std::reverse_copy(from, from + w, reinterpret_cast<TColor32*>(dst.scanLine(h - 1 - y)));
+        auto* to = reinterpret_cast<TColor32*>(dst.scanLine(topBottom ? h - 1 - y : y));
+        if (leftRight)
+            std::reverse_copy(from, from + w, to);
+        else
+            std::copy(from, from + w, to);
     }
 }
 
 } // namespace
 
-PhotoTurn turnForOrientation(const QString& valueText) {
-    if (valueText == QString::fromUtf8("CounterClockwise 90°"))
-        return PhotoTurn::Clockwise90;
-    if (valueText == QString::fromUtf8("Rotated 180°"))
+PhotoTurn turnForOrientation(int64_t orientation) {
+    switch (orientation) {
+    case 2:
+        return PhotoTurn::MirrorLeftRight;
+    case 3:
         return PhotoTurn::Half;
-    if (valueText == QString::fromUtf8("Clockwise 90°"))
+    case 4:
+        return PhotoTurn::MirrorTopBottom;
+    case 5:
+        return PhotoTurn::Transpose;
+    case 6:
+        return PhotoTurn::Clockwise90;
+    case 7:
+        return PhotoTurn::Transverse;
+    case 8:
         return PhotoTurn::CounterClockwise90;
-    return PhotoTurn::None;
+    default:
+        return PhotoTurn::None;
+    }
 }
 
 void turnPhoto(Bitmap32& photo, PhotoTurn turn) {
@@ -153,29 +178,41 @@ void turnPhoto(Bitmap32& photo, PhotoTurn turn) {
     // from outside is brought back to its format first.
     if (img.format() != QImage::Format_ARGB32)
         img.convertTo(QImage::Format_ARGB32);
-    if (turn == PhotoTurn::Half) {
+    const bool leftRight = turn == PhotoTurn::Half || turn == PhotoTurn::MirrorLeftRight;
+    const bool topBottom = turn == PhotoTurn::Half || turn == PhotoTurn::MirrorTopBottom;
+    if (leftRight || topBottom) {
         if (img.isDetached()) {
-            halfTurnInPlace(img);
+            mirrorInPlace(img, leftRight, topBottom);
         } else {
             // Writing would copy the shared pixels first; write them turned instead.
             QImage dst = newTurnedImage(img, img.width(), img.height(), false);
-            halfTurnInto(img, dst);
+            mirrorInto(img, dst, leftRight, topBottom);
             img = std::move(dst);
         }
         return;
     }
     QImage dst = newTurnedImage(img, img.height(), img.width(), true);
-    if (turn == PhotoTurn::Clockwise90)
-        quarterTurn<true>(img, dst);
-    else
-        quarterTurn<false>(img, dst);
+    switch (turn) {
+    case PhotoTurn::Clockwise90:
+        quarterTurn<false, true>(img, dst);
+        break;
+    case PhotoTurn::CounterClockwise90:
+        quarterTurn<true, false>(img, dst);
+        break;
+    case PhotoTurn::Transpose:
+        quarterTurn<false, false>(img, dst);
+        break;
+    default: // Transverse
+        quarterTurn<true, true>(img, dst);
+        break;
+    }
     img = std::move(dst);
 }
 
 PhotoTurn orientPhoto(Bitmap32& photo, const ExifReader& exif, bool autoorient) {
     if (!exif.hasExif() || !autoorient)
         return PhotoTurn::None;
-    const PhotoTurn turn = turnForOrientation(exif.orientationText());
+    const PhotoTurn turn = turnForOrientation(exif.orientation());
     turnPhoto(photo, turn);
     return turn;
 }

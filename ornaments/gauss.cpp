@@ -1,12 +1,10 @@
 #include "ornaments/gauss.h"
 
 #include "util/error.h"
+#include "util/parallel.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace bordalys {
@@ -135,40 +133,11 @@ void columnPass(const Planes& in, const Planes& out, const GaussKernel& kernel, 
     }
 }
 
-// Splits rows [0, rows) into `threads` ranges run side by side.
-// A failure in any range (an allocation) is raised once all have stopped.
-template <class Work> void inParallel(int rows, int threads, Work work) {
-    threads = std::clamp(threads, 1, std::max(rows, 1));
-    std::vector<std::exception_ptr> failures(static_cast<size_t>(threads));
-    auto guarded = [&](int index) {
-        try {
-            work(int(int64_t(rows) * index / threads), int(int64_t(rows) * (index + 1) / threads));
-        } catch (...) {
-            failures[size_t(index)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(guarded, t);
-        } catch (const std::system_error&) { // no thread to be had: do it here
-            guarded(t);
-        }
-    }
-    guarded(0);
-    for (std::thread& thread : pool)
-        thread.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-}
-
 int defaultThreads(const QImage& picture) {
     // Below this, starting threads costs more than it saves.
     constexpr qint64 kPixelsPerThread = 64 * 1024;
     const qint64 pixels = qint64(picture.width()) * picture.height();
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    return int(std::clamp<qint64>(pixels / kPixelsPerThread, 1, std::min(cores, 8)));
+    return int(std::clamp<qint64>(pixels / kPixelsPerThread, 1, std::min(hardwareThreads(), 8)));
 }
 
 } // namespace
@@ -219,8 +188,8 @@ void GBlur(QImage& picture, double radius, int threads) {
     std::vector<uint8_t> rows(size_t(3) * size_t(width) * size_t(height));
     const Planes blurredRows{rows.data(), qsizetype(3) * width, width, height};
 
-    inParallel(height, threads, [&](int from, int to) { rowPass(image, blurredRows, kernel, from, to); });
-    inParallel(height, threads, [&](int from, int to) { columnPass(blurredRows, image, kernel, from, to); });
+    parallelChunks(height, threads, [&](int from, int to) { rowPass(image, blurredRows, kernel, from, to); });
+    parallelChunks(height, threads, [&](int from, int to) { columnPass(blurredRows, image, kernel, from, to); });
 }
 
 } // namespace bordalys

@@ -11,11 +11,11 @@
 namespace bordalys {
 
 // `app1` is a whole APP1 segment as stored (FF E1, length, "Exif\0\0", TIFF).
-// Orientation is patched only in IFD0 and only when stored as one SHORT; the
-// pixel dimensions only in the Exif IFD, as one SHORT or one LONG, keeping the
-// type (a SHORT cannot take a size above 65535 and is then left alone). A
-// directory or entry that does not lie wholly inside the segment is not
-// trusted and not touched.
+// Orientation is patched only in IFD0, the pixel dimensions only in the Exif
+// IFD; each only when stored as one SHORT, LONG or SLONG (the value then lies
+// in the entry itself), keeping its type: a SHORT cannot take a size above
+// 65535 and is then left alone. A directory or entry that does not lie
+// wholly inside the segment is not trusted and not touched.
 void patchExifForSave(QByteArray& app1, QSize saved);
 
 } // namespace bordalys

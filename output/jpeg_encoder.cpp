@@ -1,13 +1,10 @@
 #include "output/jpeg_encoder.h"
 
+#include "codecs/jpeg_errors.h"
 #include "util/error.h"
 
 #include <QtEndian>
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 namespace bordalys {
 namespace {
@@ -19,29 +16,16 @@ constexpr J_COLOR_SPACE kPixelLayout = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT
 constexpr qsizetype kWatchStep = 8 * 1024;
 constexpr int kRowsPerCall = 16;
 
-// libjpeg reports errors by calling error_exit, which must not return: it
-// jumps back into compress(), the only frame that calls into the library.
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX] = {};
-    bool gaveUp = false;
-};
+// Why a callback of ours stopped the encoder (0 is a library error).
+enum Stop : int { WatcherGaveUp = 1, OutOfMemory };
 
 struct Destination {
     jpeg_destination_mgr pub;
     QByteArray bytes;
     qsizetype nextWatch = kWatchStep;
     const StreamWatcher* watcher = nullptr;
-    ErrorManager* errors = nullptr;
+    JpegErrors* errors = nullptr;
 };
-
-void onError(j_common_ptr cinfo) {
-    auto* e = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, e->message);
-    std::longjmp(e->jump, 1);
-}
-void onMessage(j_common_ptr, int) {} // warnings: a baseline encode has none worth showing
 
 // The buffer is exposed to libjpeg up to the next watch point, so the watcher
 // runs every kWatchStep bytes while the allocation itself grows geometrically.
@@ -56,10 +40,9 @@ void exposeUpTo(Destination* d, qsizetype written) {
 // Our callbacks run inside libjpeg's C frames, where no C++ exception may
 // pass: a failure is turned into the same jump as a library error.
 [[noreturn]] void jumpOut(Destination* d, bool gaveUp) {
-    d->errors->gaveUp = gaveUp;
-    if (!gaveUp)
-        std::snprintf(d->errors->message, sizeof d->errors->message, "mémoire insuffisante");
-    std::longjmp(d->errors->jump, 1);
+    if (gaveUp)
+        jpegStop(*d->errors, WatcherGaveUp);
+    jpegStop(*d->errors, OutOfMemory, "mémoire insuffisante");
 }
 void initDestination(j_compress_ptr cinfo) {
     auto* d = reinterpret_cast<Destination*>(cinfo->dest);
@@ -106,7 +89,7 @@ struct Job {
 
 // The only frame that calls into libjpeg; the jump comes back here. Its state
 // lives in the caller's structs, which the jump does not unwind.
-bool compress(const Job& job, jpeg_compress_struct& cinfo, ErrorManager& errors, Destination& dest) {
+bool compress(const Job& job, jpeg_compress_struct& cinfo, JpegErrors& errors, Destination& dest) {
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;
@@ -147,19 +130,17 @@ std::optional<QByteArray> encode(const Bitmap32& image, int quality, int rows, c
         fail(QString::fromUtf8("qualité %1 hors de 1..100").arg(quality));
 
     jpeg_compress_struct cinfo{};
-    ErrorManager errors;
+    JpegErrors errors;
     Destination dest;
     dest.watcher = watcher;
     dest.errors = &errors;
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = onError;
-    errors.pub.emit_message = onMessage;
+    cinfo.err = errors.install(); // warnings: a baseline encode has none worth showing
     const Job job{image.image().constBits(), image.image().bytesPerLine(), image.width(), rows, quality};
     if (compress(job, cinfo, errors, dest))
         return std::move(dest.bytes);
-    if (errors.gaveUp)
+    if (errors.reason == WatcherGaveUp)
         return std::nullopt;
-    fail(QString::fromLocal8Bit(errors.message));
+    fail(errors.text());
 }
 
 } // namespace

@@ -39,12 +39,23 @@ std::optional<qsizetype> encoderDataStart(const JpegHeader& h) {
 } // namespace
 
 SourceMetadata readSourceMetadata(QByteArrayView file) {
+    static constexpr QByteArrayView kIcc("ICC_PROFILE\0", 12);
+    static constexpr QByteArrayView kXmp("http://ns.adobe.com/xap/1.0/\0", 29);
+    static constexpr QByteArrayView kExtendedXmp("http://ns.adobe.com/xmp/extension/\0", 35);
     const JpegHeader h = readJpegHeader(file);
     SourceMetadata m;
     m.exif = copyOf(findSegment(h, jpeg_marker::APP1, QByteArrayView("Exif\0\0", 6)));
     m.jfif = copyOf(findSegment(h, jpeg_marker::APP0, QByteArrayView("JFIF\0", 5)));
-    m.iptc = copyOf(findSegment(h, jpeg_marker::APP13));
-    m.comment = copyOf(findSegment(h, jpeg_marker::COM));
+    for (const JpegSegment& s : h.segments) {
+        if (s.marker == jpeg_marker::APP2 && s.payload().startsWith(kIcc))
+            m.icc += s.bytes;
+        else if (s.marker == jpeg_marker::APP1 && (s.payload().startsWith(kXmp) || s.payload().startsWith(kExtendedXmp)))
+            m.xmp += s.bytes;
+        else if (s.marker == jpeg_marker::APP13)
+            m.iptc += s.bytes;
+        else if (s.marker == jpeg_marker::COM)
+            m.comment += s.bytes;
+    }
     return m;
 }
 
@@ -84,6 +95,8 @@ MetadataSplice::MetadataSplice(const SourceMetadata& source, QSize saved) {
     } else {
         head_ += source.jfif.isEmpty() ? standardJfifSegment() : source.jfif;
     }
+    head_ += source.icc;
+    head_ += source.xmp;
     head_ += source.iptc;
     head_ += source.comment;
 }

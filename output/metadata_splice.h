@@ -1,9 +1,11 @@
 #pragma once
 // Carrying a source photo's metadata into the saved JPEG. The output is, in
 // order: SOI; the source's EXIF APP1 (patched for the saved picture), or else
-// its JFIF APP0, or else a standard JFIF APP0; the source's APP13 and COM when
-// present; then the encoder's stream without its SOI and its own leading
-// APP0/APP1/APP13/COM. Copied segments keep their bytes exactly as stored.
+// its JFIF APP0, or else a standard JFIF APP0; the source's colour profile
+// (every APP2 "ICC_PROFILE" chunk) and XMP (the APP1 packet and its extended
+// parts); every APP13, then every COM; then the encoder's stream without its
+// SOI and its own leading APP0/APP1/APP13/COM. Copied segments keep their
+// bytes exactly as stored, and each group keeps the source's order.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,11 +20,15 @@ namespace bordalys {
 struct SourceMetadata {
     QByteArray exif;    // first APP1 whose payload starts with "Exif\0\0"
     QByteArray jfif;    // first APP0 whose payload starts with "JFIF\0"
-    QByteArray iptc;    // first APP13
-    QByteArray comment; // first COM
+    QByteArray icc;     // every APP2 starting with "ICC_PROFILE\0", one after the other
+    QByteArray xmp;     // every APP1 of XMP ("http://ns.adobe.com/xap/1.0/\0") or extended XMP
+    QByteArray iptc;    // every APP13 (IPTC, Photoshop resources split over several)
+    QByteArray comment; // every COM
 
-    // Without EXIF, IPTC or comment the encoder's file is saved unchanged.
-    bool carriesMetadata() const { return !exif.isEmpty() || !iptc.isEmpty() || !comment.isEmpty(); }
+    // Lending none of these, the source leaves the encoder's file unchanged.
+    bool carriesMetadata() const {
+        return !exif.isEmpty() || !icc.isEmpty() || !xmp.isEmpty() || !iptc.isEmpty() || !comment.isEmpty();
+    }
 };
 
 SourceMetadata readSourceMetadata(QByteArrayView file);

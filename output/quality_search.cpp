@@ -1,17 +1,11 @@
 #include "output/quality_search.h"
 
 #include "output/jpeg_encoder.h"
-
-#include <QThread>
+#include "util/parallel.h"
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace bordalys {
 namespace {
@@ -30,18 +24,7 @@ public:
         : image_(image), rows_(rows), limit_(limit), splice_(splice) {}
 
     QualityChoice run(int threads) {
-        std::vector<std::thread> pool;
-        try {
-            for (int t = 1; t < threads; ++t)
-                pool.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            // Fewer threads than cores is slower, not wrong.
-        }
-        work();
-        for (std::thread& t : pool)
-            t.join();
-        if (error_)
-            std::rethrow_exception(error_);
+        runWorkers(threads, [this](int) { work(); });
         const int chosen = std::min(firstFit_.load(), kSteps - 1);
         return {kQualitySteps[size_t(chosen)], std::move(files_[size_t(chosen)])};
     }
@@ -64,11 +47,8 @@ private:
                 if (fits)
                     lowerFirstFit(i);
             } catch (...) {
-                std::lock_guard lock(errorMutex_);
-                if (!error_)
-                    error_ = std::current_exception();
-                failed_ = true;
-                return;
+                failed_ = true; // the others stop at their next step
+                throw;
             }
         }
     }
@@ -95,8 +75,6 @@ private:
     std::atomic<int> next_{0};
     std::atomic<int> firstFit_{kSteps};
     std::atomic<bool> failed_{false};
-    std::mutex errorMutex_;
-    std::exception_ptr error_;
 };
 
 } // namespace
@@ -106,7 +84,7 @@ QualityChoice chooseQuality(const Bitmap32& image, int rows, qint64 limitBytes, 
     if (limitBytes <= 0)
         return {kQualitySteps[0], splice.apply(encodeJpeg(image, kQualitySteps[0], rows))};
     if (threads <= 0)
-        threads = QThread::idealThreadCount(); // the cores this process may run on
+        threads = hardwareThreads();
     ParallelSearch search(image, rows, limitBytes, splice);
     return search.run(std::min(threads, kSteps));
 }

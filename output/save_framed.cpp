@@ -20,6 +20,10 @@ qint64 limitBytes(int tailleko) {
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
+    // A file the user may write in a folder they may not (a shared folder,
+    // a memory card's) cannot take a temporary file beside it: it is then
+    // written in place, as nothing else could keep it.
+    f.setDirectWriteFallback(true);
     const auto fail = [&] {
         return Error(QString::fromUtf8("Impossible d'enregistrer « %1 » : %2").arg(path, f.errorString()));
     };
@@ -66,6 +70,8 @@ qint64 taillefichier(const QString& path) {
         return -1;
     return f.size();
 }
+
+void writeWholeFile(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
 
 QString proposedOutputName(const QString& photoPath) {
     return changeFileExt(photoPath, "_cadre.jpg");

@@ -6,7 +6,8 @@
 //
 // The search runs in memory and the chosen bytes are written once, to a
 // temporary file beside the target renamed over it: on any error the target
-// is untouched and Error is thrown. Callers set `photoenregistree` only when
+// is untouched and Error is thrown. Only an existing, writable target in a
+// folder that refuses the temporary file is written in place. Callers set `photoenregistree` only when
 // the save returned, and show no result dialog when it threw.
 
 #include "image/bitmap32.h"
@@ -38,6 +39,10 @@ SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sour
 
 // Size in bytes of the file, or -1 when it cannot be opened.
 qint64 taillefichier(const QString& path);
+
+// Writes the whole file through a temporary file beside it renamed over it:
+// on any error the target is untouched and Error is thrown.
+void writeWholeFile(const QString& path, const QByteArray& bytes);
 
 // The photo path with its extension replaced by "_cadre.jpg" (appended when
 // the file name has none): IMG_0001.JPG proposes IMG_0001_cadre.jpg.

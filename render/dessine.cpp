@@ -14,8 +14,9 @@ namespace bordalys {
 namespace {
 
 // "%1.3f" in the user's number format: their decimal separator, no grouping.
+// QLocale() is the system's unless the application chose another.
 QString ratioText(double ratio) {
-    QLocale locale = QLocale::system();
+    QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(ratio, 'f', 3);
 }

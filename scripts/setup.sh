@@ -32,7 +32,9 @@ install_missing
 build="$root/build"
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBORDALYS_WERROR=${BORDALYS_WERROR:-OFF} >/dev/null
+  -DBORDALYS_WERROR=${BORDALYS_WERROR:-OFF} \
+  -DBORDALYS_REQUIRE_TOOLS=${BORDALYS_REQUIRE_TOOLS:-OFF} \
+  -DBORDALYS_REQUIRE_SAMPLES=${BORDALYS_REQUIRE_SAMPLES:-OFF} >/dev/null
 cmake --build "$build" -j "$jobs"
 
 if [ "$mode" = run ]; then

@@ -2,6 +2,7 @@
 
 #include "codecs/image_formats.h"
 #include "codecs/picture_loader.h"
+#include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
 #include "session/settings_location.h"
@@ -91,6 +92,18 @@ void Session::setEditorVisible(bool visible) {
 void Session::setCrop(const CropData& crop) {
     crop_ = crop;
     emit cropChanged();
+}
+
+void Session::frameCrop() {
+    emit saveFramedEnabledChanged(true);
+    CropData cropped = crop_;
+    if (cropped.recadrer()) setCrop(cropped);
+    setPhotosource(crop_.imgrecadree);
+    if (!isWholeFrameFormat(crop_.fmtsel)) return;
+    restoreTaillemaxuser();
+    const int taillemax = adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photosource_.size(),
+                                         frameValuesOf(editor_.settings), editor_.taillemaxuser);
+    editSettings([&](FrameSettings& s) { s.taillemax = taillemax; });
 }
 
 void Session::setNotesSource(std::function<Bitmap32()> creenote) { creenote_ = std::move(creenote); }

@@ -102,6 +102,12 @@ public:
     // --- Crop window -------------------------------------------------------
     const CropData& crop() const { return crop_; }
     void setCrop(const CropData& crop);
+    // "Encadrer la Photo" without its rendering: the saved-framed entry
+    // enabled, the crop picture cut to its selection (when there is one) and
+    // handed to the editor as the photo to frame; for a "Cadre entier" format
+    // the maximum size, first put back to the user's, is lowered until the
+    // whole framed picture has the format's ratio (adapttaillemax).
+    void frameCrop();
 
     // --- Hooks of the main window -------------------------------------------
     // Redraws the notes image and returns it; every render calls it, so the

@@ -1,5 +1,6 @@
 #include "settings/frame_settings.h"
 
+#include <stdexcept>
 #include <variant>
 
 namespace bordalys {
@@ -34,53 +35,61 @@ struct Field {
     Member member;
 };
 
+// The keys of the radio groups stored as one boolean per item.
+constexpr const char* typecadreKeys[] = {"simple", "flou", "motif", "interne", "mask"};
+constexpr const char* posexifKeys[] = {"infosexif pos gauche", "infosexif pos droite", "infosexif pos bas"};
+constexpr const char* aligntxt2Keys[] = {"texte2 align supl", "texte2 align bas", "texte2 suite",
+                                         "texte2 pos fixe"};
+constexpr const char* maskeffectKeys[] = {"transparence", "modulation"};
+
 const std::vector<Field>& fields() {
     using K = FieldKind;
+    using FS = FrameSettings;
     static const std::vector<Field> table{
-        {{"typecadre", K::RadioIndex, -1, 4}, &FrameSettings::typecadre},
-        {{"taillemax", K::Integer, 0, 9999}, &FrameSettings::taillemax},
-        {{"taillecadre", K::Integer, 0, 9999}, &FrameSettings::taillecadre},
-        {{"supl", K::Integer, 0, 9999}, &FrameSettings::supl},
-        {{"cadrecolor", K::Color, 0, 0}, &FrameSettings::cadrecolor},
-        {{"motifpath", K::Text, 0, 0}, &FrameSettings::motifpath},
-        {{"infosexifs", K::Boolean, 0, 1}, &FrameSettings::infosexifs},
-        {{"posexif", K::RadioIndex, -1, 2}, &FrameSettings::posexif},
-        {{"troisd", K::Boolean, 0, 1}, &FrameSettings::troisd},
-        {{"intens", K::Integer, 0, 255}, &FrameSettings::intens},
-        {{"repet", K::Integer, 1, 10}, &FrameSettings::repet},
-        {{"lis1", K::Integer, 0, 9999}, &FrameSettings::lis1},
-        {{"lis2", K::Integer, 0, 9999}, &FrameSettings::lis2},
-        {{"lis2pos", K::Integer, 0, 9999}, &FrameSettings::lis2pos},
-        {{"lis3", K::Integer, 0, 9999}, &FrameSettings::lis3},
-        {{"lis1color", K::Color, 0, 0}, &FrameSettings::lis1color},
-        {{"lis2color", K::Color, 0, 0}, &FrameSettings::lis2color},
-        {{"lis3color", K::Color, 0, 0}, &FrameSettings::lis3color},
-        {{"tailleombre", K::Integer, 0, 9999}, &FrameSettings::tailleombre},
-        {{"ombrecolor", K::Color, 0, 0}, &FrameSettings::ombrecolor},
-        {{"ombredroite", K::Boolean, 0, 1}, &FrameSettings::ombredroite},
-        {{"ombregauche", K::Boolean, 0, 1}, &FrameSettings::ombregauche},
-        {{"ombreexterne", K::Boolean, 0, 1}, &FrameSettings::ombreexterne},
-        {{"tailleko", K::Integer, 0, 9999999}, &FrameSettings::tailleko},
-        {{"signature", K::Text, 0, 0}, &FrameSettings::signature},
-        {{"titre", K::Text, 0, 0}, &FrameSettings::titre},
-        {{"titre2", K::Text, 0, 0}, &FrameSettings::titre2},
-        {{"texteg", K::Boolean, 0, 1}, &FrameSettings::texteg},
-        {{"textec", K::Boolean, 0, 1}, &FrameSettings::textec},
-        {{"texted", K::Boolean, 0, 1}, &FrameSettings::texted},
-        {{"texte2g", K::Boolean, 0, 1}, &FrameSettings::texte2g},
-        {{"texte2c", K::Boolean, 0, 1}, &FrameSettings::texte2c},
-        {{"texte2d", K::Boolean, 0, 1}, &FrameSettings::texte2d},
-        {{"textelis", K::Boolean, 0, 1}, &FrameSettings::textelis},
-        {{"aligntxt2", K::RadioIndex, -1, 3}, &FrameSettings::aligntxt2},
-        {{"postxt2", K::Integer, 0, 9999}, &FrameSettings::postxt2},
-        {{"maskeffect", K::RadioIndex, -1, 1}, &FrameSettings::maskeffect},
-        {{"alpha", K::Integer, 0, 255}, &FrameSettings::alpha},
-        {{"colormasque", K::Color, 0, 0}, &FrameSettings::colormasque},
-        {{"masquescale", K::Boolean, 0, 1}, &FrameSettings::masquescale},
-        {{"ResamplerClassNamesList", K::RadioIndex, 0, 3}, &FrameSettings::ResamplerClassNamesList},
-        {{"KernelClassNamesList", K::RadioIndex, 0, 12}, &FrameSettings::KernelClassNamesList},
-        {{"KernelModeList", K::RadioIndex, 0, 2}, &FrameSettings::KernelModeList},
-        {{"couleurcadre32", K::Color32, 0, 0}, &FrameSettings::couleurcadre32},
+        {{"typecadre", K::RadioIndex, -1, 4, nullptr, typecadreKeys}, &FS::typecadre},
+        {{"taillemax", K::Integer, 0, 9999, "taillemax"}, &FS::taillemax},
+        {{"taillecadre", K::Integer, 0, 9999, "taillecadre"}, &FS::taillecadre},
+        {{"supl", K::Integer, 0, 9999, "margesupl"}, &FS::supl},
+        {{"cadrecolor", K::Color, 0, 0, nullptr}, &FS::cadrecolor}, // the editor's swatch, not stored
+        {{"motifpath", K::Text, 0, 0, "chemin motif"}, &FS::motifpath},
+        {{"infosexifs", K::Boolean, 0, 1, "infosexif"}, &FS::infosexifs},
+        {{"posexif", K::RadioIndex, -1, 2, nullptr, posexifKeys}, &FS::posexif},
+        {{"troisd", K::Boolean, 0, 1, "effet 3d"}, &FS::troisd},
+        {{"intens", K::Integer, 0, 255, "intensite 3d"}, &FS::intens},
+        {{"repet", K::Integer, 1, 10, "repetion 3D"}, &FS::repet},
+        {{"lis1", K::Integer, 0, 9999, "liseret1"}, &FS::lis1},
+        {{"lis2", K::Integer, 0, 9999, "liseret2"}, &FS::lis2},
+        {{"lis2pos", K::Integer, 0, 9999, "liseret2 position"}, &FS::lis2pos},
+        {{"lis3", K::Integer, 0, 9999, "liseret3"}, &FS::lis3},
+        {{"lis1color", K::Color, 0, 0, "couleur liseret1"}, &FS::lis1color},
+        {{"lis2color", K::Color, 0, 0, "couleur liseret2"}, &FS::lis2color},
+        {{"lis3color", K::Color, 0, 0, "couleur liseret3"}, &FS::lis3color},
+        {{"tailleombre", K::Integer, 0, 9999, "tailleombre"}, &FS::tailleombre},
+        {{"ombrecolor", K::Color, 0, 0, "couleur ombre"}, &FS::ombrecolor},
+        {{"ombredroite", K::Boolean, 0, 1, "ombre a droite"}, &FS::ombredroite},
+        {{"ombregauche", K::Boolean, 0, 1, "ombre a gauche"}, &FS::ombregauche},
+        {{"ombreexterne", K::Boolean, 0, 1, "ombre externe"}, &FS::ombreexterne},
+        {{"tailleko", K::Integer, 0, 9999999, "poids"}, &FS::tailleko},
+        {{"signature", K::Text, 0, 0, "signature"}, &FS::signature},
+        {{"titre", K::Text, 0, 0, "texte titre"}, &FS::titre},
+        {{"titre2", K::Text, 0, 0, "texte titre2"}, &FS::titre2},
+        {{"texteg", K::Boolean, 0, 1, "texteg"}, &FS::texteg},
+        {{"textec", K::Boolean, 0, 1, "textec"}, &FS::textec},
+        {{"texted", K::Boolean, 0, 1, "texted"}, &FS::texted},
+        {{"texte2g", K::Boolean, 0, 1, "texte2g"}, &FS::texte2g},
+        {{"texte2c", K::Boolean, 0, 1, "texte2c"}, &FS::texte2c},
+        {{"texte2d", K::Boolean, 0, 1, "texte2d"}, &FS::texte2d},
+        {{"textelis", K::Boolean, 0, 1, "textelis"}, &FS::textelis},
+        {{"aligntxt2", K::RadioIndex, -1, 3, nullptr, aligntxt2Keys}, &FS::aligntxt2},
+        {{"postxt2", K::Integer, 0, 9999, "texte2 pos"}, &FS::postxt2},
+        {{"maskeffect", K::RadioIndex, -1, 1, nullptr, maskeffectKeys}, &FS::maskeffect},
+        {{"alpha", K::Integer, 0, 255, "alpha"}, &FS::alpha},
+        {{"colormasque", K::Color, 0, 0, "couleur transparence"}, &FS::colormasque},
+        {{"masquescale", K::Boolean, 0, 1, "masquescale"}, &FS::masquescale},
+        {{"ResamplerClassNamesList", K::RadioIndex, 0, 3, "filtre"}, &FS::ResamplerClassNamesList},
+        {{"KernelClassNamesList", K::RadioIndex, 0, 12, "algorithme"}, &FS::KernelClassNamesList},
+        {{"KernelModeList", K::RadioIndex, 0, 2, "mode"}, &FS::KernelModeList},
+        {{"couleurcadre32", K::Color32, 0, 0, "couleur cadre"}, &FS::couleurcadre32},
     };
     return table;
 }
@@ -89,6 +98,12 @@ const Field* find(const QString& name) {
     for (const Field& f : fields())
         if (name == QLatin1String(f.info.name)) return &f;
     return nullptr;
+}
+
+const FieldInfo& findMember(const Member& member) {
+    for (const Field& f : fields())
+        if (f.member == member) return f.info;
+    throw std::logic_error("a member of FrameSettings is missing from the field table");
 }
 
 bool parseBool(const QString& v, bool& out) {
@@ -113,6 +128,11 @@ const FieldInfo* findField(const QString& name) {
     const Field* f = find(name);
     return f ? &f->info : nullptr;
 }
+
+const FieldInfo& fieldOf(int FrameSettings::*member) { return findMember(member); }
+const FieldInfo& fieldOf(bool FrameSettings::*member) { return findMember(member); }
+const FieldInfo& fieldOf(uint32_t FrameSettings::*member) { return findMember(member); }
+const FieldInfo& fieldOf(QString FrameSettings::*member) { return findMember(member); }
 
 QString fieldValue(const FrameSettings& s, const QString& name) {
     const Field* f = find(name);

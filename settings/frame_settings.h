@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 namespace bordalys {
@@ -109,8 +110,9 @@ const QStringList& posexifItems();
 const QStringList& aligntxt2Items();
 const QStringList& maskeffectItems();
 
-// Field access by name, for scripts (`--set FIELD=VALUE`) and for tests that
-// walk every field.
+// The field table: every value of the editor's controls with its bounds and
+// its key in the settings files, so that loading and saving read one
+// spelling. Scripts (`--set FIELD=VALUE`) and tests walk it by name.
 enum class FieldKind { Integer, Boolean, RadioIndex, Color, Color32, Text };
 
 struct FieldInfo {
@@ -118,14 +120,27 @@ struct FieldInfo {
     FieldKind kind;
     int minimum; // integers and radio indexes
     int maximum;
+    // Its key in the frame section; nullptr when the value is not stored, or
+    // when it is stored as one boolean per item (itemKeys, in item order).
+    const char* key;
+    std::span<const char* const> itemKeys = {};
 };
 
 const std::vector<FieldInfo>& frameSettingsFields();
+// nullptr when no field has that name.
 const FieldInfo* findField(const QString& name);
+// The entry of a member of FrameSettings; every control's member has one
+// (std::logic_error otherwise: a field missing from the table).
+const FieldInfo& fieldOf(int FrameSettings::*member);
+const FieldInfo& fieldOf(bool FrameSettings::*member);
+const FieldInfo& fieldOf(uint32_t FrameSettings::*member);
+const FieldInfo& fieldOf(QString FrameSettings::*member);
 
-// Reads a field as text (integers and colours in decimal, booleans TRUE/FALSE).
+// Reads a field as text (integers and colours in decimal, booleans TRUE/FALSE);
+// empty for a name that is no field.
 QString fieldValue(const FrameSettings& s, const QString& name);
-// Sets a field from text; returns an error text in French, empty on success.
+// Sets a field from text; returns an error text in French, empty on success
+// (an unknown name is such an error).
 QString setFieldValue(FrameSettings& s, const QString& name, const QString& value);
 
 } // namespace bordalys

@@ -154,6 +154,9 @@ bool IniStorage::writeFile() const {
         return false;
     }
     QSaveFile file(fileName_);
+    // A writable file in a folder that refuses the temporary file (a portable
+    // "cadres.ini" beside a program installed read-only) is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = text();

@@ -15,7 +15,8 @@
 //
 // Files are read as UTF-8, or as Windows-1252 when they are not valid UTF-8,
 // and written as UTF-8. Writing is all or nothing: a temporary file beside the
-// target is renamed over it.
+// target is renamed over it; only where the folder refuses that file but the
+// target exists and may be written is the target written in place.
 
 #include <QByteArray>
 #include <QHash>

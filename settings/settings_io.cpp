@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace bordalys {
 namespace {
@@ -12,12 +13,15 @@ QString key(const char* name) {
     return frameSection + '\\' + QLatin1String(name);
 }
 
-constexpr std::array<const char*, 5> typecadreKeys{"simple", "flou", "motif", "interne", "mask"};
-constexpr std::array<const char*, 3> posexifKeys{"infosexif pos gauche", "infosexif pos droite",
-                                                 "infosexif pos bas"};
-constexpr std::array<const char*, 4> aligntxt2Keys{"texte2 align supl", "texte2 align bas", "texte2 suite",
-                                                   "texte2 pos fixe"};
-constexpr std::array<const char*, 2> maskeffectKeys{"transparence", "modulation"};
+// A field's key, from the field table: loading and saving spell it alike.
+template <class T> QString keyOf(T FrameSettings::*member) {
+    const char* k = fieldOf(member).key;
+    if (!k)
+        throw std::logic_error("a field that is not stored has no key");
+    return key(k);
+}
+
+// The values that are not controls, with their own keys.
 constexpr std::array<const char*, 4> rectlayerKeys{"rectlayer Left", "rectlayer Top", "rectlayer Right",
                                                    "rectlayer Bottom"};
 constexpr std::array<const char*, 3> fontKeys{"font titre", "font titre2", "font signature"};
@@ -29,36 +33,42 @@ float FloatRect::*const rectlayerSides[] = {&FloatRect::Left, &FloatRect::Top, &
 FontSettings FrameSettings::*const fonts[] = {&FrameSettings::fonttitre, &FrameSettings::fonttitre2,
                                               &FrameSettings::fontsignature};
 
-// The bounds of a control, from the field table.
-int clampToField(const char* field, int value) {
-    const FieldInfo* info = findField(QLatin1String(field));
-    return std::clamp(value, info->minimum, info->maximum);
-}
+using IntField = int FrameSettings::*;
+using BoolField = bool FrameSettings::*;
 
 class Reader {
 public:
     explicit Reader(const IniStorage& storage) : storage_(storage) {}
 
-    int integer(const char* k, int def) const { return storage_.readInteger(key(k), def); }
-    int bounded(const char* k, const char* field, int def) const {
-        return clampToField(field, integer(k, def));
+    // A value the storage lacks takes the field's default.
+    int integer(IntField f) const { return storage_.readInteger(keyOf(f), defaults.*f); }
+    bool boolean(BoolField f) const { return storage_.readBoolean(keyOf(f), defaults.*f); }
+    QString text(QString FrameSettings::*f) const { return storage_.readString(keyOf(f)); }
+    TColor32 color32(uint32_t FrameSettings::*f) const {
+        return TColor32(storage_.readInteger(keyOf(f), int32_t(defaults.*f)));
     }
-    bool boolean(const char* k, bool def) const { return storage_.readBoolean(key(k), def); }
-    QString text(const char* k) const { return storage_.readString(key(k)); }
     float real(const char* k, float def) const { return storage_.readFloat(key(k), def); }
 
+    // Brought within the bounds of its control.
+    int bounded(IntField f) const {
+        const FieldInfo& info = fieldOf(f);
+        return std::clamp(integer(f), info.minimum, info.maximum);
+    }
     // An index into a list; one the list does not have takes the default.
-    int listIndex(const char* k, const char* field, int def) const {
-        const int v = integer(k, def);
-        return clampToField(field, v) == v ? v : def;
+    int listIndex(IntField f) const {
+        const FieldInfo& info = fieldOf(f);
+        const int v = integer(f);
+        return v >= info.minimum && v <= info.maximum ? v : defaults.*f;
     }
 
     // Items are set one by one: a true item unchecks the others of its group,
     // a false one unchecks only itself. The last true item wins; with none
     // true, no item is checked (-1).
-    template <size_t N> void radioGroup(const std::array<const char*, N>& keys, int& group, int def) const {
-        for (int i = 0; i < int(N); ++i) {
-            if (boolean(keys[size_t(i)], i == def))
+    void radioGroup(IntField f, FrameSettings& s) const {
+        const auto keys = fieldOf(f).itemKeys;
+        int& group = s.*f;
+        for (int i = 0; i < int(keys.size()); ++i) {
+            if (storage_.readBoolean(key(keys[size_t(i)]), i == defaults.*f))
                 group = i;
             else if (group == i)
                 group = -1;
@@ -67,13 +77,12 @@ public:
 
     // A true value puts its button down and the other two up; a false value
     // never releases a button.
-    void alignmentGroup(const std::array<const char*, 3>& keys, std::array<bool*, 3> buttons,
-                        std::array<bool, 3> defs) const {
+    void alignmentGroup(std::array<BoolField, 3> buttons, FrameSettings& s) const {
         for (size_t i = 0; i < 3; ++i) {
-            if (!boolean(keys[i], defs[i]))
+            if (!boolean(buttons[i]))
                 continue;
             for (size_t j = 0; j < 3; ++j)
-                *buttons[j] = (i == j);
+                s.*buttons[j] = (i == j);
         }
     }
 
@@ -101,84 +110,85 @@ QImage solidTile(int size, TColor32 color) {
 // earlier values applied and the later ones untouched.
 
 void readGeneral(const Reader& r, FrameSettings& s) {
-    s.taillemax = r.bounded("taillemax", "taillemax", defaults.taillemax);
-    s.taillecadre = r.bounded("taillecadre", "taillecadre", defaults.taillecadre);
+    using FS = FrameSettings;
+    s.taillemax = r.bounded(&FS::taillemax);
+    s.taillecadre = r.bounded(&FS::taillecadre);
     // The two shadow sides are one radio group, applied key by key, so that a
     // value that stops the load leaves the side read before it applied.
-    s.ombredroite = r.boolean("ombre a droite", defaults.ombredroite);
+    s.ombredroite = r.boolean(&FS::ombredroite);
     if (s.ombredroite) s.ombregauche = false;
-    s.ombregauche = r.boolean("ombre a gauche", defaults.ombregauche);
+    s.ombregauche = r.boolean(&FS::ombregauche);
     if (s.ombregauche) s.ombredroite = false;
-    s.ombreexterne = r.boolean("ombre externe", defaults.ombreexterne);
-    r.radioGroup(typecadreKeys, s.typecadre, defaults.typecadre);
-    s.infosexifs = r.boolean("infosexif", defaults.infosexifs);
-    r.radioGroup(posexifKeys, s.posexif, defaults.posexif);
-    r.radioGroup(aligntxt2Keys, s.aligntxt2, defaults.aligntxt2);
-    s.textelis = r.boolean("textelis", defaults.textelis);
-    s.troisd = r.boolean("effet 3d", defaults.troisd);
-    s.intens = r.bounded("intensite 3d", "intens", defaults.intens);
-    s.repet = r.bounded("repetion 3D", "repet", defaults.repet);
+    s.ombreexterne = r.boolean(&FS::ombreexterne);
+    r.radioGroup(&FS::typecadre, s);
+    s.infosexifs = r.boolean(&FS::infosexifs);
+    r.radioGroup(&FS::posexif, s);
+    r.radioGroup(&FS::aligntxt2, s);
+    s.textelis = r.boolean(&FS::textelis);
+    s.troisd = r.boolean(&FS::troisd);
+    s.intens = r.bounded(&FS::intens);
+    s.repet = r.bounded(&FS::repet);
 }
 
 void readMotifpath(const Reader& r, EditorState& state, const LoadHooks& hooks) {
     setMotifpath(state, {}, hooks);
     if (state.settings.isType(Motif) || state.settings.isType(Masque))
-        setMotifpath(state, r.text("chemin motif"), hooks);
+        setMotifpath(state, r.text(&FrameSettings::motifpath), hooks);
 }
 
 void readMaskOptions(const Reader& r, EditorState& state) {
+    using FS = FrameSettings;
     FrameSettings& s = state.settings;
     state.controls.masqueoptEnabled = s.isType(Masque);
-    s.masquescale = r.boolean("masquescale", defaults.masquescale);
-    r.radioGroup(maskeffectKeys, s.maskeffect, defaults.maskeffect);
-    s.alpha = r.bounded("alpha", "alpha", defaults.alpha);
-    s.colormasque = r.integer("couleur transparence", defaults.colormasque);
+    s.masquescale = r.boolean(&FS::masquescale);
+    r.radioGroup(&FS::maskeffect, s);
+    s.alpha = r.bounded(&FS::alpha);
+    s.colormasque = r.integer(&FS::colormasque);
     for (size_t i = 0; i < rectlayerKeys.size(); ++i)
         s.rectlayer.*rectlayerSides[i] = r.real(rectlayerKeys[i], defaults.rectlayer.*rectlayerSides[i]);
 }
 
 void readLinesTextsAndColours(const Reader& r, FrameSettings& s) {
-    s.lis1 = r.bounded("liseret1", "lis1", defaults.lis1);
-    s.lis2 = r.bounded("liseret2", "lis2", defaults.lis2);
-    s.lis2pos = r.bounded("liseret2 position", "lis2pos", defaults.lis2pos);
-    s.lis3 = r.bounded("liseret3", "lis3", defaults.lis3);
-    s.tailleombre = r.bounded("tailleombre", "tailleombre", defaults.tailleombre);
-    s.supl = r.bounded("margesupl", "supl", defaults.supl);
-    s.tailleko = r.bounded("poids", "tailleko", defaults.tailleko);
-    s.signature = r.text("signature");
-    s.titre = r.text("texte titre");
-    s.titre2 = r.text("texte titre2");
+    using FS = FrameSettings;
+    s.lis1 = r.bounded(&FS::lis1);
+    s.lis2 = r.bounded(&FS::lis2);
+    s.lis2pos = r.bounded(&FS::lis2pos);
+    s.lis3 = r.bounded(&FS::lis3);
+    s.tailleombre = r.bounded(&FS::tailleombre);
+    s.supl = r.bounded(&FS::supl);
+    s.tailleko = r.bounded(&FS::tailleko);
+    s.signature = r.text(&FS::signature);
+    s.titre = r.text(&FS::titre);
+    s.titre2 = r.text(&FS::titre2);
     for (size_t i = 0; i < fontKeys.size(); ++i)
         readFont(r.storage(), key(fontKeys[i]), s.*fonts[i]);
-    s.couleurcadre32 = TColor32(r.integer("couleur cadre", int32_t(defaults.couleurcadre32)));
-    s.lis1color = r.integer("couleur liseret1", defaults.lis1color);
-    s.lis2color = r.integer("couleur liseret2", defaults.lis2color);
-    s.lis3color = r.integer("couleur liseret3", defaults.lis3color);
-    s.ombrecolor = r.integer("couleur ombre", defaults.ombrecolor);
+    s.couleurcadre32 = r.color32(&FS::couleurcadre32);
+    s.lis1color = r.integer(&FS::lis1color);
+    s.lis2color = r.integer(&FS::lis2color);
+    s.lis3color = r.integer(&FS::lis3color);
+    s.ombrecolor = r.integer(&FS::ombrecolor);
 }
 
 void readAlignments(const Reader& r, FrameSettings& s) {
-    r.alignmentGroup({"texteg", "textec", "texted"}, {&s.texteg, &s.textec, &s.texted},
-                     {defaults.texteg, defaults.textec, defaults.texted});
-    r.alignmentGroup({"texte2g", "texte2c", "texte2d"}, {&s.texte2g, &s.texte2c, &s.texte2d},
-                     {defaults.texte2g, defaults.texte2c, defaults.texte2d});
+    using FS = FrameSettings;
+    r.alignmentGroup({&FS::texteg, &FS::textec, &FS::texted}, s);
+    r.alignmentGroup({&FS::texte2g, &FS::texte2c, &FS::texte2d}, s);
 }
 
 void readSecondLinePosition(const Reader& r, EditorState& state) {
     FrameSettings& s = state.settings;
-    s.postxt2 = r.bounded("texte2 pos", "postxt2", defaults.postxt2);
+    s.postxt2 = r.bounded(&FrameSettings::postxt2);
     state.controls.postxt2Enabled = s.aligntxt2 == 3;
     if (!state.controls.postxt2Enabled)
         s.postxt2 = 0;
 }
 
-
 void readResampling(const Reader& r, EditorState& state) {
+    using FS = FrameSettings;
     FrameSettings& s = state.settings;
-    s.ResamplerClassNamesList =
-        r.listIndex("filtre", "ResamplerClassNamesList", defaults.ResamplerClassNamesList);
-    s.KernelClassNamesList = r.listIndex("algorithme", "KernelClassNamesList", defaults.KernelClassNamesList);
-    s.KernelModeList = r.listIndex("mode", "KernelModeList", defaults.KernelModeList);
+    s.ResamplerClassNamesList = r.listIndex(&FS::ResamplerClassNamesList);
+    s.KernelClassNamesList = r.listIndex(&FS::KernelClassNamesList);
+    s.KernelModeList = r.listIndex(&FS::KernelModeList);
     state.controls.resamplerListEnabled = true;
     state.controls.kernelListsEnabled = s.ResamplerClassNamesList == 3;
 }
@@ -242,62 +252,64 @@ void chargevaleurs(const IniStorage& storage, EditorState& state, const LoadHook
 }
 
 bool enregistrevaleurs(IniStorage& storage, const FrameSettings& s) {
+    using FS = FrameSettings;
     IniStorage::DeferredFlush once(storage);
-    const auto integer = [&](const char* k, int v) { storage.writeInteger(key(k), v); };
-    const auto boolean = [&](const char* k, bool v) { storage.writeBoolean(key(k), v); };
-    const auto text = [&](const char* k, const QString& v) { storage.writeString(key(k), v); };
-    const auto radio = [&](const auto& keys, int group) {
+    const auto integer = [&](IntField f) { storage.writeInteger(keyOf(f), s.*f); };
+    const auto boolean = [&](BoolField f) { storage.writeBoolean(keyOf(f), s.*f); };
+    const auto text = [&](QString FS::*f) { storage.writeString(keyOf(f), s.*f); };
+    const auto radio = [&](IntField f) {
+        const auto keys = fieldOf(f).itemKeys;
         for (size_t i = 0; i < keys.size(); ++i)
-            boolean(keys[i], group == int(i));
+            storage.writeBoolean(key(keys[i]), s.*f == int(i));
     };
 
-    integer("taillemax", s.taillemax);
-    integer("taillecadre", s.taillecadre);
-    integer("liseret1", s.lis1);
-    integer("liseret2", s.lis2);
-    integer("liseret2 position", s.lis2pos);
-    integer("liseret3", s.lis3);
-    integer("tailleombre", s.tailleombre);
-    integer("margesupl", s.supl);
-    boolean("ombre a droite", s.ombredroite);
-    boolean("ombre a gauche", s.ombregauche);
-    integer("poids", s.tailleko);
-    boolean("ombre externe", s.ombreexterne);
-    radio(typecadreKeys, s.typecadre);
-    boolean("infosexif", s.infosexifs);
-    radio(posexifKeys, s.posexif);
-    boolean("textelis", s.textelis);
-    boolean("texteg", s.texteg);
-    boolean("textec", s.textec);
-    boolean("texted", s.texted);
-    boolean("texte2g", s.texte2g);
-    boolean("texte2c", s.texte2c);
-    boolean("texte2d", s.texte2d);
-    radio(aligntxt2Keys, s.aligntxt2);
-    integer("texte2 pos", s.postxt2);
-    boolean("masquescale", s.masquescale);
-    radio(maskeffectKeys, s.maskeffect);
-    integer("alpha", s.alpha);
-    integer("couleur transparence", s.colormasque);
+    integer(&FS::taillemax);
+    integer(&FS::taillecadre);
+    integer(&FS::lis1);
+    integer(&FS::lis2);
+    integer(&FS::lis2pos);
+    integer(&FS::lis3);
+    integer(&FS::tailleombre);
+    integer(&FS::supl);
+    boolean(&FS::ombredroite);
+    boolean(&FS::ombregauche);
+    integer(&FS::tailleko);
+    boolean(&FS::ombreexterne);
+    radio(&FS::typecadre);
+    boolean(&FS::infosexifs);
+    radio(&FS::posexif);
+    boolean(&FS::textelis);
+    boolean(&FS::texteg);
+    boolean(&FS::textec);
+    boolean(&FS::texted);
+    boolean(&FS::texte2g);
+    boolean(&FS::texte2c);
+    boolean(&FS::texte2d);
+    radio(&FS::aligntxt2);
+    integer(&FS::postxt2);
+    boolean(&FS::masquescale);
+    radio(&FS::maskeffect);
+    integer(&FS::alpha);
+    integer(&FS::colormasque);
     for (size_t i = 0; i < rectlayerKeys.size(); ++i)
         storage.writeFloat(key(rectlayerKeys[i]), s.rectlayer.*rectlayerSides[i]);
-    text("signature", s.signature);
-    text("texte titre", s.titre);
-    text("texte titre2", s.titre2);
+    text(&FS::signature);
+    text(&FS::titre);
+    text(&FS::titre2);
     for (size_t i = 0; i < fontKeys.size(); ++i)
         writeFont(storage, key(fontKeys[i]), s.*fonts[i]);
-    integer("couleur cadre", int32_t(s.couleurcadre32));
-    integer("couleur liseret1", s.lis1color);
-    integer("couleur liseret2", s.lis2color);
-    integer("couleur liseret3", s.lis3color);
-    integer("couleur ombre", s.ombrecolor);
-    integer("filtre", s.ResamplerClassNamesList);
-    integer("algorithme", s.KernelClassNamesList);
-    integer("mode", s.KernelModeList);
-    boolean("effet 3d", s.troisd);
-    integer("intensite 3d", s.intens);
-    integer("repetion 3D", s.repet);
-    text("chemin motif", s.motifpath);
+    storage.writeInteger(keyOf(&FS::couleurcadre32), int32_t(s.couleurcadre32));
+    integer(&FS::lis1color);
+    integer(&FS::lis2color);
+    integer(&FS::lis3color);
+    integer(&FS::ombrecolor);
+    integer(&FS::ResamplerClassNamesList);
+    integer(&FS::KernelClassNamesList);
+    integer(&FS::KernelModeList);
+    boolean(&FS::troisd);
+    integer(&FS::intens);
+    integer(&FS::repet);
+    text(&FS::motifpath);
     return storage.flush();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a program as a test needs it: arguments, optional standard input, the
-// exit status and both outputs.
+// Runs a program as a test needs it: arguments, optional standard input and
+// working folder, the exit status and both outputs.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,9 +16,10 @@ struct ProgramRun {
 
 inline ProgramRun runProgram(const QString& program, const QStringList& args, const QByteArray& input = {},
                              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                             int timeoutMs = 120000) {
+                             int timeoutMs = 120000, const QString& workingDirectory = {}) {
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!workingDirectory.isEmpty()) p.setWorkingDirectory(workingDirectory);
     p.start(program, args);
     if (!input.isEmpty()) p.write(input);
     p.closeWriteChannel();

@@ -7,6 +7,9 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+#include "util/c_numeric.h"
+
+#include <QLocale>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -16,6 +19,11 @@ int main(int argc, char** argv) {
     // Standard locations point into a test folder, never at the user's own files.
     QStandardPaths::setTestModeEnabled(true);
     TestApplication app(argc, argv);
+    // As in the program and the tool: C library numbers stay in the C format.
+    bordalys::keepCNumericLocale();
+    // Whatever the machine's language, texts formatted through QLocale read
+    // the same in every test; a test of the French forms asks for them.
+    QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

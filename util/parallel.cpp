@@ -1,6 +1,9 @@
 #include "util/parallel.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -9,7 +12,37 @@
 namespace bordalys {
 
 int hardwareThreads() {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, QThread::idealThreadCount());
+}
+
+void runWorkers(int workers, const std::function<void(int)>& worker) {
+    if (workers <= 0)
+        return;
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(workers));
+    auto run = [&](int w) {
+        try {
+            worker(w);
+        } catch (...) {
+            errors[size_t(w)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(workers - 1));
+    int started = 1;
+    try {
+        for (; started < workers; ++started)
+            threads.emplace_back(run, started);
+    } catch (const std::system_error&) {
+        // No more threads to be had: slower, not wrong.
+    }
+    run(0);
+    for (int w = started; w < workers; ++w)
+        run(w);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 void parallelChunks(int count, int threads, const std::function<void(int, int)>& body) {
@@ -20,32 +53,8 @@ void parallelChunks(int count, int threads, const std::function<void(int, int)>&
         body(0, count);
         return;
     }
-    auto bounds = [&](int c) { return int(int64_t(count) * c / chunks); };
-    std::vector<std::exception_ptr> errors(chunks);
-    auto run = [&](int c) {
-        try {
-            body(bounds(c), bounds(c + 1));
-        } catch (...) {
-            errors[c] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(chunks - 1);
-    int started = 1;
-    try {
-        for (; started < chunks; ++started)
-            workers.emplace_back(run, started);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the caller does the remaining chunks.
-    }
-    run(0);
-    for (int c = started; c < chunks; ++c)
-        run(c);
-    for (auto& t : workers)
-        t.join();
-    for (auto& e : errors)
-        if (e)
-            std::rethrow_exception(e);
+    auto bound = [&](int c) { return int(int64_t(count) * c / chunks); };
+    runWorkers(chunks, [&](int c) { body(bound(c), bound(c + 1)); });
 }
 
 } // namespace bordalys

@@ -1,18 +1,26 @@
 #pragma once
-// Splitting independent rows of work across cores with plain std::thread.
+// Splitting work across cores with plain std::thread: the one way every
+// parallel loop of the program starts its threads and counts its cores.
 
 #include <functional>
 
 namespace bordalys {
 
-// The number of threads the machine offers (at least 1).
+// The number of cores this process may run on (at least 1), its CPU affinity
+// taken into account.
 int hardwareThreads();
 
+// Runs worker(0) .. worker(workers - 1), each exactly once, side by side:
+// worker 0 on the calling thread, the others on threads of their own as long
+// as the system grants them, any left over on the calling thread afterwards.
+// Returns once every worker is done; an exception thrown by a worker is then
+// rethrown (the lowest-numbered worker's when several fail).
+void runWorkers(int workers, const std::function<void(int worker)>& worker);
+
 // Runs body(begin, end) over [0, count) cut into at most `threads` contiguous
-// chunks, the first on the calling thread. Each index is handled exactly once
-// whatever the number of threads, so a body that writes only its own indexes
-// gives the same result with one thread or many. An exception thrown by a
-// chunk is rethrown here once all chunks are done.
+// chunks. Each index is handled exactly once whatever the number of threads,
+// so a body that writes only its own indexes gives the same result with one
+// thread or many. Errors as in runWorkers.
 void parallelChunks(int count, int threads, const std::function<void(int begin, int end)>& body);
 
 } // namespace bordalys

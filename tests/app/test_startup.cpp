@@ -121,7 +121,7 @@ namespace {
 
 TEST_F(AppFixture, TheCropViewIsSizedForTheOpenedPhotoAtTheCropZoom) {
     w.main->ouvrirfichier(writePhoto("wide.png", 1200, 800));
-    auto* view = w.crop->findChild<QLabel*>("ImgView321");
+    auto* view = w.crop->findChild<QWidget*>("ImgView321");
     ASSERT_TRUE(view);
     // Landscape: the height is scaled first, the width follows from the ratio.
     const double zoom = w.crop->zoomfactor();
@@ -153,13 +153,6 @@ TEST_F(AppFixture, ALaterStartDuringABatchRunRaisesTheBatchWindowAndKeepsThePhot
     w.main->bringToFront();
     EXPECT_TRUE(w.main->isVisible());
     w.main->hide();
-}
-
-TEST(ErrorText, EveryKindOfFailureReadsAsAMessage) {
-    EXPECT_EQ(errorText(std::make_exception_ptr(Error("Fichier absent."))), "Fichier absent.");
-    EXPECT_EQ(errorText(std::make_exception_ptr(std::bad_alloc())),
-              QString::fromUtf8("Mémoire insuffisante pour terminer l'opération."));
-    EXPECT_EQ(errorText(std::make_exception_ptr(std::runtime_error("disque plein"))), "disque plein");
 }
 
 } // namespace

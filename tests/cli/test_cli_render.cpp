@@ -30,8 +30,8 @@ TEST(CliRender, RatiosFollowTheLocale) {
     QTemporaryDir dir;
     const CliRun r = runCli({"render", writePhoto(dir, 600, 400), "--out", dir.filePath("r.png")}, "fr_FR.UTF-8");
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    // A French locale writes a decimal comma where one is installed.
-    EXPECT_TRUE(r.out.contains("= 1,500") || r.out.contains("= 1.500")) << r.out.toStdString();
+    // Qt knows the French number format whether or not the system has the locale.
+    EXPECT_TRUE(r.out.contains("status0: Taille Photo(L: 600 / H: 400) = 1,500\n")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("taillemax: 680\n")) << r.out.toStdString();
 }
 

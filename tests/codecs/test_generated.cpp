@@ -29,6 +29,10 @@ struct MadeCase {
     int tolerance;
 };
 
+void PrintTo(const MadeCase& c, std::ostream* os) {
+    *os << c.fileName;
+}
+
 void gm(const QStringList& args) {
     runTool("gm", QStringList{"convert"} + args);
 }
@@ -351,11 +355,9 @@ class MadeFile : public ::testing::TestWithParam<MadeCase> {};
 
 TEST_P(MadeFile, OpensWithTheToolsPixels) {
     const MadeCase& c = GetParam();
-    if (!haveTool("gm"))
-        GTEST_SKIP() << "gm is not installed";
+    REQUIRE_TOOLS("gm");
     for (const QString& tool : c.tools)
-        if (!haveTool(tool))
-            GTEST_SKIP() << tool.toStdString() << " is not installed";
+        REQUIRE_TOOLS(tool);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString src = makeSourcePicture(dir, c.source == Source::Rgba);

@@ -140,9 +140,8 @@ TEST(GraphicsMagickAdapter, NamesNoOtherCoder) {
 }
 
 TEST(PictureLoader, DamagedSamplesFailOrDecodeAsTheReferenceDecodersDo) {
-    const QString folder = QString(BORDALYS_SHARED_TESTDATA) + "/damaged/made";
-    if (!QDir(folder).exists())
-        GTEST_SKIP() << "no shared test data";
+    const QString folder = sharedTestData() + "/damaged/made";
+    REQUIRE_SAMPLE(folder);
     const struct {
         const char* file;
         bool decodes;
@@ -152,7 +151,7 @@ TEST(PictureLoader, DamagedSamplesFailOrDecodeAsTheReferenceDecodersDo) {
                  {"canon_made_flower_cut-in-scan.jpg", true}};
     for (const auto& c : cases) {
         const QString path = folder + "/" + c.file;
-        if (!QFile::exists(path))
+        if (!optionalSample(path))
             continue;
         const QString message = loadError(path);
         EXPECT_EQ(message.isEmpty(), c.decodes) << c.file << ": " << message.toStdString();
@@ -193,18 +192,12 @@ TEST(EpsPreview, DosEpsOpensThroughItsPreview) {
     const QImage expected = gmDecode("TIFF:" + tiff);
     const QString eps = dir.filePath("drawing.eps");
     writeFile(eps, dosEps("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 41 29\nshowpage\n", readFile(tiff)));
-    try {
-        extractEpsPreview(readFile(eps));
-    } catch (const Error&) {
-        GTEST_SKIP() << "the EPS preview reader does not read DOS EPS files yet";
-    }
     EXPECT_EQ(maxChannelDifference(loadPicture(eps).image(), expected), 0);
 }
 
 TEST(EpsPreview, WmfPreviewIsReadByGraphicsMagick) {
-    const QString wmf = QString(BORDALYS_SHARED_TESTDATA) + "/formats/wmf/gm_clock.wmf";
-    if (!QFile::exists(wmf))
-        GTEST_SKIP() << "no shared test data";
+    const QString wmf = sharedTestData() + "/formats/wmf/gm_clock.wmf";
+    REQUIRE_SAMPLE(wmf);
     const QImage preview = decodeEpsPreview({EpsPreview::Wmf, readFile(wmf)}, DecodeLimits{});
     EXPECT_EQ(preview, loadPicture(wmf).image());
 }

@@ -17,7 +17,7 @@ using namespace bordalys::test;
 namespace {
 
 QString formatsFolder() {
-    return QString(BORDALYS_SHARED_TESTDATA) + "/formats";
+    return sharedTestData() + "/formats";
 }
 
 struct Reference {
@@ -30,8 +30,7 @@ struct Reference {
 // open the largest, 256 x 256); pillow_drawing.wmf (rendered one pixel
 // smaller); the bmpsuite "rletrns" pair (the pixels its runs skip are
 // undefined); kimg_rgba.tga (GraphicsMagick reads its 8 alpha bits as the 4
-// its header declares); the files GraphicsMagick cannot read (grey-with-alpha
-// Targa, the "aggressive" SGI run lengths).
+// its header declares).
 const Reference kReferences[] = {
     {"bmp/bmpsuite_pal1.bmp", "bmp/bmpsuite_pal1.png"},
     {"bmp/bmpsuite_pal4.bmp", "bmp/bmpsuite_pal4.png"},
@@ -40,6 +39,10 @@ const Reference kReferences[] = {
     // Qt widens 5 and 6 bits by shifting (31 -> 248), the reference by scaling.
     {"bmp/bmpsuite_rgb16-565.bmp", "bmp/bmpsuite_rgb16-565.png", 7},
     {"bmp/bmpsuite_rgb24.bmp", "bmp/bmpsuite_rgb24.png"},
+    // OS/2 2.x headers, whole and cut short.
+    {"bmp/bmpsuite_pal8os2v2.bmp", "bmp/bmpsuite_pal8.png", 1},
+    {"bmp/bmpsuite_pal8os2v2-16.bmp", "bmp/bmpsuite_pal8.png", 1},
+    {"pnm/pillow_hopper_1bit_plain.pbm", "pnm/pillow_hopper_1bit.pbm"},
     {"bmp/bmpsuite_rgba32.bmp", "bmp/bmpsuite_rgba32.png"},
     {"ico/gdk_squares.ico", "ico/gdk_squares.ico.ref.png"},
     {"pcx/kimg_bw.pcx", "pcx/kimg_bw.png"},
@@ -50,6 +53,7 @@ const Reference kReferences[] = {
     {"sgi/kimg_rgb-gimp-2.8.10-rle.rgb", "sgi/kimg_rgb-gimp-2.8.10-rle.png"},
     {"sgi/kimg_rgb-gimp-2.8.10-uncompressed.rgb", "sgi/kimg_rgb-gimp-2.8.10-uncompressed.png"},
     {"sgi/kimg_rgb.rgb", "sgi/kimg_rgb.png"},
+    {"sgi/kimg_rgb-gimp-2.8.10-aggressive-rle.rgb", "sgi/kimg_rgb-gimp-2.8.10-aggressive-rle.png"},
     {"tga/kimg_rgb-gimp-2.8.10-rle-bottom-left.tga", "tga/kimg_rgb-gimp-2.8.10-rle-bottom-left.png"},
     {"tga/pillow_200x32_l_tl_rle.tga", "tga/pillow_200x32_l.png"},
     {"tga/pillow_200x32_p_bl_rle.tga", "tga/pillow_200x32_p.png"},
@@ -58,15 +62,15 @@ const Reference kReferences[] = {
     {"tga/pillow_200x32_rgb_tl_raw.tga", "tga/pillow_200x32_rgb.png"},
     {"tga/pillow_200x32_rgb_tl_rle.tga", "tga/pillow_200x32_rgb.png"},
     {"tga/pillow_200x32_rgba_tl_rle.tga", "tga/pillow_200x32_rgba.png"},
+    {"tga/pillow_200x32_la_bl_rle.tga", "tga/pillow_200x32_la.png"},
     {"cut/made_synthetic.cut", "cut/made_synthetic.expected.png"},
 };
 
 TEST(SharedSamples, MatchTheirReferenceRenderings) {
-    if (!QDir(formatsFolder()).exists())
-        GTEST_SKIP() << "no shared test data";
+    REQUIRE_SAMPLE(formatsFolder());
     for (const Reference& r : kReferences) {
         const QString file = formatsFolder() + "/" + r.file, reference = formatsFolder() + "/" + r.reference;
-        if (!QFile::exists(file) || !QFile::exists(reference))
+        if (!optionalSample(file) || !optionalSample(reference))
             continue;
         const QImage expected(reference);
         ASSERT_FALSE(expected.isNull()) << r.reference;
@@ -80,8 +84,7 @@ TEST(SharedSamples, MatchTheirReferenceRenderings) {
 }
 
 TEST(SharedSamples, OpenOrFailCleanly) {
-    if (!QDir(formatsFolder()).exists())
-        GTEST_SKIP() << "no shared test data";
+    REQUIRE_SAMPLE(formatsFolder());
     // The kinds whose decoders live here (our own readers test their own),
     // and the camera JPEGs of the metadata folders.
     QStringList folders;
@@ -89,7 +92,7 @@ TEST(SharedSamples, OpenOrFailCleanly) {
          {"bmp", "ico", "png", "pnm", "tiff", "sgi", "tga", "pcx", "cut", "pcd", "rla", "wmf", "emf", "mpo"})
         folders << formatsFolder() + "/" + kind;
     for (const char* other : {"exif", "orientation", "iptc", "comment"})
-        folders << QString(BORDALYS_SHARED_TESTDATA) + "/" + other;
+        folders << sharedTestData() + "/" + other;
     int opened = 0, jpegs = 0;
     for (const QString& folder : folders) {
         for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {

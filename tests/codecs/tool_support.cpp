@@ -3,14 +3,9 @@
 #include "process_run.h"
 
 #include <QFile>
-#include <QStandardPaths>
 #include <stdexcept>
 
 namespace bordalys::test {
-
-bool haveTool(const QString& program) {
-    return !QStandardPaths::findExecutable(program).isEmpty();
-}
 
 namespace {
 

@@ -1,7 +1,10 @@
 #pragma once
 // Reference tools for the decoder tests: files are made, and decoded for
 // comparison, by programs no one here wrote (GraphicsMagick, netpbm,
-// libjpeg-turbo's and libtiff's tools). A case whose tool is missing skips.
+// libjpeg-turbo's and libtiff's tools). What a missing tool does to a test:
+// requirements.h.
+
+#include "requirements.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -10,8 +13,6 @@
 #include <QTemporaryDir>
 
 namespace bordalys::test {
-
-bool haveTool(const QString& program);
 
 // Runs program with args (stdin fed from `input`); returns its standard
 // output, or throws std::runtime_error with its standard error when it fails.
@@ -37,13 +38,5 @@ void writeFile(const QString& path, const QByteArray& data);
 // A small picture with gradients, edges and odd dimensions, as PPM, made by
 // GraphicsMagick (with a translucent part when `alpha`, then as PAM).
 QString makeSourcePicture(const QTemporaryDir& dir, bool alpha = false);
-
-// Skips the current test unless every program is installed.
-#define REQUIRE_TOOLS(...)                                                                                   \
-    do {                                                                                                     \
-        for (const char* tool_ : {__VA_ARGS__})                                                              \
-            if (!::bordalys::test::haveTool(tool_))                                                          \
-                GTEST_SKIP() << tool_ << " is not installed";                                                \
-    } while (0)
 
 } // namespace bordalys::test

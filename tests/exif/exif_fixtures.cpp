@@ -41,13 +41,16 @@ TiffBytes& TiffBytes::raw(const QByteArray& bytes) {
     return *this;
 }
 
-QByteArray orientationBlock(bool bigEndian, uint16_t orientation) {
+QByteArray orientationBlock(bool bigEndian, uint16_t orientation, uint16_t storedAs) {
     // 8 header, IFD0 at 8: 2 + 3 * 12 + 4 = 42 -> Make at 50, EXIF IFD at 56,
     // its 2 + 12 + 4 = 18 -> rational at 74.
     TiffBytes t(bigEndian);
     t.header(8).u16(3);
     t.entry(0x010F, type::Ascii, 6, 50);
-    t.shortEntry(0x0112, orientation);
+    if (storedAs == type::Short || storedAs == type::SShort)
+        t.u16(0x0112).u16(storedAs).u32(1).u16(orientation).u16(0);
+    else
+        t.entry(0x0112, storedAs, 1, orientation);
     t.entry(0x8769, type::Long, 1, 56);
     t.u32(0).raw(QByteArray("Canon\0", 6));
     t.u16(1).entry(0x829A, type::Rational, 1, 74).u32(0);

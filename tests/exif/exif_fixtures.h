@@ -11,7 +11,7 @@
 namespace exif_test {
 
 namespace type {
-constexpr uint16_t Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5, Undefined = 7;
+constexpr uint16_t Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5, Undefined = 7, SShort = 8, SLong = 9;
 }
 
 // A TIFF structure written front to back; offsets are the caller's to compute.
@@ -34,9 +34,9 @@ private:
     QByteArray bytes_;
 };
 
-// IFD0 with Make "Canon", Orientation and a pointer to an EXIF directory
-// holding ExposureTime 1/125.
-QByteArray orientationBlock(bool bigEndian, uint16_t orientation);
+// IFD0 with Make "Canon", Orientation (one value of the given type) and a
+// pointer to an EXIF directory holding ExposureTime 1/125.
+QByteArray orientationBlock(bool bigEndian, uint16_t orientation, uint16_t storedAs = type::Short);
 
 // The picture as a baseline JPEG (no metadata of its own besides JFIF).
 QByteArray encodeJpeg(const QImage& picture, int quality = 90);

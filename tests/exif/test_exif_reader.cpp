@@ -172,10 +172,10 @@ TEST(ExifReader, ReadsTiffFilesWhole) {
 
 namespace {
 
-// The save sets Orientation back to 1 only where it is one SHORT; an
-// orientation stored in another shape must not turn the photo either, or the
-// saved file would be turned twice by every viewer.
-TEST(ExifReaderShapes, OnlyASingleShortOrientationCounts) {
+// The save sets Orientation back to 1 in place where it is one SHORT, LONG
+// or SLONG; an orientation stored in another shape must not turn the photo
+// either, or the saved file would be turned twice by every viewer.
+TEST(ExifReaderShapes, OnlyASingleIntegerOrientationCounts) {
     struct Case {
         const char* name;
         uint16_t type;
@@ -183,17 +183,28 @@ TEST(ExifReaderShapes, OnlyASingleShortOrientationCounts) {
         int64_t expected;
     };
     const Case cases[] = {{"short", exif_test::type::Short, 1, 6},
-                          {"long", exif_test::type::Long, 1, 0},
-                          {"two shorts", exif_test::type::Short, 2, 0}};
-    for (const Case& c : cases) {
-        exif_test::TiffBytes t(false);
-        t.header(8).u16(1);
-        t.entry(0x0112, c.type, c.count, 6);
-        t.u32(0);
-        bordalys::ExifReader r;
-        r.readExifBlock(t.bytes());
-        EXPECT_EQ(r.orientation(), c.expected) << c.name;
-    }
+                          {"long", exif_test::type::Long, 1, 6},
+                          {"signed long", exif_test::type::SLong, 1, 6},
+                          {"signed short", exif_test::type::SShort, 1, 0},
+                          {"rational", exif_test::type::Rational, 1, 0},
+                          {"two shorts", exif_test::type::Short, 2, 0},
+                          {"two longs", exif_test::type::Long, 2, 0}};
+    for (const bool bigEndian : {false, true})
+        for (const Case& c : cases) {
+            exif_test::TiffBytes t(bigEndian);
+            t.header(8).u16(1);
+            // Values of two or more longs, and the rational, lie after the directory.
+            const bool inline_ = c.type != exif_test::type::Rational && (c.type != exif_test::type::Long || c.count == 1);
+            if (c.type == exif_test::type::Short || c.type == exif_test::type::SShort)
+                t.u16(0x0112).u16(c.type).u32(c.count).u16(6).u16(6);
+            else
+                t.entry(0x0112, c.type, c.count, inline_ ? 6 : 26);
+            t.u32(0).u32(6).u32(6);
+            bordalys::ExifReader r;
+            r.readExifBlock(t.bytes());
+            EXPECT_EQ(r.orientation(), c.expected) << c.name << (bigEndian ? " MM" : " II");
+            EXPECT_EQ(r.orientationText(), c.expected ? u8("CounterClockwise 90°") : QString()) << c.name;
+        }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // file's orientation as its index records it, and damaged files that must
 // open without EXIF trouble.
 #include "exif/exif_reader.h"
+#include "requirements.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@ using namespace bordalys;
 
 namespace {
 
-const QString kSamples = QStringLiteral(BORDALYS_SHARED_TESTDATA);
+const QString kSamples = bordalys::test::sharedTestData();
 
 // The rows of the index's table for one folder: file name -> orientation
 // column ("6 (rotate 90 CW)", or "—" when the file has none).
@@ -49,9 +50,9 @@ std::vector<std::pair<QString, int>> indexedOrientations(const QString& folder) 
 } // namespace
 
 TEST(ExifSamples, OrientationMarkersReadAsIndexed) {
+    REQUIRE_SAMPLE(kSamples + "/INDEX.md");
     const auto rows = indexedOrientations("orientation/markers/");
-    if (rows.empty())
-        GTEST_SKIP() << "no shared samples";
+    ASSERT_FALSE(rows.empty()) << "no orientation/markers/ rows in the index";
     for (const auto& [name, orientation] : rows) {
         SCOPED_TRACE(name.toStdString());
         ExifReader r;
@@ -63,9 +64,8 @@ TEST(ExifSamples, OrientationMarkersReadAsIndexed) {
 }
 
 TEST(ExifSamples, DamagedFilesReadWithoutTrouble) {
+    REQUIRE_SAMPLE(kSamples + "/damaged/made");
     const QDir dir(kSamples + "/damaged/made");
-    if (!dir.exists())
-        GTEST_SKIP() << "no shared samples";
     const QStringList names = dir.entryList({"*.jpg"}, QDir::Files);
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {

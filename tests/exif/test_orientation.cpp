@@ -11,10 +11,6 @@ using namespace exif_test;
 
 namespace {
 
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 // Every pixel tells where it was: x in the low half, y in the high half.
 Bitmap32 coordinatePicture(int w, int h) {
     Bitmap32 b(w, h);
@@ -33,65 +29,96 @@ QPoint turned(PhotoTurn turn, QPoint p, QSize size) {
         return {w - 1 - p.x(), h - 1 - p.y()};
     case PhotoTurn::CounterClockwise90:
         return {p.y(), w - 1 - p.x()};
+    case PhotoTurn::MirrorLeftRight:
+        return {w - 1 - p.x(), p.y()};
+    case PhotoTurn::MirrorTopBottom:
+        return {p.x(), h - 1 - p.y()};
+    case PhotoTurn::Transpose:
+        return {p.y(), p.x()};
+    case PhotoTurn::Transverse:
+        return {h - 1 - p.y(), w - 1 - p.x()};
     case PhotoTurn::None:
         break;
     }
     return p;
 }
 
+const PhotoTurn kEveryTurn[] = {PhotoTurn::Clockwise90,     PhotoTurn::Half,      PhotoTurn::CounterClockwise90,
+                                PhotoTurn::MirrorLeftRight, PhotoTurn::MirrorTopBottom, PhotoTurn::Transpose,
+                                PhotoTurn::Transverse};
+
+bool keepsSize(PhotoTurn turn) {
+    return turn == PhotoTurn::Half || turn == PhotoTurn::MirrorLeftRight || turn == PhotoTurn::MirrorTopBottom;
+}
+
 } // namespace
 
-TEST(Orientation, TurnComesFromTheExactValueText) {
+TEST(Orientation, TurnComesFromTheOrientationValue) {
     const struct {
-        const char* text;
+        int64_t value;
         PhotoTurn turn;
     } cases[] = {
-        {"CounterClockwise 90°", PhotoTurn::Clockwise90},
-        {"Rotated 180°", PhotoTurn::Half},
-        {"Clockwise 90°", PhotoTurn::CounterClockwise90},
-        {"Normal", PhotoTurn::None},
-        {"2", PhotoTurn::None},
-        {"5", PhotoTurn::None},
-        {"7", PhotoTurn::None},
-        {"", PhotoTurn::None},
-        {"clockwise 90°", PhotoTurn::None},
-        {"Clockwise 90", PhotoTurn::None},
-        {"Rotated 180° ", PhotoTurn::None},
+        {1, PhotoTurn::None},
+        {2, PhotoTurn::MirrorLeftRight},
+        {3, PhotoTurn::Half},
+        {4, PhotoTurn::MirrorTopBottom},
+        {5, PhotoTurn::Transpose},
+        {6, PhotoTurn::Clockwise90},
+        {7, PhotoTurn::Transverse},
+        {8, PhotoTurn::CounterClockwise90},
+        {0, PhotoTurn::None},
+        {9, PhotoTurn::None},
+        {-6, PhotoTurn::None},
+        {65536 + 6, PhotoTurn::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(turnForOrientation(u8(c.text)), c.turn) << c.text;
+        EXPECT_EQ(turnForOrientation(c.value), c.turn) << c.value;
 }
 
 TEST(Orientation, EveryPixelGoesWhereTheRuleSays) {
     // Sizes around the tile edge, odd and even, thin and square.
     const QSize sizes[] = {{1, 1}, {5, 3}, {3, 5}, {64, 64}, {130, 67}, {67, 130}, {1, 200}, {257, 1}};
-    for (PhotoTurn turn : {PhotoTurn::Clockwise90, PhotoTurn::Half, PhotoTurn::CounterClockwise90}) {
+    for (PhotoTurn turn : kEveryTurn) {
         for (QSize size : sizes) {
             SCOPED_TRACE(testing::Message() << int(turn) << " " << size.width() << "x" << size.height());
             const Bitmap32 before = coordinatePicture(size.width(), size.height());
-            Bitmap32 photo = before;
-            turnPhoto(photo, turn);
-            const QSize expected = turn == PhotoTurn::Half ? size : size.transposed();
-            ASSERT_EQ(photo.size(), expected);
-            int wrong = 0;
-            for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x) {
-                    const QPoint to = turned(turn, {x, y}, size);
-                    wrong += photo.pixel(to.x(), to.y()) != before.pixel(x, y);
-                }
-            EXPECT_EQ(wrong, 0);
+            // Shared pixels (written turned into a new bitmap) and unshared
+            // ones (turned in place where the size stays) alike.
+            for (const bool shared : {true, false}) {
+                Bitmap32 photo = shared ? before : coordinatePicture(size.width(), size.height());
+                turnPhoto(photo, turn);
+                const QSize expected = keepsSize(turn) ? size : size.transposed();
+                ASSERT_EQ(photo.size(), expected);
+                int wrong = 0;
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x) {
+                        const QPoint to = turned(turn, {x, y}, size);
+                        wrong += photo.pixel(to.x(), to.y()) != before.pixel(x, y);
+                    }
+                EXPECT_EQ(wrong, 0) << shared;
+            }
             // The copy that shared the pixels is untouched.
             EXPECT_EQ(before, coordinatePicture(size.width(), size.height()));
         }
     }
 }
 
-TEST(Orientation, HalfTurnOfAnUnsharedPhotoKeepsItsPixels) {
-    Bitmap32 photo = coordinatePicture(7, 5);
-    const uchar* bits = photo.image().constBits();
-    turnPhoto(photo, PhotoTurn::Half);
-    EXPECT_EQ(photo.image().constBits(), bits);
-    EXPECT_EQ(photo.pixel(0, 0), TColor32(4) << 16 | 6);
+TEST(Orientation, TurnsKeepingTheSizeWorkInAnUnsharedPhotosOwnPixels) {
+    const struct {
+        PhotoTurn turn;
+        TColor32 topLeft; // the source pixel that lands at (0, 0) of 7 x 5
+    } cases[] = {
+        {PhotoTurn::Half, TColor32(4) << 16 | 6},
+        {PhotoTurn::MirrorLeftRight, 6},
+        {PhotoTurn::MirrorTopBottom, TColor32(4) << 16},
+    };
+    for (const auto& c : cases) {
+        Bitmap32 photo = coordinatePicture(7, 5);
+        const uchar* bits = photo.image().constBits();
+        turnPhoto(photo, c.turn);
+        EXPECT_EQ(photo.image().constBits(), bits) << int(c.turn);
+        EXPECT_EQ(photo.pixel(0, 0), c.topLeft) << int(c.turn);
+    }
 }
 
 namespace {
@@ -146,35 +173,46 @@ TEST(Orientation, LandscapeStoredPhotoTaggedSixOpensUpright) {
     expectCorners(off.photo, {kTopLeft, kTopRight, kBottomLeft, kBottomRight});
 }
 
-TEST(Orientation, OpeningTurnsOnlyThePureRotations) {
+// Every orientation, in both byte orders and in the integer shapes cameras
+// use, opens as every viewer shows the source; other shapes do not turn.
+TEST(Orientation, OpeningTurnsEveryOrientationUpright) {
     QTemporaryDir dir;
     const QByteArray jpeg = encodeJpeg(cornerPicture(160, 96));
+    const QSize wide(160, 96), tall(96, 160);
+    const Corners asStored{kTopLeft, kTopRight, kBottomLeft, kBottomRight};
     const struct {
         int orientation; // 0: no EXIF at all
+        uint16_t storedAs;
         QSize size;
         Corners corners;
     } cases[] = {
-        {3, {160, 96}, {kBottomRight, kBottomLeft, kTopRight, kTopLeft}},
-        {8, {96, 160}, {kTopRight, kBottomRight, kTopLeft, kBottomLeft}},
-        {6, {96, 160}, {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
-        {1, {160, 96}, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
-        {0, {160, 96}, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
+        {1, type::Short, wide, asStored},
+        {2, type::Short, wide, {kTopRight, kTopLeft, kBottomRight, kBottomLeft}},
+        {3, type::Short, wide, {kBottomRight, kBottomLeft, kTopRight, kTopLeft}},
+        {4, type::Short, wide, {kBottomLeft, kBottomRight, kTopLeft, kTopRight}},
+        {5, type::Short, tall, {kTopLeft, kBottomLeft, kTopRight, kBottomRight}},
+        {6, type::Short, tall, {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
+        {7, type::Short, tall, {kBottomRight, kTopRight, kBottomLeft, kTopLeft}},
+        {8, type::Short, tall, {kTopRight, kBottomRight, kTopLeft, kBottomLeft}},
+        {6, type::Long, tall, {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
+        {6, type::SLong, tall, {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
+        {6, type::SShort, wide, asStored},
+        {0, type::Short, wide, asStored},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.orientation);
-        const QByteArray file =
-            c.orientation ? withExif(jpeg, orientationBlock(true, uint16_t(c.orientation))) : jpeg;
-        OpenedPhoto o = open(writeFile(dir.filePath("p.jpg"), file));
-        orientPhoto(o.photo, o.exif, true);
-        EXPECT_EQ(o.photo.size(), c.size);
-        expectCorners(o.photo, c.corners);
-    }
-    // The mirrored ones are left exactly as decoded.
-    for (int mirrored : {2, 4, 5, 7}) {
-        OpenedPhoto o = open(
-            writeFile(dir.filePath("m.jpg"), withExif(jpeg, orientationBlock(false, uint16_t(mirrored)))));
-        const Bitmap32 decoded = o.photo;
-        EXPECT_EQ(orientPhoto(o.photo, o.exif, true), PhotoTurn::None);
-        EXPECT_EQ(o.photo, decoded) << mirrored;
-    }
+    for (const bool bigEndian : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.orientation << " stored as type " << c.storedAs
+                                            << (bigEndian ? " MM" : " II"));
+            const QByteArray file =
+                c.orientation ? withExif(jpeg, orientationBlock(bigEndian, uint16_t(c.orientation), c.storedAs))
+                              : jpeg;
+            OpenedPhoto o = open(writeFile(dir.filePath("p.jpg"), file));
+            orientPhoto(o.photo, o.exif, true);
+            EXPECT_EQ(o.photo.size(), c.size);
+            expectCorners(o.photo, c.corners);
+            // The list still shows the reader's text for the value.
+            if (c.orientation == 2) {
+                EXPECT_EQ(o.exif.value("Exif.Image.Orientation"), "2");
+            }
+        }
 }

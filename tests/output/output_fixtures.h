@@ -98,7 +98,7 @@ private:
             put16(t, e.tag);
             put16(t, e.type);
             put32(t, e.count);
-            if (e.type == kShort) {
+            if (e.type == kShort || e.type == 8) { // SHORT, SSHORT
                 put16(t, uint16_t(e.value));
                 put16(t, 0);
             } else {

@@ -1,7 +1,8 @@
 // Real camera files, framed and saved as the program does, read back by two
 // independent metadata readers. The sample folder may be absent: skip then.
 
-#include "process_run.h"
+#include "exiftool_view.h"
+#include "requirements.h"
 #include "output/metadata_splice.h"
 #include "output/save_framed.h"
 #include "codecs/picture_loader.h"
@@ -16,71 +17,12 @@
 #include <set>
 
 using namespace bordalys;
+using namespace bordalys::test;
 
 namespace {
 
 const char* const kSamples[] = {"comment/jhead_gps-many-digits.jpg", "iptc/gm_sunrise.jpg",
                                 "exif/canon_pillow_flower.jpg"};
-
-struct ToolRun {
-    QString out, err;
-    bool ok;
-};
-ToolRun run(const QString& program, const QStringList& args) {
-    const ProgramRun r = runProgram(program, args);
-    return {QString::fromUtf8(r.out), QString::fromUtf8(r.err), r.ok()};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// exiftool's "[Group] Tag : value" lines of one file, split into the tags the
-// copied segments carry and the warnings.
-struct ExiftoolView {
-    std::multiset<QString> tags;
-    std::set<QString> warnings;
-    std::map<QString, QString> byName; // "Group:Tag" -> value, first occurrence
-};
-
-// Groups the saved file does not take from the source: the file itself, the
-// encoder's headers, and the segments outside the fixed layout (XMP, ICC,
-// Adobe). The changed tags are compared on their own.
-bool comparedGroup(const QString& group) {
-    static const QStringList skipped{"File", "System", "ExifTool", "Composite", "JFIF", "Adobe"};
-    return !skipped.contains(group) && !group.startsWith("ICC") && !group.startsWith("XMP");
-}
-// exiftool shows the thumbnail's offset from the start of the file, which
-// moves with the segments before the EXIF one; the stored value is the same.
-const QStringList kChangedTags{"IFD0:Orientation", "ExifIFD:ExifImageWidth", "ExifIFD:ExifImageHeight",
-                               "IFD1:ThumbnailOffset"};
-
-ExiftoolView parseExiftool(const QString& text) {
-    ExiftoolView v;
-    static const QRegularExpression line(R"(^\[([^\]]+)\]\s+(\S+)\s*: ?(.*)$)");
-    for (const QString& l : text.split('\n')) {
-        const auto m = line.match(l);
-        if (!m.hasMatch())
-            continue;
-        const QString group = m.captured(1), tag = m.captured(2), value = m.captured(3);
-        const QString name = group + ":" + tag;
-        v.byName.emplace(name, value);
-        if (name == "ExifTool:Warning")
-            v.warnings.insert(value);
-        else if (comparedGroup(group) && !kChangedTags.contains(name))
-            v.tags.insert(name + " = " + value);
-    }
-    return v;
-}
-
-std::pair<ExiftoolView, ExiftoolView> exiftoolPair(const QString& exiftool, const QString& a,
-                                                   const QString& b) {
-    const ToolRun r = run(exiftool, {"-a", "-G1", "-s", "-all", "-validate", "-warning", a, b});
-    const qsizetype second = r.out.indexOf("======== " + b);
-    EXPECT_GT(second, 0) << r.out.toStdString() << r.err.toStdString();
-    return {parseExiftool(r.out.left(second)), parseExiftool(r.out.mid(second))};
-}
 
 std::set<QString> lines(const QString& text, const QStringList& droppedPrefixes) {
     std::set<QString> out;
@@ -99,9 +41,8 @@ class CameraFiles : public ::testing::TestWithParam<const char*> {};
 } // namespace
 
 TEST_P(CameraFiles, SavedFramedTheMetadataReadsAsTheSourceSaveOrientationAndSize) {
-    const QString source = QDir(BORDALYS_SHARED_TESTDATA).filePath(GetParam());
-    if (!QFile::exists(source))
-        GTEST_SKIP() << "sample folder absent";
+    const QString source = QDir(bordalys::test::sharedTestData()).filePath(GetParam());
+    REQUIRE_SAMPLE(source);
     QTemporaryDir dir;
     const QString out = dir.filePath("framed.jpg");
 
@@ -115,16 +56,18 @@ TEST_P(CameraFiles, SavedFramedTheMetadataReadsAsTheSourceSaveOrientationAndSize
     const QSize size(r.result.width(), r.result.height() - 1);
     EXPECT_EQ(saved.size, size);
 
-    // APP13 and COM identical; the EXIF segment the same length (patched in place).
+    // Every segment but EXIF identical; the EXIF segment the same length (patched in place).
     const SourceMetadata before = readSourceMetadata(readAll(source)),
                          after = readSourceMetadata(readAll(out));
     EXPECT_TRUE(before.carriesMetadata());
     EXPECT_EQ(after.iptc, before.iptc);
     EXPECT_EQ(after.comment, before.comment);
+    EXPECT_EQ(after.icc, before.icc);
+    EXPECT_EQ(after.xmp, before.xmp);
     EXPECT_EQ(after.exif.size(), before.exif.size());
 
     const QString exiftool = QStandardPaths::findExecutable("exiftool");
-    if (!exiftool.isEmpty()) {
+    if (bordalys::test::optionalTool("exiftool")) {
         const auto [src, dst] = exiftoolPair(exiftool, source, out);
         for (const QString& w : dst.warnings)
             EXPECT_TRUE(src.warnings.count(w)) << "new warning: " << w.toStdString();
@@ -148,13 +91,13 @@ TEST_P(CameraFiles, SavedFramedTheMetadataReadsAsTheSourceSaveOrientationAndSize
     }
 
     const QString exiv2 = QStandardPaths::findExecutable("exiv2");
-    if (!exiv2.isEmpty()) {
+    if (bordalys::test::optionalTool("exiv2")) {
         const ToolRun a = run(exiv2, {"-pa", source}), b = run(exiv2, {"-pa", out});
         EXPECT_TRUE(b.ok) << b.err.toStdString();
         for (const QString& w : lines(b.err, {}))
             EXPECT_TRUE(lines(a.err, {}).count(w)) << "new warning: " << w.toStdString();
         const QStringList changed{"Exif.Image.Orientation ", "Exif.Photo.PixelXDimension ",
-                                  "Exif.Photo.PixelYDimension ", "Xmp."};
+                                  "Exif.Photo.PixelYDimension "};
         EXPECT_EQ(lines(b.out, changed), lines(a.out, changed));
     }
 }

@@ -9,6 +9,7 @@ using namespace bordalys::test;
 namespace {
 
 constexpr uint16_t kOrientation = 0x0112, kPixelX = 0xA002, kPixelY = 0xA003, kMake = 0x010F;
+constexpr uint16_t kSShort = 8, kSLong = 9;
 
 struct PatchCase {
     const char* name;
@@ -25,10 +26,15 @@ std::vector<PatchCase> patchCases() {
          {},
          {{kMake, 2, 4, 0x41424300}, {kOrientation, kShort, 1, 1}},
          {}},
-        {"orientation of another shape is left",
-         {{kOrientation, kLong, 1, 6}, {kOrientation, kShort, 2, 6}},
+        {"orientation long or signed long count 1 becomes 1",
+         {{kOrientation, kLong, 1, 6}, {kOrientation, kSLong, 1, 8}},
          {},
-         {{kOrientation, kLong, 1, 6}, {kOrientation, kShort, 2, 6}},
+         {{kOrientation, kLong, 1, 1}, {kOrientation, kSLong, 1, 1}},
+         {}},
+        {"orientation of another shape is left",
+         {{kOrientation, kShort, 2, 6}, {kOrientation, kSShort, 1, 6}, {kOrientation, kLong, 2, 6}},
+         {},
+         {{kOrientation, kShort, 2, 6}, {kOrientation, kSShort, 1, 6}, {kOrientation, kLong, 2, 6}},
          {}},
         {"orientation outside IFD0 is left",
          {},
@@ -45,6 +51,11 @@ std::vector<PatchCase> patchCases() {
          {},
          {{kPixelX, kShort, 1, 3000}, {kPixelY, kShort, 1, 2000}},
          {}},
+        {"signed long dimensions are set too",
+         {},
+         {{kPixelX, kSLong, 1, 3000}, {kPixelY, kSLong, 1, 2000}},
+         {},
+         {{kPixelX, kSLong, 1, 800}, {kPixelY, kSLong, 1, 599}}},
         {"dimensions of another shape are left",
          {},
          {{kPixelX, kShort, 2, 3000}, {kPixelY, 5, 1, 2000}},

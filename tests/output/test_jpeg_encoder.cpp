@@ -1,4 +1,5 @@
 #include "process_run.h"
+#include "requirements.h"
 #include "output/jpeg_encoder.h"
 #include "output_fixtures.h"
 #include "codecs/jpeg_segments.h"
@@ -70,9 +71,8 @@ TEST(JpegEncoder, RefusesWhatItCannotEncodeWithAFrenchMessage) {
 // Our encoder is libjpeg's reference encoder with its default settings and
 // tables kept baseline: the same bytes as `cjpeg -baseline -quality Q`.
 TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
+    REQUIRE_TOOLS("cjpeg");
     const QString cjpeg = QStandardPaths::findExecutable("cjpeg");
-    if (cjpeg.isEmpty())
-        GTEST_SKIP() << "cjpeg not installed";
     QTemporaryDir dir;
     const Bitmap32 picture = detailedPicture(203, 97, 5); // not a whole number of blocks
     const QString ppm = dir.filePath("in.ppm");

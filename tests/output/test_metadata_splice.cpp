@@ -24,7 +24,11 @@ const QByteArray kXmp = segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0
 const QByteArray kIptc =
     segment(0xED, QByteArray("Photoshop 3.0\08BIM\x04\x04\0\0\0\0\0\x05\x1c\x02\x05\0\0", 33));
 const QByteArray kComment = segment(0xFE, "made by hand");
-const QByteArray kIcc = segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14));
+const QByteArray kIcc = segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x02", 14) + "first half");
+const QByteArray kIcc2 = segment(0xE2, QByteArray("ICC_PROFILE\0\x02\x02", 14) + "second half");
+const QByteArray kExtendedXmp =
+    segment(0xE1, QByteArray("http://ns.adobe.com/xmp/extension/\0", 35) + "0123456789ABCDEF0123456789ABCDEF" +
+                      QByteArray("\0\0\0\x04\0\0\0\0", 8) + "<x/>");
 
 // The encoder's file and what follows its SOI and JFIF APP0.
 struct Encoded {
@@ -54,15 +58,20 @@ TEST(MetadataSplice, LaysOutTheSourceSegmentsInTheFixedOrder) {
         QByteArray sourceSegments;
         QByteArray expectedHead; // after SOI, before the encoder's data
     } cases[] = {
-        // EXIF wins over JFIF; an XMP APP1 before it is not EXIF; only the
-        // first APP13 and COM; ICC and XMP are not carried.
+        // EXIF wins over JFIF; an XMP APP1 before it is not EXIF; then the
+        // colour profile, the XMP, every APP13 and every COM, each group in
+        // the source's order.
         {"all",
          kJfif + kXmp + kIcc + exif + kComment + kIptc + segment(0xED, "second") + segment(0xFE, "second"),
-         patchedExif + kIptc + kComment},
+         patchedExif + kIcc + kXmp + kIptc + segment(0xED, "second") + kComment + segment(0xFE, "second")},
         {"exif alone", exif, patchedExif},
         {"no exif: the source's JFIF", kJfif + kComment, kJfif + kComment},
         {"no JFIF either: the standard one", kIptc, standardJfifSegment() + kIptc},
-        {"XMP is not EXIF", kXmp + kComment, standardJfifSegment() + kComment},
+        {"XMP is not EXIF", kXmp + kComment, standardJfifSegment() + kXmp + kComment},
+        {"a profile and XMP alone are carried", kJfif + kXmp + kIcc, kJfif + kIcc + kXmp},
+        {"every chunk of the profile and every part of the XMP, in order",
+         kIcc2 + kExtendedXmp + segment(0xE2, "not a profile") + exif + kXmp + kIcc,
+         patchedExif + kIcc2 + kIcc + kExtendedXmp + kXmp},
     };
     for (const Case& c : cases) {
         const QByteArray source = jpegWithSegments(c.sourceSegments, picture);
@@ -78,7 +87,8 @@ TEST(MetadataSplice, ASourceLendingNothingLeavesTheEncoderFileUnchanged) {
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + segment(0xFE, "not a segment");
     for (const QByteArray& source :
          {jpegWithSegments(kJfif, detailedPicture(16, 16)),
-          jpegWithSegments(kJfif + kXmp + kIcc, detailedPicture(16, 16)), png, QByteArray()}) {
+          jpegWithSegments(kJfif + segment(0xE2, "other") + segment(0xE1, "other"), detailedPicture(16, 16)), png,
+          QByteArray()}) {
         const SourceMetadata m = readSourceMetadata(source);
         EXPECT_FALSE(m.carriesMetadata());
         EXPECT_EQ(MetadataSplice(m, QSize(40, 30)).apply(out.file), out.file);

@@ -139,8 +139,7 @@ TEST_F(SaveFramed, ThePlainOrMetadataDecisionFollowsRecognition) {
 
     const QString png = path("source.png");
     ASSERT_TRUE(detailedPicture(16, 16).image().save(png, "PNG"));
-    if (recognizeFile(png) == ExtraFormat::None)
-        GTEST_SKIP() << "PNG content recognition not available yet";
+    ASSERT_EQ(recognizeFile(png), ExtraFormat::Png);
     EXPECT_EQ(saveModeFor(png), SaveMode::Plain);
     enregistrerfichier(result, 0, png, path("out.jpg"));
     EXPECT_EQ(readAll(path("out.jpg")), encodeJpeg(result, 95, 300));

@@ -2,6 +2,7 @@
 // Helpers shared by the reader tests: files, reference tools, pixel comparison.
 
 #include "image/decode_limits.h"
+#include "requirements.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <gtest/gtest.h>
+#include "util/error.h"
 
 namespace bordalys::test {
 
@@ -25,7 +28,7 @@ inline QByteArray readAll(const QString& path) {
 }
 
 inline QString sharedFormats(const QString& folder) {
-    return QStringLiteral(BORDALYS_SHARED_TESTDATA "/formats/") + folder;
+    return sharedTestData() + "/formats/" + folder;
 }
 
 inline QString fixture(const QString& name) {
@@ -48,10 +51,6 @@ inline std::optional<QByteArray> runTool(const QString& program, const QStringLi
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return p.readAllStandardOutput();
-}
-
-inline bool hasTool(const QString& program) {
-    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 // Debian's ImageMagick 6 binary, named so that no other "convert" is taken.
@@ -107,6 +106,17 @@ inline QImage testPattern(int width, int height, bool withAlpha) {
 
 inline DecodeLimits smallLimits() {
     return DecodeLimits{1'000'000};
+}
+
+// A reader given damaged data must end in an Error, nothing else.
+template <typename Read> void expectError(Read read, QByteArrayView data, const std::string& what) {
+    try {
+        read(data);
+        ADD_FAILURE() << what << ": accepted";
+    } catch (const Error&) {
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << what << ": " << e.what();
+    }
 }
 
 } // namespace bordalys::test

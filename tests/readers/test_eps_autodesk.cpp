@@ -72,8 +72,7 @@ TEST(EpsPreview, RefusesFilesWithoutATrustworthyPreview) {
 
 // GraphicsMagick's EPT writer puts the picture itself in the TIFF preview.
 TEST(EpsPreview, PreviewOfAGraphicsMagickEpsIsThePicture) {
-    if (!hasTool("gm"))
-        GTEST_SKIP() << "GraphicsMagick is not installed";
+    REQUIRE_TOOLS("gm");
     QTemporaryDir dir;
     const QImage picture = testPattern(31, 17, false);
     ASSERT_TRUE(picture.save(dir.filePath("p.png")));
@@ -85,8 +84,7 @@ TEST(EpsPreview, PreviewOfAGraphicsMagickEpsIsThePicture) {
 
 TEST(EpsPreview, SharedSamples) {
     const QString folder = sharedFormats("eps");
-    if (!QDir(folder).exists())
-        GTEST_SKIP() << "no shared test data";
+    REQUIRE_SAMPLE(folder);
     int previews = 0;
     for (QDirIterator it(folder, {"*.eps"}); it.hasNext();) {
         const QString path = it.next();
@@ -152,8 +150,7 @@ TEST(AutodeskReader, RefusesWhatTheOriginalAnimatorNeverWrote) {
 
 TEST(AutodeskReader, SharedSamplesMatchTheirReferences) {
     const QString folder = sharedFormats("cel");
-    if (!QDir(folder).exists())
-        GTEST_SKIP() << "no shared test data";
+    REQUIRE_SAMPLE(folder);
     for (const char* name : {"made_synthetic.cel", "made_synthetic.pic"}) {
         const QString path = folder + "/" + name;
         EXPECT_EQ(maxDifference(decodeAutodesk(readAll(path), smallLimits()), QImage(path + ".expected.png")),

@@ -57,16 +57,6 @@ QByteArray smallEps() {
     return buildDosEps("%!PS-Adobe-3.0 EPSF-3.0\n", {}, tiff);
 }
 
-void expectError(const Reader& read, QByteArrayView data, const std::string& what) {
-    try {
-        read(data);
-        ADD_FAILURE() << what << ": accepted";
-    } catch (const Error&) {
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << what << ": " << e.what();
-    }
-}
-
 TEST(HostileInput, EveryTruncationIsAnError) {
     const struct {
         const char* name;

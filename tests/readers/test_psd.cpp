@@ -221,8 +221,7 @@ QImage whiteMatted(const QImage& image) {
 
 // ImageMagick writes PSD files of its own; both decodings must agree exactly.
 TEST(PsdReader, AgreesWithImageMagickOnItsFiles) {
-    if (!hasTool(kImageMagick))
-        GTEST_SKIP() << "ImageMagick is not installed";
+    REQUIRE_TOOLS(kImageMagick);
     QTemporaryDir dir;
     const QString source = dir.filePath("pattern.png");
     ASSERT_TRUE(testPattern(41, 23, false).save(source));
@@ -259,8 +258,7 @@ TEST(PsdReader, AgreesWithImageMagickOnItsFiles) {
 
 TEST(PsdReader, SharedSamplesMatchTheirReferences) {
     const QString folder = sharedFormats("psd");
-    if (!QDir(folder).exists())
-        GTEST_SKIP() << "no shared test data";
+    REQUIRE_SAMPLE(folder);
     int compared = 0;
     for (QDirIterator it(folder, {"*.psd"}); it.hasNext();) {
         const QString path = it.next();

@@ -196,8 +196,7 @@ TEST(PspReader, RefusesInconsistentFiles) {
 // layers must give the same picture.
 TEST(PspReader, SharedSamplesFlattenToTheirOwnComposite) {
     const QString folder = sharedFormats("psp");
-    if (!QDir(folder).exists())
-        GTEST_SKIP() << "no shared test data";
+    REQUIRE_SAMPLE(folder);
     EXPECT_EQ(decode(readAll(folder + "/exiftool_PSP.psp")).size(), QSize(8, 8));
 
     const QByteArray qutemol = readAll(folder + "/qutemol_openfile.pspimage");

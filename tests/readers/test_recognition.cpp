@@ -216,8 +216,7 @@ TEST(Recognition, OurOwnReadersFixturesAreRecognised) {
 // Files written by GraphicsMagick (and ImageMagick for icons): each extra
 // kind is recognised as itself, the others as nothing.
 TEST(Recognition, FilesWrittenByReferenceToolsAreSortedOut) {
-    if (!hasTool("gm"))
-        GTEST_SKIP() << "GraphicsMagick is not installed";
+    REQUIRE_TOOLS("gm");
     QTemporaryDir dir;
     const QString source = dir.filePath("pattern.png");
     ASSERT_TRUE(testPattern(45, 31, true).save(source));
@@ -258,7 +257,7 @@ TEST(Recognition, FilesWrittenByReferenceToolsAreSortedOut) {
         const QByteArray file = readAll(out.section(':', 1));
         EXPECT_STREQ(kindName(recognizeExtraFormat(file)), kindName(c.kind)) << c.name;
     }
-    if (hasTool(kImageMagick)) {
+    if (optionalTool(kImageMagick)) {
         const QString ico = dir.filePath("a.ico");
         ASSERT_TRUE(runTool(kImageMagick, {source, "-define", "icon:auto-resize=16,32,48,256", ico}));
         EXPECT_EQ(recognizeExtraFormat(readAll(ico)), ExtraFormat::None);
@@ -268,9 +267,8 @@ TEST(Recognition, FilesWrittenByReferenceToolsAreSortedOut) {
 // Every file of the shared collection: each extra kind's samples as their
 // kind, and every JPEG, bitmap, icon and metafile as nothing.
 TEST(Recognition, SharedCollection) {
-    const QString root = QStringLiteral(BORDALYS_SHARED_TESTDATA);
-    if (!QDir(root + "/formats").exists())
-        GTEST_SKIP() << "no shared test data";
+    const QString root = sharedTestData();
+    REQUIRE_SAMPLE(root + "/formats");
     const std::map<QString, ExtraFormat> byExtension{
         {"rla", ExtraFormat::AliasWavefront},
         {"cel", ExtraFormat::Autodesk},

@@ -330,7 +330,7 @@ TEST(Assembly, StatusRatiosFollowTheAssembledShape) {
     };
     const auto panel1 = [](double ratio) {
         return QString::fromUtf8("Taille Photo encadrée (L: 200 / H: 300) = ") +
-               QLocale::system().toString(ratio, 'f', 3);
+               QLocale().toString(ratio, 'f', 3);
     };
     RenderResult r = dessine(s, in);
     ASSERT_EQ(r.result.size(), QSize(360, 301));

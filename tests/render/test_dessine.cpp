@@ -15,9 +15,9 @@ Bitmap32 solidPhoto(int w, int h, TColor32 c) {
 
 class DessineTest : public ::testing::Test {};
 
-// The status texts print ratios in the user's number format ("1,500" for a
-// French user): the text of a ratio as that format writes it.
-QString ratio(const char* digits) { return QLocale::system().toString(QString(digits).toDouble(), 'f', 3); }
+// The status texts print ratios in the user's number format, the default
+// locale ("1,500" for a French user; the suite fixes it to C).
+QString ratio(const char* digits) { return QLocale().toString(QString(digits).toDouble(), 'f', 3); }
 
 TEST_F(DessineTest, ExampleCompositionHasASpareWhiteRowAndItsStatusTexts) {
     FrameSettings s;
@@ -51,6 +51,21 @@ TEST_F(DessineTest, UprightResultShowsRatiosHeightOverWidth) {
     EXPECT_EQ(r.result.size(), QSize(530, 791));
     EXPECT_EQ(r.status[0], "Taille Photo(L: 440 / H: 660) = " + ratio("1.500"));
     EXPECT_EQ(r.status[1], QString::fromUtf8("Taille Photo encadrée (L: 530 / H: 790) = ") + ratio("1.491"));
+}
+
+// The ratios are written in the user's number format, the application's
+// default locale.
+TEST_F(DessineTest, RatiosUseTheDefaultLocalesDecimalSeparator) {
+    struct DefaultLocale {
+        explicit DefaultLocale(const QLocale& l) { QLocale::setDefault(l); }
+        ~DefaultLocale() { QLocale::setDefault(QLocale::c()); }
+    } french(QLocale(QLocale::French, QLocale::France));
+    FrameSettings s;
+    RenderInputs in;
+    in.photosource = solidPhoto(3000, 2000, 0xFF000000);
+    in.photoorigSize = QSize(12000, 8000);
+    const RenderResult r = dessine(s, in);
+    EXPECT_EQ(r.status[2], "Taille d'origine de la Photo (L: 12000 / H: 8000) = 1,500");
 }
 
 TEST_F(DessineTest, GuardLeavesEverythingWhenNoPhotoOrWhileLoading) {

@@ -30,18 +30,49 @@ TEST(Opening, OrientationSixTurnsClockwiseOnlyWhenAutoorientIsChecked) {
     EXPECT_EQ(session.photosource().size(), QSize(4000, 3000));
 }
 
-TEST(Opening, MirroredOrientationsAndPhotosWithoutExifAreLeftAsStored) {
+// The photo is what every viewer shows for the source, and the saved copy
+// says so: its Orientation reads 1, whatever shape the source stored it in.
+TEST(Opening, EveryOrientationOpensUprightAndSavesAsNormal) {
     QTemporaryDir dir;
     const QImage picture = cornerPicture(200, 100);
+    const struct {
+        uint16_t orientation, storedAs;
+        QRgb topLeft, topRight; // of the opened photo
+    } cases[] = {
+        {1, type::Short, kTopLeft, kTopRight},     {2, type::Short, kTopRight, kTopLeft},
+        {3, type::Short, kBottomRight, kBottomLeft}, {4, type::Short, kBottomLeft, kBottomRight},
+        {5, type::Short, kTopLeft, kBottomLeft},   {6, type::Short, kBottomLeft, kTopLeft},
+        {7, type::Short, kBottomRight, kTopRight}, {8, type::Short, kTopRight, kBottomRight},
+        {6, type::Long, kBottomLeft, kTopLeft},    {6, type::SLong, kBottomLeft, kTopLeft},
+    };
     Session session;
-    for (uint16_t orientation : {2, 4, 5, 7}) {
-        session.ouvrirfichier(writeFile(dir.filePath(QString("o%1.jpg").arg(orientation)),
-                                        withExif(encodeJpeg(picture), orientationBlock(false, orientation))));
-        EXPECT_EQ(session.photosource().size(), QSize(200, 100)) << orientation;
-        EXPECT_TRUE(nearColor(session.photosource().pixel(5, 5), kTopLeft)) << orientation;
-    }
-    session.ouvrirfichier(writeFile(dir.filePath("plain.jpg"), encodeJpeg(picture)));
+    for (const bool bigEndian : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.orientation << " type " << c.storedAs << (bigEndian ? " MM" : " II"));
+            session.ouvrirfichier(
+                writeFile(dir.filePath("o.jpg"),
+                          withExif(encodeJpeg(picture), orientationBlock(bigEndian, c.orientation, c.storedAs))));
+            const Bitmap32& p = session.photosource();
+            const bool quarter = c.orientation >= 5;
+            ASSERT_EQ(p.size(), quarter ? QSize(100, 200) : QSize(200, 100));
+            EXPECT_TRUE(nearColor(p.pixel(5, 5), c.topLeft));
+            EXPECT_TRUE(nearColor(p.pixel(p.width() - 6, 5), c.topRight));
+
+            session.dessine();
+            session.setOutputPath(dir.filePath("o_cadre.jpg"));
+            session.enregistrerfichier();
+            ExifReader saved;
+            saved.readFile(session.outputPath());
+            EXPECT_EQ(saved.orientation(), 1);
+        }
+}
+
+TEST(Opening, PhotosWithoutExifAreLeftAsStored) {
+    QTemporaryDir dir;
+    Session session;
+    session.ouvrirfichier(writeFile(dir.filePath("plain.jpg"), encodeJpeg(cornerPicture(200, 100))));
     EXPECT_FALSE(session.donneesexif().hasExif());
+    EXPECT_EQ(session.photosource().size(), QSize(200, 100));
     EXPECT_TRUE(nearColor(session.photosource().pixel(5, 5), kTopLeft));
 }
 

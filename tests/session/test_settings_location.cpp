@@ -1,3 +1,4 @@
+#include "file_rights.h"
 #include "session/settings_location.h"
 
 #include <QFile>
@@ -25,8 +26,9 @@ TEST(SettingsLocation, PortableFileBesideTheExecutableWinsWhenUsable) {
 }
 
 TEST(SettingsLocation, UnusablePortableFileFallsBackToTheDocumentsFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write a read-only file";
     QTemporaryDir exe, docs;
+    bordalys::test::WithoutFileOverrides rights;
+    REQUIRE_PERMISSIONS_APPLY(rights);
     QFile portable(exe.path() + "/cadres.ini");
     ASSERT_TRUE(portable.open(QIODevice::WriteOnly));
     portable.close();

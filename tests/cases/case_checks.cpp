@@ -1,34 +1,14 @@
-// The golden cases: each folder here holds a settings file (settings.ini), what
-// the test makes for it (input.ini: the photo, the notes image) and the
-// properties the framed photo must have (expected.ini). Each is run through the
-// session as the program runs it: the settings applied, the photo opened, the
-// frame rendered with the main window's notes image. BORDALYS_CASE_OUT=FILE.png
-// writes the result, to look at when a case is added or changed.
+#include "case_checks.h"
 
 #include "render/ink.h"
-#include "session/session.h"
-#include "settings/ini_storage.h"
 
-#include <QDir>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
-using namespace bordalys;
-using bordalys::test_ink::inkBox;
-
-QT_BEGIN_NAMESPACE
-// Case names in test reports rather than their bytes.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-QT_END_NAMESPACE
-
+namespace bordalys::test {
 namespace {
 
-QString casesDir() {
-    return QDir(BORDALYS_FIXTURES "/../cases").absolutePath();
-}
+using test_ink::inkBox;
 
 TColor32 colourOf(const QSettings& ini, const QString& key) {
     return 0xFF000000u | ini.value(key).toString().toUInt(nullptr, 16);
@@ -40,14 +20,6 @@ QRect rectOf(const QSettings& ini, const QString& key) {
     if (v.size() != 4)
         return {};
     return QRect(QPoint(v[0].toInt(), v[1].toInt()), QPoint(v[2].toInt() - 1, v[3].toInt() - 1));
-}
-
-Bitmap32 solid(QSettings& ini, const QString& group) {
-    ini.beginGroup(group);
-    Bitmap32 b(ini.value("width").toInt(), ini.value("height").toInt());
-    b.clear(colourOf(ini, "colour"));
-    ini.endGroup();
-    return b;
 }
 
 // The ink box of section `name`, checked against its centre or edges.
@@ -108,51 +80,24 @@ void checkHole(const Bitmap32& image, QSettings& ini, const QString& name) {
     EXPECT_NEAR(holeRight, ink.right() + 1 + margin, tolerance) << name.toStdString();
 }
 
-class GoldenCase : public ::testing::TestWithParam<QString> {};
+} // namespace
 
-TEST_P(GoldenCase, FramedPhotoHasTheExpectedProperties) {
-    const QDir dir(casesDir() + "/" + GetParam());
-    QSettings input(dir.filePath("input.ini"), QSettings::IniFormat);
-    QSettings expected(dir.filePath("expected.ini"), QSettings::IniFormat);
-    ASSERT_EQ(expected.status(), QSettings::NoError);
-
-    QTemporaryDir work;
-    const QString photo = work.filePath("photo.png");
-    ASSERT_TRUE(solid(input, "photo").image().save(photo));
-    const Bitmap32 notes = solid(input, "notes");
-
-    Session session;
-    session.chargevaleurs(IniStorage(dir.filePath("settings.ini")));
-    session.setNotesSource([&] { return notes; });
-    session.ouvrirfichier(photo);
-    const Bitmap32 result = session.dessine().result;
-    ASSERT_FALSE(result.empty());
-    if (qEnvironmentVariableIsSet("BORDALYS_CASE_OUT"))
-        result.image().save(qEnvironmentVariable("BORDALYS_CASE_OUT"));
-
+void checkProperties(const Bitmap32& image, QSettings& expected) {
     for (const QString& name : expected.childGroups()) {
         const QString check = expected.value(name + "/check").toString();
         if (check == "size") {
-            EXPECT_EQ(result.width(), expected.value(name + "/width").toInt());
-            EXPECT_EQ(result.height(), expected.value(name + "/height").toInt());
+            EXPECT_EQ(image.width(), expected.value(name + "/width").toInt());
+            EXPECT_EQ(image.height(), expected.value(name + "/height").toInt());
         } else if (check == "fill" || check == "darker") {
-            checkFill(result, expected, name, check == "darker");
+            checkFill(image, expected, name, check == "darker");
         } else if (check == "ink") {
-            checkInk(result, expected, name);
+            checkInk(image, expected, name);
         } else if (check == "hole") {
-            checkHole(result, expected, name);
+            checkHole(image, expected, name);
         } else {
             ADD_FAILURE() << "unknown check " << check.toStdString() << " in " << name.toStdString();
         }
     }
 }
 
-std::vector<QString> caseNames() {
-    const QStringList names = QDir(casesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    return {names.begin(), names.end()};
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, ::testing::ValuesIn(caseNames()),
-                         [](const auto& info) { return info.param.toStdString(); });
-
-} // namespace
+} // namespace bordalys::test

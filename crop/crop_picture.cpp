@@ -1,0 +1,53 @@
+#include "crop/crop_picture.h"
+
+#include "image/numeric.h"
+#include "output/jpeg_encoder.h"
+#include "output/metadata_splice.h"
+#include "output/save_framed.h"
+#include "resample/resampler.h"
+#include "util/error.h"
+#include "util/strings.h"
+
+#include <algorithm>
+
+namespace bordalys {
+
+std::optional<CropPlan> cropPlan(const SelRect& selection, QSize picture) {
+    if (selection.empty() || picture.isEmpty()) return std::nullopt;
+    const SelRect s{std::max(selection.Left, 0.0f), std::max(selection.Top, 0.0f),
+                    std::min(selection.Right, float(picture.width())),
+                    std::min(selection.Bottom, float(picture.height()))};
+    if (s.empty()) return std::nullopt;
+    const int64_t left = roundHalfEven64(s.Left), top = roundHalfEven64(s.Top);
+    const int64_t right = roundHalfEven64(s.Right), bottom = roundHalfEven64(s.Bottom);
+    const int64_t cw = roundHalfEven64(s.width()), ch = roundHalfEven64(s.height());
+    if (cw <= 0 || ch <= 0 || right <= left || bottom <= top) return std::nullopt;
+    return CropPlan{QRect(int(left), int(top), int(right - left), int(bottom - top)), QSize(int(cw), int(ch))};
+}
+
+Bitmap32 cropPicture(const Bitmap32& picture, const CropPlan& plan) {
+    Bitmap32 out(plan.size.width(), plan.size.height());
+    if (plan.source.size() == plan.size) {
+        out.draw(0, 0, plan.source, picture);
+        return out;
+    }
+    // The source rectangle is read where it lies: no copy of it is made.
+    const QImage& whole = picture.image();
+    const uchar* first = whole.constBits() + qsizetype(plan.source.top()) * whole.bytesPerLine() +
+                         qsizetype(plan.source.left()) * 4;
+    const Bitmap32 source(QImage(first, plan.source.width(), plan.source.height(), whole.bytesPerLine(),
+                                 QImage::Format_ARGB32));
+    TDraftResampler().stretch(out, QRect(QPoint(0, 0), plan.size), source);
+    return out;
+}
+
+QString proposedCropName(const QString& photoPath) { return changeFileExt(photoPath, "_1.jpg"); }
+
+void saveCroppedPhoto(const Bitmap32& picture, const QString& sourcePath, const QString& outputPath) {
+    enforce(!picture.empty(), QString::fromUtf8("Il n'y a pas de photo recadrée à enregistrer."));
+    const QByteArray encoded = encodeJpeg(picture, 95);
+    const MetadataSplice splice(readSourceMetadataFile(sourcePath), picture.size());
+    writeWholeFile(outputPath, splice.apply(encoded));
+}
+
+} // namespace bordalys

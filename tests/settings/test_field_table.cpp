@@ -1,0 +1,53 @@
+// The field table: names for scripts, keys for the settings files.
+
+#include "settings/settings_io.h"
+#include "settings_samples.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace bordalys;
+
+namespace {
+
+TEST(FieldTable, KeysAreDistinctAndAreExactlyWhatASaveWrites) {
+    QSet<QString> tableKeys;
+    for (const FieldInfo& f : frameSettingsFields()) {
+        QStringList keys;
+        if (f.key)
+            keys << f.key;
+        for (const char* item : f.itemKeys)
+            keys << item;
+        if (QLatin1String(f.name) != "cadrecolor") {
+            EXPECT_FALSE(keys.isEmpty()) << f.name;
+        }
+        for (const QString& k : keys) {
+            // Keys are compared without case in a settings file.
+            EXPECT_FALSE(tableKeys.contains(k.toLower())) << k.toStdString() << " twice";
+            tableKeys << k.toLower();
+        }
+    }
+    IniStorage storage;
+    enregistrevaleurs(storage, bordalys::testing::everyFieldChanged());
+    QSet<QString> saved;
+    for (const QString& k : storage.keyNames(frameSection)) {
+        // Fonts and the mask's rectangle are not controls: they have keys of their own.
+        if (k.startsWith("font ") || k.startsWith("rectlayer "))
+            continue;
+        saved << k.toLower();
+    }
+    EXPECT_EQ(saved, tableKeys);
+}
+
+TEST(FieldTable, UnknownNamesAreReportedNotFollowed) {
+    FrameSettings s;
+    EXPECT_EQ(findField("taillecadre")->maximum, 9999);
+    EXPECT_EQ(findField("tailecadre"), nullptr);
+    EXPECT_EQ(fieldValue(s, "tailecadre"), "");
+    EXPECT_EQ(setFieldValue(s, "tailecadre", "12"), QString::fromUtf8("champ inconnu : tailecadre"));
+    EXPECT_EQ(s, FrameSettings());
+    EXPECT_EQ(&fieldOf(&FrameSettings::lis2pos), findField("lis2pos"));
+    EXPECT_STREQ(fieldOf(&FrameSettings::repet).key, "repetion 3D");
+}
+
+} // namespace
