@@ -35,7 +35,8 @@ double medianMs(const std::function<void(int)>& run) {
     for (int i = 0; i < repeats(); ++i) {
         const auto start = std::chrono::steady_clock::now();
         run(i);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -57,7 +58,8 @@ const Change changes[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const Bitmap32 photo = makePhoto(6000, 4000);
 

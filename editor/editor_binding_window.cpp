@@ -30,23 +30,33 @@ namespace {
 // A radio group may show no item checked, which Qt's exclusive groups refuse.
 void checkItem(QButtonGroup* group, int id) {
     group->setExclusive(false);
-    for (QAbstractButton* b : group->buttons()) b->setChecked(group->id(b) == id);
+    for (QAbstractButton* b : group->buttons())
+        b->setChecked(group->id(b) == id);
     group->setExclusive(true);
 }
 
 void display(QSpinBox* w, int v) {
-    if (w->value() != v) w->setValue(v);
+    if (w->value() != v)
+        w->setValue(v);
 }
 void display(QSlider* w, int v) {
-    if (w->value() != v) w->setValue(v);
+    if (w->value() != v)
+        w->setValue(v);
 }
 void display(QLineEdit* w, const QString& v) {
     // Only a real change: setting the same text would move the caret while typing.
-    if (w->text() != v) w->setText(v);
+    if (w->text() != v)
+        w->setText(v);
 }
-void display(QAbstractButton* w, bool v) { w->setChecked(v); }
-void display(ColorCombo* w, TColor v) { w->setColor(v); }
-void displayIndex(QComboBox* w, int v) { w->setCurrentIndex(v); }
+void display(QAbstractButton* w, bool v) {
+    w->setChecked(v);
+}
+void display(ColorCombo* w, TColor v) {
+    w->setColor(v);
+}
+void displayIndex(QComboBox* w, int v) {
+    w->setCurrentIndex(v);
+}
 
 } // namespace
 
@@ -56,7 +66,8 @@ void TForm2::connectControls() {
     for (QSpinBox* s : findChildren<QSpinBox*>()) {
         const QString field = s->objectName();
         connect(s, &QSpinBox::valueChanged, this, [this, field](int v) {
-            if (showing_) return;
+            if (showing_)
+                return;
             session_.editSettings([&](FrameSettings& fs) { setFieldValue(fs, field, QString::number(v)); });
         });
     }
@@ -64,7 +75,8 @@ void TForm2::connectControls() {
     for (QLineEdit* e : {signature_, titre_, titre2_}) {
         const QString field = e->objectName();
         connect(e, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            if (showing_) return;
+            if (showing_)
+                return;
             session_.editSettings([&](FrameSettings& fs) { setFieldValue(fs, field, text); });
         });
     }
@@ -95,14 +107,16 @@ void TForm2::connectControls() {
             renderIfActive();
         });
     }
-    bool FrameSettings::*alignments[6] = {&FrameSettings::texteg,  &FrameSettings::textec,  &FrameSettings::texted,
-                                          &FrameSettings::texte2g, &FrameSettings::texte2c, &FrameSettings::texte2d};
+    bool FrameSettings::*alignments[6] = {&FrameSettings::texteg,  &FrameSettings::textec,
+                                          &FrameSettings::texted,  &FrameSettings::texte2g,
+                                          &FrameSettings::texte2c, &FrameSettings::texte2d};
     for (int i = 0; i < 6; ++i) {
         connect(align_[i], &QToolButton::clicked, this, [this, i, alignments] {
             // Exactly one button of the three is down.
             session_.editSettings([&](FrameSettings& s) {
                 const int first = i < 3 ? 0 : 3;
-                for (int j = first; j < first + 3; ++j) s.*alignments[j] = j == i;
+                for (int j = first; j < first + 3; ++j)
+                    s.*alignments[j] = j == i;
             });
             showSettings();
             renderIfActive();
@@ -115,23 +129,28 @@ void TForm2::connectControls() {
     connect(posexifGroup_, &QButtonGroup::idClicked, this, &TForm2::posexifClick);
     connect(aligntxt2Group_, &QButtonGroup::idClicked, this, &TForm2::aligntxt2Click);
     connect(ResamplerClassNamesList_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!showing_) ResamplerClassNamesListChange(i);
+        if (!showing_)
+            ResamplerClassNamesListChange(i);
     });
     for (QComboBox* list : {KernelClassNamesList_, KernelModeList_})
         connect(list, &QComboBox::currentIndexChanged, this, [this] {
-            if (!showing_) kernelListChange();
+            if (!showing_)
+                kernelListChange();
         });
-    for (int i = 0; i < 3; ++i) connect(fonts_[i], &QToolButton::clicked, this, [this, i] { fontClick(i); });
+    for (int i = 0; i < 3; ++i)
+        connect(fonts_[i], &QToolButton::clicked, this, [this, i] { fontClick(i); });
 
     connect(masquescale_, &QCheckBox::clicked, this, &TForm2::masquescaleClick);
     connect(select_, &QPushButton::clicked, this, &TForm2::selectClick);
     connect(maskeffectGroup_, &QButtonGroup::idClicked, this, [this](int item) {
         session_.editSettings([&](FrameSettings& s) { s.maskeffect = item; });
-        if (!session_.settings().motifpath.isEmpty() && editorActive()) dessine();
+        if (!session_.settings().motifpath.isEmpty() && editorActive())
+            dessine();
     });
     connect(alpha_, &QSlider::valueChanged, this, [this](int v) {
         session_.editSettings([&](FrameSettings& s) { s.alpha = v; });
-        if (!session_.settings().motifpath.isEmpty() && editorActive()) dessine();
+        if (!session_.settings().motifpath.isEmpty() && editorActive())
+            dessine();
     });
     connect(colormasque_, &ColorCombo::colorChanged, this, [this](TColor c) {
         if (!editorActive()) {
@@ -139,7 +158,8 @@ void TForm2::connectControls() {
             return;
         }
         bool reloaded = false;
-        if (runCommand(this, [&] { reloaded = session_.changeColormasque(c); }) && reloaded) dessine();
+        if (runCommand(this, [&] { reloaded = session_.changeColormasque(c); }) && reloaded)
+            dessine();
     });
 
     connect(pipcadre_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Cadre); });
@@ -149,9 +169,12 @@ void TForm2::connectControls() {
     connect(pipmasque_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Masque); });
     connect(ImgView321_, &PreviewWidget::pressed, this, [this](QPoint p) { ImgView321MouseDown(p); });
     connect(&session_, &Session::selectDownChanged, select_, &QPushButton::setChecked);
-    connect(&session_, &Session::masklayerChanged, this, [this] { ImgView321_->setMaskLayer(session_.masklayer()); });
-    connect(ImgView321_, &PreviewWidget::bandMoved, this, [this](const FloatRect& r) { session_.moveRubberBand(r); });
-    connect(ImgView321_, &PreviewWidget::bandPressed, this, [this](bool down) { session_.pressRubberBand(down); });
+    connect(&session_, &Session::masklayerChanged, this,
+            [this] { ImgView321_->setMaskLayer(session_.masklayer()); });
+    connect(ImgView321_, &PreviewWidget::bandMoved, this,
+            [this](const FloatRect& r) { session_.moveRubberBand(r); });
+    connect(ImgView321_, &PreviewWidget::bandPressed, this,
+            [this](bool down) { session_.pressRubberBand(down); });
 
     auto clicked = [this](const char* name, void (TForm2::*handler)()) {
         connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, handler);
@@ -162,7 +185,8 @@ void TForm2::connectControls() {
     clicked("JvXPButton5", &TForm2::JvXPButton5Click);
     connect(motifbrowse_, &QToolButton::clicked, this, [this] {
         const QString chosen = chooseFile(QString::fromUtf8("Ouvrir"), motifFilter_, QString(), false);
-        if (!chosen.isEmpty()) motifpath_->setText(chosen);
+        if (!chosen.isEmpty())
+            motifpath_->setText(chosen);
     });
 }
 
@@ -173,14 +197,17 @@ void TForm2::showSettings() {
     const QList<QButtonGroup*> groups = findChildren<QButtonGroup*>();
     std::vector<QSignalBlocker> blockers;
     blockers.reserve(size_t(widgets.size() + groups.size()));
-    for (QWidget* w : widgets) blockers.emplace_back(w);
-    for (QButtonGroup* g : groups) blockers.emplace_back(g);
+    for (QWidget* w : widgets)
+        blockers.emplace_back(w);
+    for (QButtonGroup* g : groups)
+        blockers.emplace_back(g);
 
     checkItem(typecadreGroup_, s.typecadre);
     checkItem(posexifGroup_, s.posexif);
     checkItem(aligntxt2Group_, s.aligntxt2);
     checkItem(maskeffectGroup_, s.maskeffect);
-    for (QSpinBox* w : findChildren<QSpinBox*>()) display(w, fieldValue(s, w->objectName()).toInt());
+    for (QSpinBox* w : findChildren<QSpinBox*>())
+        display(w, fieldValue(s, w->objectName()).toInt());
     display(intens_, s.intens);
     display(repet_, s.repet);
     display(alpha_, s.alpha);
@@ -197,7 +224,8 @@ void TForm2::showSettings() {
     display(ombreexterne_, s.ombreexterne);
     display(select_, session_.selectDown());
     const bool alignments[6] = {s.texteg, s.textec, s.texted, s.texte2g, s.texte2c, s.texte2d};
-    for (int i = 0; i < 6; ++i) display(align_[i], alignments[i]);
+    for (int i = 0; i < 6; ++i)
+        display(align_[i], alignments[i]);
     display(cadrecolor_, s.cadrecolor);
     display(lis1color_, s.lis1color);
     display(lis2color_, s.lis2color);
@@ -227,7 +255,8 @@ void TForm2::showControls() {
     ResamplerClassNamesList_->setEnabled(c.resamplerListEnabled);
     KernelClassNamesList_->setEnabled(c.kernelListsEnabled);
     KernelModeList_->setEnabled(c.kernelListsEnabled);
-    if (Sauvegarderlemotif1_) Sauvegarderlemotif1_->setEnabled(c.sauvegarderMotifEnabled);
+    if (Sauvegarderlemotif1_)
+        Sauvegarderlemotif1_->setEnabled(c.sauvegarderMotifEnabled);
     for (QWidget* w : std::initializer_list<QWidget*>{motifpath_, motiftext_, motifbrowse_})
         w->setVisible(c.motifpathVisible);
     motiftext_->setText(c.motiftextCaption);

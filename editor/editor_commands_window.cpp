@@ -40,13 +40,15 @@ void TForm2::cadrecolorChange(TColor color) {
 }
 
 void TForm2::motifpathChange(const QString& path) {
-    if (showing_) return;
+    if (showing_)
+        return;
     if (!editorActive()) {
         session_.editSettings([&](FrameSettings& s) { s.motifpath = path; });
         return;
     }
     bool loaded = false;
-    if (runCommand(this, [&] { loaded = session_.changeMotifpath(path); }) && loaded) dessine();
+    if (runCommand(this, [&] { loaded = session_.changeMotifpath(path); }) && loaded)
+        dessine();
 }
 
 void TForm2::infosexifsClick(bool on) {
@@ -60,11 +62,13 @@ void TForm2::posexifClick(int item) {
 }
 
 void TForm2::aligntxt2Click(int item) {
-    if (session_.changeAligntxt2(item)) renderIfActive();
+    if (session_.changeAligntxt2(item))
+        renderIfActive();
 }
 
 void TForm2::ResamplerClassNamesListChange(int index) {
-    if (!session_.controls().resamplerListEnabled) return;
+    if (!session_.controls().resamplerListEnabled)
+        return;
     session_.changeResampler(index);
     renderIfActive();
 }
@@ -75,7 +79,8 @@ void TForm2::kernelListChange() {
         s.KernelClassNamesList = kernel;
         s.KernelModeList = mode;
     });
-    if (kernelChangeRenders(session_.editor())) renderIfActive();
+    if (kernelChangeRenders(session_.editor()))
+        renderIfActive();
 }
 
 void TForm2::fontClick(int which) {
@@ -85,14 +90,20 @@ void TForm2::fontClick(int which) {
     const bool active = editorActive();
     const FontSettings current = session_.settings().*fonts[which];
     const std::optional<QFont> chosen = chooseFont(fontForDialog(current), fonts_[which]->toolTip());
-    if (!chosen) return;
+    if (!chosen)
+        return;
     session_.editSettings([&](FrameSettings& s) { s.*fonts[which] = fontFromDialog(current, *chosen); });
-    if (active) dessine();
+    if (active)
+        dessine();
 }
 
-void TForm2::taillemaxExit() { session_.setTaillemaxuser(taillemax_->value()); }
+void TForm2::taillemaxExit() {
+    session_.setTaillemaxuser(taillemax_->value());
+}
 
-void TForm2::releaseSelect() { session_.setSelectDown(false); }
+void TForm2::releaseSelect() {
+    session_.setSelectDown(false);
+}
 
 void TForm2::JvXPButton1Click() {
     releaseSelect();
@@ -103,7 +114,8 @@ void TForm2::JvXPButton6Click() {
     releaseSelect();
     session_.restoreTaillemaxuser();
     renderIfActive();
-    if (showCropWindow) showCropWindow();
+    if (showCropWindow)
+        showCropWindow();
     close();
 }
 
@@ -115,17 +127,23 @@ void TForm2::JvXPButton5Click() {
 void TForm2::JvXPButton2Click() {
     releaseSelect();
     dessine();
-    if (saveFramedPhoto) saveFramedPhoto();
+    if (saveFramedPhoto)
+        saveFramedPhoto();
 }
 
 // --- Pipettes ----------------------------------------------------------------
 
 Pipette TForm2::pipetteDown() const {
-    if (pipcadre_->isChecked()) return Pipette::Cadre;
-    if (piplis1_->isChecked()) return Pipette::Lis1;
-    if (piplis2_->isChecked()) return Pipette::Lis2;
-    if (piplis3_->isChecked()) return Pipette::Lis3;
-    if (pipmasque_->isChecked()) return Pipette::Masque;
+    if (pipcadre_->isChecked())
+        return Pipette::Cadre;
+    if (piplis1_->isChecked())
+        return Pipette::Lis1;
+    if (piplis2_->isChecked())
+        return Pipette::Lis2;
+    if (piplis3_->isChecked())
+        return Pipette::Lis3;
+    if (pipmasque_->isChecked())
+        return Pipette::Masque;
     return Pipette::None;
 }
 
@@ -133,7 +151,8 @@ void TForm2::pipetteClick(Pipette pipette) {
     QToolButton* buttons[] = {pipcadre_, piplis1_, piplis2_, piplis3_, pipmasque_};
     auto putDown = [&](QToolButton* down) {
         // One group, at most one down; a second click keeps it down.
-        for (QToolButton* b : buttons) b->setChecked(b == down);
+        for (QToolButton* b : buttons)
+            b->setChecked(b == down);
     };
     const FrameSettings& s = session_.settings();
     if (pipette == Pipette::Masque) {
@@ -150,18 +169,22 @@ void TForm2::pipetteClick(Pipette pipette) {
     }
     int cursor = crPipette;
     if (pipette == Pipette::Cadre)
-        cursor = s.isType(Motif) ? crMotif : (s.isType(Simple) || s.isType(Interne) || s.isType(Masque)) ? crPipette : 0;
+        cursor = s.isType(Motif)                                               ? crMotif
+                 : (s.isType(Simple) || s.isType(Interne) || s.isType(Masque)) ? crPipette
+                                                                               : 0;
     setPreviewCursor(cursor);
     releaseSelect();
-    putDown(pipette == Pipette::Cadre ? pipcadre_
+    putDown(pipette == Pipette::Cadre  ? pipcadre_
             : pipette == Pipette::Lis1 ? piplis1_
             : pipette == Pipette::Lis2 ? piplis2_
                                        : piplis3_);
-    if (s.isType(Masque)) dessine();
+    if (s.isType(Masque))
+        dessine();
 }
 
 void TForm2::ImgView321MouseDown(QPoint picturePoint) {
-    if (session_.selectDown()) return; // the rubber band has the mouse
+    if (session_.selectDown())
+        return; // the rubber band has the mouse
     session_.pickFromPreview(pipetteDown(), picturePoint);
     renderIfActive();
 }
@@ -170,7 +193,8 @@ void TForm2::masquescaleClick() {
     if (session_.changeMasquescale(masquescale_->isChecked())) {
         setPreviewCursor(0);
         if (!masquescale_->isChecked())
-            for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_}) b->setChecked(false);
+            for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_})
+                b->setChecked(false);
         dessine();
     }
     showSettings();
@@ -179,11 +203,14 @@ void TForm2::masquescaleClick() {
 void TForm2::selectClick() {
     if (session_.settings().motifpath.isEmpty() || !editorActive()) {
         select_->setChecked(session_.selectDown() && !session_.settings().motifpath.isEmpty());
-        if (session_.settings().motifpath.isEmpty()) releaseSelect();
+        if (session_.settings().motifpath.isEmpty())
+            releaseSelect();
         return;
     }
-    if (!session_.pressSelect()) return;
-    for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_}) b->setChecked(false);
+    if (!session_.pressSelect())
+        return;
+    for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_})
+        b->setChecked(false);
     setPreviewCursor(0);
     dessine();
 }
@@ -195,27 +222,32 @@ void TForm2::EnregistrerlesParamtres1Click() {
 }
 
 void TForm2::RechargerlesParamtres1Click() {
-    if (runCommand(this, [this] { session_.reloadParameters(); })) dessine();
+    if (runCommand(this, [this] { session_.reloadParameters(); }))
+        dessine();
 }
 
 void TForm2::ChargerunModle1Click() {
     const QString path =
         chooseFile(modeldialogs::openTitle, modeldialogs::openFilter, modeldialogs::modelExtension, false);
-    if (path.isEmpty()) return;
-    if (runCommand(this, [&] { session_.loadModel(path); })) dessine();
+    if (path.isEmpty())
+        return;
+    if (runCommand(this, [&] { session_.loadModel(path); }))
+        dessine();
 }
 
 void TForm2::EnregistrerlesParamtresentantqueModle1Click() {
     const QString path =
         chooseFile(modeldialogs::saveTitle, modeldialogs::saveFilter, modeldialogs::modelExtension, true);
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     runCommand(this, [&] { session_.saveModel(path); });
 }
 
 void TForm2::Sauvegarderlemotif1Click() {
     // A name typed without extension becomes a ".jpg", not a ".bdm.jpg".
     const QString path = chooseFile(modeldialogs::saveTitle, modeldialogs::patternFilter, ".jpg", true);
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     runCommand(this, [&] { session_.savePattern(path); });
 }
 
@@ -223,8 +255,10 @@ void TForm2::EnregistrerlaPhotoEncadreetsesParamtres1Click() {
     session_.setPhotoenregistree(false);
     releaseSelect();
     dessine();
-    if (saveFramedPhoto) saveFramedPhoto();
-    if (!session_.photoenregistree()) return; // cancelled or failed
+    if (saveFramedPhoto)
+        saveFramedPhoto();
+    if (!session_.photoenregistree())
+        return; // cancelled or failed
     runCommand(this, [this] { session_.savePhotoParameters(); });
 }
 

@@ -27,7 +27,9 @@
 namespace bordalys {
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -232,7 +234,8 @@ QWidget* TForm2::buildGeneralPanel() {
     piplis1_ = pipetteButton("piplis1", u("Pipette de la couleur du liseré 1"), panel);
     piplis2_ = pipetteButton("piplis2", u("Pipette de la couleur du liseré 2"), panel);
     piplis3_ = pipetteButton("piplis3", u("Pipette de la couleur du liseré 3"), panel);
-    for (QSpinBox* s : {lis1_, lis2_, lis3_}) s->setToolTip(u("0 = Pas de liseret"));
+    for (QSpinBox* s : {lis1_, lis2_, lis3_})
+        s->setToolTip(u("0 = Pas de liseret"));
     lis2pos_->setToolTip(u("Position du liseré 2 depuis le bord du cadre"));
     lis2pos_->setAccessibleName(u("Position du liseré 2"));
     lis1color_->setAccessibleName(u("Couleur du liseré 1"));
@@ -247,7 +250,8 @@ QWidget* TForm2::buildGeneralPanel() {
         caption->setWordWrap(true); // "Liseré 2 Taille / Position" on two lines
         lines->addWidget(caption, i, 0);
         lines->addWidget(widths[i], i, 1);
-        if (i == 1) lines->addWidget(lis2pos_, 1, 2);
+        if (i == 1)
+            lines->addWidget(lis2pos_, 1, 2);
         lines->addWidget(colours[i], i, 3);
         lines->addWidget(pipettes[i], i, 4);
     }
@@ -305,7 +309,8 @@ void TForm2::buildTextPanel(QWidget* content) {
     auto alignRow = [&](int first) {
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
-        for (int i = first; i < first + 3; ++i) row->addWidget(align_[i]);
+        for (int i = first; i < first + 3; ++i)
+            row->addWidget(align_[i]);
         return row;
     };
     textelis_ = check("textelis", u("Texte sur liseré 2"), content);

@@ -16,7 +16,8 @@ QImage solidTile(int side, TColor32 color) {
 void cadrecolorChange(EditorState& state, TColor color) {
     FrameSettings& s = state.settings;
     s.cadrecolor = color;
-    if (!s.isType(Masque)) s.motifpath.clear();
+    if (!s.isType(Masque))
+        s.motifpath.clear();
     s.couleurcadre32 = Color32(color);
     state.motifremp = solidTile(8, s.couleurcadre32);
 }
@@ -26,7 +27,8 @@ void typecadreChange(EditorState& state, int type, bool& selectDown) {
     EditorControls& c = state.controls;
     s.typecadre = type;
     const bool masque = type == Masque;
-    if (!masque) s.motifpath.clear();
+    if (!masque)
+        s.motifpath.clear();
 
     // The mask's automatic placement comes back whatever the type; only
     // "Masque" keeps its options usable. The selection button stays down for
@@ -59,7 +61,8 @@ void typecadreChange(EditorState& state, int type, bool& selectDown) {
     const bool withPicture = type == Motif || masque;
     c.sauvegarderMotifEnabled = withPicture;
     c.motifpathVisible = withPicture;
-    if (withPicture) c.motiftextCaption = type == Motif ? "Chemin du motif" : "Chemin du masque";
+    if (withPicture)
+        c.motiftextCaption = type == Motif ? "Chemin du motif" : "Chemin du masque";
 }
 
 void infosexifsChange(EditorState& state, bool on) {
@@ -71,7 +74,8 @@ bool aligntxt2Change(EditorState& state, int item) {
     state.settings.aligntxt2 = item;
     const bool fixed = item == 3;
     state.controls.postxt2Enabled = fixed;
-    if (!fixed) state.settings.postxt2 = 0;
+    if (!fixed)
+        state.settings.postxt2 = 0;
     return !fixed;
 }
 
@@ -92,8 +96,10 @@ bool kernelChangeRenders(const EditorState& state) {
 
 QString motifpathFilter(const QString& pictureFilter) {
     QStringList pieces = pictureFilter.split('|');
-    if (pieces.size() > 1) pieces[1] = "*.gif; " + pieces[1];
-    pieces << "Gifs(*.gif)" << "*.gif";
+    if (pieces.size() > 1)
+        pieces[1] = "*.gif; " + pieces[1];
+    pieces << "Gifs(*.gif)"
+           << "*.gif";
     return pieces.join('|');
 }
 
@@ -106,11 +112,15 @@ ColumnLayout ajustetaille(QSize genpanel, const int heights[4], QSize client, QS
     }
     const int bottom = top;
     int h = client.height();
-    if (h < bottom) h = bottom;
-    if (bottom + 80 < h) h = bottom + 80;
-    if (h < preview.height() + 80) h = preview.height() + 80;
+    if (h < bottom)
+        h = bottom;
+    if (bottom + 80 < h)
+        h = bottom + 80;
+    if (h < preview.height() + 80)
+        h = preview.height() + 80;
     int w = client.width();
-    if (w < genpanel.width() + preview.width() + 80) w = genpanel.width() + preview.width() + 80;
+    if (w < genpanel.width() + preview.width() + 80)
+        w = genpanel.width() + preview.width() + 80;
     l.client = QSize(w, h);
     return l;
 }

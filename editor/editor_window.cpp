@@ -1,9 +1,9 @@
 #include "editor/editor_window.h"
 
+#include "codecs/image_formats.h"
 #include "editor/editor_rules.h"
 #include "editor/folding_panel_widget.h"
 #include "editor/preview_widget.h"
-#include "codecs/image_formats.h"
 #include "image/numeric.h"
 #include "render/zoom.h"
 #include "session/session.h"
@@ -38,7 +38,9 @@
 namespace bordalys {
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // "text|pattern|text|pattern" as Qt's name filters.
 QStringList nameFilters(const QString& filter) {
@@ -80,7 +82,8 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     buildWeightPanel(panels_[1]->content());
     buildShadowPanel(panels_[2]->content());
     buildAdvancedPanel(panels_[3]->content());
-    for (FoldingPanel* p : panels_) p->expand();
+    for (FoldingPanel* p : panels_)
+        p->expand();
     column_->setFixedWidth(genSize.width());
 
     auto* zoomLabel = new QLabel("Zoom", central);
@@ -131,7 +134,8 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     motifFilter_ = motifpathFilter(imageDialogFilter());
     buildMenu();
     connectControls();
-    for (FoldingPanel* p : panels_) connect(p, &FoldingPanel::foldChanged, this, &TForm2::ajustetaille);
+    for (FoldingPanel* p : panels_)
+        connect(p, &FoldingPanel::foldChanged, this, &TForm2::ajustetaille);
     resize(1115, 812);
     foldAllPanels();
 
@@ -142,13 +146,16 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
         dialog.setDefaultSuffix(suffix.startsWith('.') ? suffix.mid(1) : suffix);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
         return dialog.selectedFiles().first();
     };
     chooseFont = [this](const QFont& initial, const QString& title) -> std::optional<QFont> {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, initial, this, title, QFontDialog::DontUseNativeDialog);
-        if (!ok) return std::nullopt;
+        const QFont chosen =
+            QFontDialog::getFont(&ok, initial, this, title, QFontDialog::DontUseNativeDialog);
+        if (!ok)
+            return std::nullopt;
         return chosen;
     };
 
@@ -160,20 +167,26 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     showControls();
 }
 
-QString TForm2::documentsFolder() const { return userDocumentsFolder(); }
-
-void TForm2::foldAllPanels() {
-    for (FoldingPanel* p : panels_) p->fold();
+QString TForm2::documentsFolder() const {
+    return userDocumentsFolder();
 }
 
-bool TForm2::editorActive() const { return isActiveWindow(); }
+void TForm2::foldAllPanels() {
+    for (FoldingPanel* p : panels_)
+        p->fold();
+}
+
+bool TForm2::editorActive() const {
+    return isActiveWindow();
+}
 
 void TForm2::dessine() {
     runCommand(this, [this] { session_.dessine(); });
 }
 
 void TForm2::renderIfActive() {
-    if (editorActive()) dessine();
+    if (editorActive())
+        dessine();
 }
 
 QSize TForm2::clientSize() const {
@@ -193,21 +206,26 @@ float TForm2::getzoomfactor() {
 void TForm2::zoomChange() {
     const float factor = getzoomfactor();
     const QSize p = session_.last().result.size();
-    ImgView321_->resize(std::max(1, roundHalfEven(factor * p.width())), std::max(1, roundHalfEven(factor * p.height())));
+    ImgView321_->resize(std::max(1, roundHalfEven(factor * p.width())),
+                        std::max(1, roundHalfEven(factor * p.height())));
     zoomfactor_ = factor;
 }
 
 void TForm2::ajustetaille() {
     int heights[4];
-    for (int i = 0; i < 4; ++i) heights[i] = panels_[i]->height();
-    const ColumnLayout l = bordalys::ajustetaille(genpanel_->size(), heights, clientSize(), ImgView321_->size());
-    for (int i = 0; i < 4; ++i) panels_[i]->move(0, l.tops[i]);
+    for (int i = 0; i < 4; ++i)
+        heights[i] = panels_[i]->height();
+    const ColumnLayout l =
+        bordalys::ajustetaille(genpanel_->size(), heights, clientSize(), ImgView321_->size());
+    for (int i = 0; i < 4; ++i)
+        panels_[i]->move(0, l.tops[i]);
     column_->setFixedHeight(l.tops[3] + heights[3]);
     // Never beyond the screen: there the scroll bars take over.
     QSize client = l.client;
     if (const QScreen* s = screen()) {
         const QSize room = s->availableGeometry().size() - QSize(0, menuBar()->sizeHint().height());
-        client = client.boundedTo(room).expandedTo(QSize(column_->width(), column_->height()).boundedTo(room));
+        client =
+            client.boundedTo(room).expandedTo(QSize(column_->width(), column_->height()).boundedTo(room));
     }
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
     const int room = client.height() - statusBar()->sizeHint().height();
@@ -217,7 +235,8 @@ void TForm2::ajustetaille() {
 
 void TForm2::showResult() {
     const RenderResult& r = session_.last();
-    for (int i = 0; i < 4 && i < r.status.size(); ++i) statusPanels_[i]->setText(r.status[i]);
+    for (int i = 0; i < 4 && i < r.status.size(); ++i)
+        statusPanels_[i]->setText(r.status[i]);
     const FrameSettings& s = session_.settings();
     ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
     showSwatch();
@@ -231,7 +250,9 @@ void TForm2::showSwatch() {
     PaintBox321_->setPixmap(swatch);
 }
 
-void TForm2::setPreviewCursor(int id) { ImgView321_->setCursor(programCursor(id)); }
+void TForm2::setPreviewCursor(int id) {
+    ImgView321_->setCursor(programCursor(id));
+}
 
 void TForm2::showEvent(QShowEvent* e) {
     session_.setEditorVisible(true);
@@ -263,12 +284,15 @@ void TForm2::buildMenu() {
          &TForm2::EnregistrerlaPhotoEncadreetsesParamtres1Click},
     };
     for (const auto& e : entries) {
-        if (QString(e.name) == "Sauvegarderlemotif1") fichier->addSeparator();
+        if (QString(e.name) == "Sauvegarderlemotif1")
+            fichier->addSeparator();
         QAction* a = fichier->addAction(u(e.caption), this, e.handler);
         a->setObjectName(e.name);
         // "Quitter" closes the editor only (the main window's ends the program).
-        if (QString(e.name) == "Quitter1") a->setMenuRole(QAction::NoRole);
-        if (QString(e.name) == "Sauvegarderlemotif1") Sauvegarderlemotif1_ = a;
+        if (QString(e.name) == "Quitter1")
+            a->setMenuRole(QAction::NoRole);
+        if (QString(e.name) == "Sauvegarderlemotif1")
+            Sauvegarderlemotif1_ = a;
     }
 }
 

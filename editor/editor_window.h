@@ -68,7 +68,8 @@ public:
     // The dialogs, replaceable by tests. A file chooser gets the title, the
     // filter ("text|pattern"), the default extension and whether it saves;
     // it returns the chosen path, empty when cancelled.
-    std::function<QString(const QString& title, const QString& filter, const QString& defaultSuffix, bool save)>
+    std::function<QString(const QString& title, const QString& filter, const QString& defaultSuffix,
+                          bool save)>
         chooseFile;
     std::function<std::optional<QFont>(const QFont& initial, const QString& title)> chooseFont;
 

@@ -17,8 +17,8 @@ public:
     static constexpr int panelWidth = 289;
 
     // expandName and foldName are the object names of the two buttons.
-    FoldingPanel(const QString& name, const QString& caption, const QString& expandName, const QString& foldName,
-                 int expandedHeight, QWidget* parent);
+    FoldingPanel(const QString& name, const QString& caption, const QString& expandName,
+                 const QString& foldName, int expandedHeight, QWidget* parent);
 
     QWidget* content() const { return content_; }
     bool folded() const { return folded_; }

@@ -10,18 +10,21 @@ QPoint clampToPicture(QPoint p, QSize picture) {
 }
 
 TColor32 samplePixel(const Bitmap32& picture, QPoint p) {
-    if (picture.empty()) return 0;
+    if (picture.empty())
+        return 0;
     const QPoint q = clampToPicture(p, picture.size());
     return picture.pixel(q.x(), q.y());
 }
 
 QImage patternTileAt(const Bitmap32& picture, QPoint p, int side) {
-    if (side <= 0 || picture.empty()) return QImage();
+    if (side <= 0 || picture.empty())
+        return QImage();
     QImage tile(side, side, QImage::Format_RGB32);
     const QPoint from = clampToPicture(p, picture.size());
     for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<TColor32*>(tile.scanLine(y));
-        for (int x = 0; x < side; ++x) row[x] = samplePixel(picture, from + QPoint(x, y)) | 0xFF000000u;
+        for (int x = 0; x < side; ++x)
+            row[x] = samplePixel(picture, from + QPoint(x, y)) | 0xFF000000u;
     }
     return tile;
 }
@@ -34,7 +37,8 @@ QImage colourTileAt(const Bitmap32& picture, QPoint p, int side) {
         auto* row = reinterpret_cast<TColor32*>(tile.scanLine(y));
         for (int x = 0; x < 8; ++x) {
             // Nearest pixel of the square stretched onto pw x ph.
-            const QPoint inSquare(int(int64_t(x) * std::max(side, 1) / pw), int(int64_t(y) * std::max(side, 1) / ph));
+            const QPoint inSquare(int(int64_t(x) * std::max(side, 1) / pw),
+                                  int(int64_t(y) * std::max(side, 1) / ph));
             row[x] = samplePixel(picture, from + inSquare) | 0xFF000000u;
         }
     }

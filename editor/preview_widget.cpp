@@ -34,7 +34,8 @@ void PreviewWidget::setPicture(const Bitmap32& picture, int resampler, int kerne
 }
 
 double PreviewWidget::scale() const {
-    if (picture_.empty()) return 1.0;
+    if (picture_.empty())
+        return 1.0;
     return std::min({1.0, double(width()) / picture_.width(), double(height()) / picture_.height()});
 }
 
@@ -51,7 +52,8 @@ QPoint PreviewWidget::toPicture(QPoint viewPoint) const {
 
 const QImage& PreviewWidget::displayed() {
     const double s = scale();
-    const QSize size(std::max(1, roundHalfEven(picture_.width() * s)), std::max(1, roundHalfEven(picture_.height() * s)));
+    const QSize size(std::max(1, roundHalfEven(picture_.width() * s)),
+                     std::max(1, roundHalfEven(picture_.height() * s)));
     if (picture_.empty()) {
         display_ = QImage();
     } else if (size == picture_.size()) {
@@ -73,7 +75,8 @@ const QImage& PreviewWidget::displayed() {
 void PreviewWidget::setMaskLayer(const MaskLayer& layer) {
     const bool overlayChanged = layer.visible != layer_.visible || layer.visible;
     layer_ = layer;
-    if (overlayChanged) setPicture(picture_, resampler_, kernel_, mode_);
+    if (overlayChanged)
+        setPicture(picture_, resampler_, kernel_, mode_);
     setCursor(layer_.rubberband.active ? programCursor(layer_.rubberband.cursor) : cursor());
     update();
 }
@@ -87,20 +90,24 @@ QRectF PreviewWidget::bandInView() const {
 
 PreviewWidget::Grip PreviewWidget::gripAt(QPointF p) const {
     Grip g;
-    if (!layer_.rubberband.active) return g;
+    if (!layer_.rubberband.active)
+        return g;
     constexpr double reach = 5.0;
     const QRectF band = bandInView();
-    if (!band.adjusted(-reach, -reach, reach, reach).contains(p)) return g;
+    if (!band.adjusted(-reach, -reach, reach, reach).contains(p))
+        return g;
     g.left = std::abs(p.x() - band.left()) <= reach;
     g.right = !g.left && std::abs(p.x() - band.right()) <= reach;
     g.top = std::abs(p.y() - band.top()) <= reach;
     g.bottom = !g.top && std::abs(p.y() - band.bottom()) <= reach;
-    if (!g.any()) g = {true, true, true, true}; // inside: the whole band moves
+    if (!g.any())
+        g = {true, true, true, true}; // inside: the whole band moves
     return g;
 }
 
 void PreviewWidget::paintEvent(QPaintEvent*) {
-    if (picture_.empty()) return;
+    if (picture_.empty())
+        return;
     QPainter painter(this);
     const QImage& image = displayed();
     const QPointF o = offset();
@@ -115,7 +122,8 @@ void PreviewWidget::paintEvent(QPaintEvent*) {
         for (double fx : {0.0, 0.5, 1.0})
             for (double fy : {0.0, 0.5, 1.0})
                 if (fx != 0.5 || fy != 0.5)
-                    painter.drawRect(QRectF(band.left() + fx * band.width() - 3, band.top() + fy * band.height() - 3, 6, 6));
+                    painter.drawRect(QRectF(band.left() + fx * band.width() - 3,
+                                            band.top() + fy * band.height() - 3, 6, 6));
     }
 }
 
@@ -133,23 +141,31 @@ void PreviewWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void PreviewWidget::mouseMoveEvent(QMouseEvent* e) {
-    if (!dragging_.any()) return QWidget::mouseMoveEvent(e);
+    if (!dragging_.any())
+        return QWidget::mouseMoveEvent(e);
     const double s = scale();
     const float dx = float((e->position().x() - dragFrom_.x()) / s);
     const float dy = float((e->position().y() - dragFrom_.y()) / s);
     FloatRect r = dragStart_;
-    if (dragging_.left) r.Left += dx;
-    if (dragging_.right) r.Right += dx;
-    if (dragging_.top) r.Top += dy;
-    if (dragging_.bottom) r.Bottom += dy;
+    if (dragging_.left)
+        r.Left += dx;
+    if (dragging_.right)
+        r.Right += dx;
+    if (dragging_.top)
+        r.Top += dy;
+    if (dragging_.bottom)
+        r.Bottom += dy;
     // At least one pixel each way.
-    if (r.Right - r.Left < 1) dragging_.left ? r.Left = r.Right - 1 : r.Right = r.Left + 1;
-    if (r.Bottom - r.Top < 1) dragging_.top ? r.Top = r.Bottom - 1 : r.Bottom = r.Top + 1;
+    if (r.Right - r.Left < 1)
+        dragging_.left ? r.Left = r.Right - 1 : r.Right = r.Left + 1;
+    if (r.Bottom - r.Top < 1)
+        dragging_.top ? r.Top = r.Bottom - 1 : r.Bottom = r.Top + 1;
     emit bandMoved(r);
 }
 
 void PreviewWidget::mouseReleaseEvent(QMouseEvent* e) {
-    if (!dragging_.any()) return QWidget::mouseReleaseEvent(e);
+    if (!dragging_.any())
+        return QWidget::mouseReleaseEvent(e);
     dragging_ = Grip();
     emit bandPressed(false);
 }

@@ -22,7 +22,8 @@ Bitmap32 ScaledPhotoCache::stretched(const Bitmap32& photo, QSize size, const TC
     Bitmap32 out(size.width(), size.height());
     resampler.stretch(out, out.boundsRect(), photo);
     ++stretchesMade_;
-    if (stretched_.size() == kept) stretched_.erase(stretched_.begin());
+    if (stretched_.size() == kept)
+        stretched_.erase(stretched_.begin());
     stretched_.push_back({key, size, {choice[0], choice[1], choice[2]}, out});
     return out;
 }

@@ -22,7 +22,8 @@ public:
     // kernel, mode) = `choice`. The photo is known by its pixels' identity
     // (QImage::cacheKey, never given twice in a run, and new at every write),
     // so a photo changed in any way is a new one; the photo itself is not held.
-    Bitmap32 stretched(const Bitmap32& photo, QSize size, const TCustomResampler& resampler, const int choice[3]);
+    Bitmap32 stretched(const Bitmap32& photo, QSize size, const TCustomResampler& resampler,
+                       const int choice[3]);
     // The blurred band of "Image Flou  ": the photo's plain stretch to `size`,
     // blurred with radius 4.
     QImage blurred(const Bitmap32& photo, QSize size);

@@ -23,7 +23,8 @@ void Session::changeFrameType(int type) {
     // the band, the band in front; otherwise the band is hidden, at the back.
     MaskLayer layer = masklayer_;
     const bool placing = type == Masque && selectDown_;
-    if (placing) layer.location = layer.rubberband.location;
+    if (placing)
+        layer.location = layer.rubberband.location;
     layer.rubberband.active = placing;
     layer.rubberband.atFront = placing;
     setMasklayer(layer);
@@ -49,9 +50,11 @@ void Session::changeResampler(int index) {
 
 bool Session::changeMotifpath(const QString& path) {
     editSettings([&](FrameSettings& s) { s.motifpath = path; });
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
     const FrameSettings& s = editor_.settings;
-    if (s.isType(Motif)) motifimage_ = DoLoadBrush(path);
+    if (s.isType(Motif))
+        motifimage_ = DoLoadBrush(path);
     if (s.isType(Masque)) {
         MaskLayer layer = masklayer_;
         DoloadMasque(layer, path, s.colormasque);
@@ -63,7 +66,8 @@ bool Session::changeMotifpath(const QString& path) {
 bool Session::changeColormasque(TColor color) {
     editSettings([&](FrameSettings& s) { s.colormasque = color; });
     const FrameSettings& s = editor_.settings;
-    if (s.motifpath.isEmpty()) return false;
+    if (s.motifpath.isEmpty())
+        return false;
     MaskLayer layer = masklayer_;
     DoloadMasque(layer, s.motifpath, color);
     setMasklayer(layer);
@@ -85,7 +89,8 @@ bool Session::pressSelect() {
 }
 
 void Session::mergeMaskIntoPreview() {
-    if (last_.result.empty()) return;
+    if (last_.result.empty())
+        return;
     MaskLayer layer = masklayer_;
     FrameSettings s = editor_.settings;
     layer.rubberband.active = false;
@@ -107,8 +112,10 @@ void Session::moveRubberBand(const FloatRect& location) {
 
 void Session::pressRubberBand(bool down) {
     MaskLayer layer = masklayer_;
-    if (down) LayerMouseDown(layer.rubberband);
-    else LayerMouseUp(layer.rubberband);
+    if (down)
+        LayerMouseDown(layer.rubberband);
+    else
+        LayerMouseUp(layer.rubberband);
     setMasklayer(layer);
 }
 
@@ -117,7 +124,8 @@ bool Session::changeMasquescale(bool checked) {
     bool select = selectDown_;
     editEditor([&](EditorState& state) {
         state.settings.masquescale = checked || !maskFile;
-        if (!maskFile) return;
+        if (!maskFile)
+            return;
         select = !checked;
         state.controls.selectEnabled = !checked;
     });
@@ -125,7 +133,8 @@ bool Session::changeMasquescale(bool checked) {
         // Free placement starts from where the mask lies; automatic placement
         // hides the band.
         MaskLayer layer = masklayer_;
-        if (!checked) layer.rubberband.location = layer.location;
+        if (!checked)
+            layer.rubberband.location = layer.location;
         layer.rubberband.active = !checked;
         layer.rubberband.atFront = !checked;
         setMasklayer(layer);
@@ -136,13 +145,15 @@ bool Session::changeMasquescale(bool checked) {
 
 void Session::pickFromPreview(Pipette pipette, QPoint p) {
     const Bitmap32& picture = last_.result;
-    if (picture.empty() || pipette == Pipette::None) return;
+    if (picture.empty() || pipette == Pipette::None)
+        return;
     const TColor32 pixel = samplePixel(picture, p);
     editEditor([&](EditorState& state) {
         FrameSettings& s = state.settings;
         switch (pipette) {
         case Pipette::Cadre:
-            if (!s.isType(Masque)) s.motifpath.clear();
+            if (!s.isType(Masque))
+                s.motifpath.clear();
             if (s.isType(Motif)) {
                 state.motifremp = patternTileAt(picture, p, s.taillecadre);
             } else if (s.isType(Simple) || s.isType(Masque)) {
@@ -150,15 +161,24 @@ void Session::pickFromPreview(Pipette pipette, QPoint p) {
                 s.couleurcadre32 = pixel;
             }
             break;
-        case Pipette::Lis1: s.lis1color = WinColor(pixel); break;
-        case Pipette::Lis2: s.lis2color = WinColor(pixel); break;
-        case Pipette::Lis3: s.lis3color = WinColor(pixel); break;
-        case Pipette::Masque: break;
-        case Pipette::None: break;
+        case Pipette::Lis1:
+            s.lis1color = WinColor(pixel);
+            break;
+        case Pipette::Lis2:
+            s.lis2color = WinColor(pixel);
+            break;
+        case Pipette::Lis3:
+            s.lis3color = WinColor(pixel);
+            break;
+        case Pipette::Masque:
+            break;
+        case Pipette::None:
+            break;
         }
     });
     // The transparent colour reads the mask picture again with it.
-    if (pipette == Pipette::Masque && editor_.settings.isType(Masque)) changeColormasque(WinColor(pixel));
+    if (pipette == Pipette::Masque && editor_.settings.isType(Masque))
+        changeColormasque(WinColor(pixel));
 }
 
 } // namespace bordalys

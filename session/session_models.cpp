@@ -17,8 +17,10 @@ void Session::adoptEditorState(EditorState state) {
     const bool settingsDiffer = !(state.settings == editor_.settings);
     const bool controlsDiffer = !(state.controls == editor_.controls);
     editor_ = std::move(state);
-    if (settingsDiffer) emit settingsChanged();
-    if (controlsDiffer) emit controlsChanged();
+    if (settingsDiffer)
+        emit settingsChanged();
+    if (controlsDiffer)
+        emit controlsChanged();
 }
 
 void Session::applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load) {
@@ -53,7 +55,8 @@ void Session::loadModel(const QString& path) {
 
 void Session::saveSetTo(const QString& path, const QString& patternPath) {
     const FrameSettings written = saveModelFile(path, editor_.settings, editor_.motifremp, patternPath);
-    if (written.motifpath == editor_.settings.motifpath) return;
+    if (written.motifpath == editor_.settings.motifpath)
+        return;
     // The set now names the pattern file just written, as the model does.
     Bitmap32 pattern = patternPictureFor(written, motifimage_);
     motifimage_ = std::move(pattern);

@@ -11,9 +11,13 @@
 
 namespace bordalys {
 
-QString perPhotoFileName(const QString& photoPath) { return changeFileExt(photoPath, ".bdc"); }
+QString perPhotoFileName(const QString& photoPath) {
+    return changeFileExt(photoPath, ".bdc");
+}
 
-QString patternFileName(const QString& modelOrPhotoPath) { return changeFileExt(modelOrPhotoPath, "_motif.jpg"); }
+QString patternFileName(const QString& modelOrPhotoPath) {
+    return changeFileExt(modelOrPhotoPath, "_motif.jpg");
+}
 
 QString withModelExtension(const QString& chosenName) {
     return extractFileExt(chosenName).toLower() == modeldialogs::modelExtension
@@ -45,7 +49,8 @@ void loadModelFile(const QString& path, EditorState& state, const LoadHooks& hoo
 
 bool chargevaleursphoto(const QString& photoPath, EditorState& state, const LoadHooks& hooks) {
     const QString own = perPhotoFileName(photoPath);
-    if (!QFileInfo(own).isFile()) return false;
+    if (!QFileInfo(own).isFile())
+        return false;
     chargevaleurs(IniStorage(own), state, hooks);
     return true;
 }

@@ -21,7 +21,8 @@ void runInBackground(const std::function<void()>& work) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     thread->wait();
     delete thread;
-    if (failure) std::rethrow_exception(failure);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace bordalys

@@ -5,7 +5,9 @@
 #include <QMap>
 #include <QPixmap>
 
-static void initProgramResources() { Q_INIT_RESOURCE(resources); }
+static void initProgramResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace bordalys {
 namespace {

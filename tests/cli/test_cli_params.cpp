@@ -59,7 +59,8 @@ TEST(CliParams, FrameSavesTheParametersBesideTheSourceOnlyAfterASave) {
 TEST(CliParams, APatternModelWithoutPictureGetsItsPatternFile) {
     QTemporaryDir dir;
     const QString model = dir.filePath("bois.bdm");
-    const CliRun r = runCli({"model", "--out", model, "--set", "typecadre=2", "--set", "couleurcadre32=4280295456"});
+    const CliRun r =
+        runCli({"model", "--out", model, "--set", "typecadre=2", "--set", "couleurcadre32=4280295456"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QString pattern = dir.filePath("bois_motif.jpg");
     EXPECT_TRUE(r.out.contains("pattern: " + pattern)) << r.out.toStdString();

@@ -35,7 +35,8 @@ struct EditorFixture : ::testing::Test {
         QImage img(width, height, QImage::Format_ARGB32);
         img.fill(0xFF336699);
         for (int y = 0; y < height; ++y)
-            for (int x = width / 2; x < width; ++x) img.setPixel(x, y, 0xFFCC8844);
+            for (int x = width / 2; x < width; ++x)
+                img.setPixel(x, y, 0xFFCC8844);
         const QString path = dir.filePath(name);
         img.save(path);
         return path;

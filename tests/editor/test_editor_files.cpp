@@ -3,11 +3,15 @@
 
 #include "editor_fixture.h"
 
+#include "app/main_window.h"
+#include "widgets/picture_open_dialog.h"
+
 #include "editor/preview_widget.h"
 #include "output/save_framed.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -74,6 +78,38 @@ TEST(QtTranslations, QtsOwnTextsAreFrench) {
     QCoreApplication::installTranslator(&translator);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
     QCoreApplication::removeTranslator(&translator);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureOpenDialog, PreviewsTheSelectedPictureInQtsOwnDialog) {
+    QTemporaryDir dir;
+    QImage picture(800, 400, QImage::Format_RGB32);
+    picture.fill(0xFF2266AA);
+    ASSERT_TRUE(picture.save(dir.filePath("a.png")));
+    QFile text(dir.filePath("b.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    PictureOpenDialog dialog(nullptr, "Ouvrir", {"Images (*.png)"});
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    dialog.showPreview(dir.filePath("a.png"));
+    EXPECT_EQ(dialog.preview()->pixmap().size(), QSize(200, 100));
+    dialog.showPreview(dir.filePath("b.png"));
+    EXPECT_TRUE(dialog.preview()->pixmap().isNull());
+    EXPECT_EQ(dialog.preview()->text(), QString::fromUtf8("Pas d'aperçu"));
+}
+
+TEST(Windows, OnlyTheMainWindowKeepsTheProgramRunning) {
+    Session session;
+    Windows w = createWindows(session);
+    for (QWidget* window : w.creationOrder)
+        EXPECT_EQ(window->testAttribute(Qt::WA_QuitOnClose), window == w.main)
+            << window->windowTitle().toStdString();
+    for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
+        delete *it;
 }
 
 } // namespace

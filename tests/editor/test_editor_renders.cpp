@@ -23,7 +23,9 @@ struct Step {
     int renders;
 };
 
-void clickItem(EditorFixture& f, const char* item) { f.click(item); }
+void clickItem(EditorFixture& f, const char* item) {
+    f.click(item);
+}
 
 const std::vector<Step>& steps() {
     static const std::vector<Step> table{
@@ -50,21 +52,35 @@ const std::vector<Step>& steps() {
         {"aligntxt2 Position fixe", [](EditorFixture& f) { clickItem(f, "aligntxt23"); }, 0},
         {"typecadre", [](EditorFixture& f) { clickItem(f, "typecadre3"); }, 1},
         {"cadrecolor", [](EditorFixture& f) { f.child<ColorCombo>("cadrecolor")->setColor(0x0000FF); }, 1},
-        {"ResamplerClassNamesList", [](EditorFixture& f) { f.child<QComboBox>("ResamplerClassNamesList")->setCurrentIndex(1); }, 1},
-        {"kernel lists while another resampler is chosen", [](EditorFixture& f) { f.child<QComboBox>("KernelModeList")->setCurrentIndex(2); }, 0},
-        {"ResamplerClassNamesList back to the kernel resampler", [](EditorFixture& f) { f.child<QComboBox>("ResamplerClassNamesList")->setCurrentIndex(3); }, 1},
-        {"KernelClassNamesList", [](EditorFixture& f) { f.child<QComboBox>("KernelClassNamesList")->setCurrentIndex(2); }, 1},
-        {"KernelModeList", [](EditorFixture& f) { f.child<QComboBox>("KernelModeList")->setCurrentIndex(1); }, 1},
-        {"titrefont", [](EditorFixture& f) {
-             f.editor.chooseFont = [](const QFont& initial, const QString&) { QFont b = initial; b.setBold(true); return std::optional<QFont>(b); };
+        {"ResamplerClassNamesList",
+         [](EditorFixture& f) { f.child<QComboBox>("ResamplerClassNamesList")->setCurrentIndex(1); }, 1},
+        {"kernel lists while another resampler is chosen",
+         [](EditorFixture& f) { f.child<QComboBox>("KernelModeList")->setCurrentIndex(2); }, 0},
+        {"ResamplerClassNamesList back to the kernel resampler",
+         [](EditorFixture& f) { f.child<QComboBox>("ResamplerClassNamesList")->setCurrentIndex(3); }, 1},
+        {"KernelClassNamesList",
+         [](EditorFixture& f) { f.child<QComboBox>("KernelClassNamesList")->setCurrentIndex(2); }, 1},
+        {"KernelModeList", [](EditorFixture& f) { f.child<QComboBox>("KernelModeList")->setCurrentIndex(1); },
+         1},
+        {"titrefont",
+         [](EditorFixture& f) {
+             f.editor.chooseFont = [](const QFont& initial, const QString&) {
+                 QFont b = initial;
+                 b.setBold(true);
+                 return std::optional<QFont>(b);
+             };
              clickItem(f, "titrefont");
-         }, 1},
-        {"signaturefont cancelled", [](EditorFixture& f) {
+         },
+         1},
+        {"signaturefont cancelled",
+         [](EditorFixture& f) {
              f.editor.chooseFont = [](const QFont&, const QString&) { return std::optional<QFont>(); };
              clickItem(f, "signaturefont");
-         }, 0},
+         },
+         0},
         {"Re-dessiner", [](EditorFixture& f) { clickItem(f, "JvXPButton1"); }, 1},
-        {"motifpath naming no file", [](EditorFixture& f) { f.child<QLineEdit>("motifpath")->setText(f.dir.filePath("absent.png")); }, 0},
+        {"motifpath naming no file",
+         [](EditorFixture& f) { f.child<QLineEdit>("motifpath")->setText(f.dir.filePath("absent.png")); }, 0},
         {"zoom", [](EditorFixture& f) { f.child<QComboBox>("zoom")->setCurrentText("50%"); }, 0},
     };
     return table;
@@ -79,8 +95,8 @@ TEST_F(EditorFixture, EachChangeOfTheListRendersOnceAndOnlyThose) {
 }
 
 TEST_F(EditorFixture, FieldsWithoutHandlerChangeTheSettingsAndWaitForTheNextRender) {
-    const char* spins[] = {"taillemax", "taillecadre", "supl", "lis1", "lis2", "lis2pos", "lis3",
-                           "tailleombre", "tailleko", "postxt2"};
+    const char* spins[] = {"taillemax", "taillecadre", "supl",        "lis1",     "lis2",
+                           "lis2pos",   "lis3",        "tailleombre", "tailleko", "postxt2"};
     for (const char* name : spins) {
         auto* spin = child<QSpinBox>(name);
         spin->setEnabled(true);

@@ -12,7 +12,8 @@ namespace {
 TEST(Ajustetaille, PanelsStackUnderGenpanelAndTheWindowFitsTheColumnAndThePreview) {
     const int folded[4] = {17, 17, 17, 17};
     ColumnLayout l = ajustetaille({313, 583}, folded, {1115, 812}, {560, 440});
-    EXPECT_EQ((std::vector<int>{l.tops[0], l.tops[1], l.tops[2], l.tops[3]}), (std::vector<int>{583, 600, 617, 634}));
+    EXPECT_EQ((std::vector<int>{l.tops[0], l.tops[1], l.tops[2], l.tops[3]}),
+              (std::vector<int>{583, 600, 617, 634}));
     EXPECT_EQ(l.client, QSize(1115, 651 + 80)) << "never more than 80 below the column";
 
     const int avance[4] = {17, 17, 17, 161};

@@ -23,7 +23,9 @@ using namespace editor_test;
 
 namespace {
 
-QString accessibleName(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
+QString accessibleName(QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+}
 
 TEST_F(EditorFixture, EveryControlHasAnAccessibleNameAndTheFieldsTheirCaptions) {
     for (QWidget* w : editor.findChildren<QWidget*>()) {
@@ -31,7 +33,8 @@ TEST_F(EditorFixture, EveryControlHasAnAccessibleNameAndTheFieldsTheirCaptions) 
                              qobject_cast<QComboBox*>(w) || qobject_cast<QSlider*>(w) ||
                              (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
                               !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
-        if (w->objectName().startsWith("qt_")) continue; // Qt's own, inside its widgets
+        if (w->objectName().startsWith("qt_"))
+            continue; // Qt's own, inside its widgets
         if (qobject_cast<QComboBox*>(w)) {
             // On this system a combo box tells its current item as its name;
             // its label names it through the accessible name and its buddy.
@@ -45,13 +48,24 @@ TEST_F(EditorFixture, EveryControlHasAnAccessibleNameAndTheFieldsTheirCaptions) 
     }
     const struct {
         const char *field, *name;
-    } named[] = {{"taillecadre", "Largeur du Cadre"}, {"taillemax", "Hauteur/Largeur Maxi Image"},
-                 {"supl", "Marge supplémentaire en bas"}, {"lis1", "Liseré 1"}, {"tailleombre", "épaisseur"},
-                 {"tailleko", "Taille en Ko Maxi."}, {"cadrecolor", "Couleur du Cadre"},
-                 {"colormasque", "Couleur de transparence"}, {"ombrecolor", "couleur"}, {"alpha", "Opacité"},
-                 {"intens", "Intensité de l'effet"}, {"repet", "Répétion Motif"}, {"signature", "Signature"},
-                 {"ResamplerClassNamesList", "Filtre"}, {"zoom", "Zoom"}, {"troisd", "Effet 3D"},
-                 {"select", "Selection"}, {"JvXPButton2", "Enregistrer la Photo Encadrée"}};
+    } named[] = {{"taillecadre", "Largeur du Cadre"},
+                 {"taillemax", "Hauteur/Largeur Maxi Image"},
+                 {"supl", "Marge supplémentaire en bas"},
+                 {"lis1", "Liseré 1"},
+                 {"tailleombre", "épaisseur"},
+                 {"tailleko", "Taille en Ko Maxi."},
+                 {"cadrecolor", "Couleur du Cadre"},
+                 {"colormasque", "Couleur de transparence"},
+                 {"ombrecolor", "couleur"},
+                 {"alpha", "Opacité"},
+                 {"intens", "Intensité de l'effet"},
+                 {"repet", "Répétion Motif"},
+                 {"signature", "Signature"},
+                 {"ResamplerClassNamesList", "Filtre"},
+                 {"zoom", "Zoom"},
+                 {"troisd", "Effet 3D"},
+                 {"select", "Selection"},
+                 {"JvXPButton2", "Enregistrer la Photo Encadrée"}};
     for (const auto& n : named) {
         QWidget* w = child<QWidget>(n.field);
         const QString name = qobject_cast<QComboBox*>(w) ? w->accessibleName() : accessibleName(w);
@@ -69,17 +83,17 @@ TEST_F(EditorFixture, TheMenuHoldsItsEntriesInOrder) {
     QStringList captions;
     for (QAction* a : fichier->actions())
         captions << (a->isSeparator() ? QString("|") : a->text());
-    EXPECT_EQ(captions, (QStringList{"Enregistrer les Paramètres", "Recharger les Paramètres.", "Charger un Modèle",
-                                     "Enregistrer les Paramètres en tant que Modèle", "Quitter", "|",
-                                     "Sauvegarder le motif", "Enregistrer la Photo Encadrée",
+    EXPECT_EQ(captions, (QStringList{"Enregistrer les Paramètres", "Recharger les Paramètres.",
+                                     "Charger un Modèle", "Enregistrer les Paramètres en tant que Modèle",
+                                     "Quitter", "|", "Sauvegarder le motif", "Enregistrer la Photo Encadrée",
                                      "Enregistrer la Photo Encadrée et ses Paramètres"}));
 }
 
 TEST_F(EditorFixture, TheFrameTypeRulesTheOtherControls) {
     const struct {
         int type;
-        bool ombreexterneEnabled, ombreexterneChecked, cadrecolorEnabled, troisdEnabled, suplEnabled, masqueopt,
-            picture;
+        bool ombreexterneEnabled, ombreexterneChecked, cadrecolorEnabled, troisdEnabled, suplEnabled,
+            masqueopt, picture;
         const char* caption;
     } rules[] = {
         {ImageFlou, false, true, false, false, false, false, false, nullptr},
@@ -104,7 +118,8 @@ TEST_F(EditorFixture, TheFrameTypeRulesTheOtherControls) {
         if (r.caption) {
             EXPECT_EQ(child<QLabel>("motiftext")->text(), r.caption) << r.type;
         }
-        EXPECT_EQ(session.settings().motifpath.isEmpty(), r.type != Masque) << "emptied off Masque " << r.type;
+        EXPECT_EQ(session.settings().motifpath.isEmpty(), r.type != Masque)
+            << "emptied off Masque " << r.type;
     }
     EXPECT_EQ(child<QSpinBox>("supl")->value(), 0) << "Image Flou set it to 0, Simple kept it";
 }
@@ -147,7 +162,8 @@ TEST_F(EditorFixture, FoldingPanelsStackUnderGenpanel) {
     const int gen = child<QWidget>("genpanel")->height();
     const char* panels[] = {"txtpanel", "kopanel", "ombrepanel", "avancepanel"};
     click("plus");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(child<QWidget>(panels[i])->y(), gen + 17 * i) << panels[i];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(child<QWidget>(panels[i])->y(), gen + 17 * i) << panels[i];
     EXPECT_FALSE(child<QWidget>("plus")->isVisible());
     EXPECT_TRUE(child<QWidget>("moins")->isVisible());
     EXPECT_GE(child<QWidget>("avancepanel")->height(), 161);
@@ -192,7 +208,8 @@ TEST_F(EditorFixture, PipettesTakeExactlyWhatLiesUnderTheClick) {
 TEST_F(EditorFixture, AClickWhileTheMaskIsPlacedByHandTakesNothing) {
     QImage mask(50, 50, QImage::Format_RGB32);
     mask.fill(Qt::white);
-    for (int i = 0; i < 50; ++i) mask.setPixel(i, i, 0xFF000000);
+    for (int i = 0; i < 50; ++i)
+        mask.setPixel(i, i, 0xFF000000);
     ASSERT_TRUE(mask.save(dir.filePath("masque.png")));
     click("typecadre4");
     child<QLineEdit>("motifpath")->setText(dir.filePath("masque.png"));

@@ -32,14 +32,34 @@ const Change changes[] = {
     {"line 2 colour", [](FrameSettings& s) { s.lis2color = 0x00FF00; }, false},
     {"shadow colour", [](FrameSettings& s) { s.ombrecolor = 0x0000FF; }, false},
     {"external shadow", [](FrameSettings& s) { s.ombreexterne = true; }, false},
-    {"left shadow", [](FrameSettings& s) { s.ombredroite = false; s.ombregauche = true; }, false},
-    {"title and signature", [](FrameSettings& s) { s.titre = "Titre"; s.signature = "Moi"; }, false},
-    {"3D relief", [](FrameSettings& s) { s.troisd = true; s.intens = 200; }, false},
+    {"left shadow",
+     [](FrameSettings& s) {
+         s.ombredroite = false;
+         s.ombregauche = true;
+     },
+     false},
+    {"title and signature",
+     [](FrameSettings& s) {
+         s.titre = "Titre";
+         s.signature = "Moi";
+     },
+     false},
+    {"3D relief",
+     [](FrameSettings& s) {
+         s.troisd = true;
+         s.intens = 200;
+     },
+     false},
     {"bottom margin", [](FrameSettings& s) { s.supl = 30; }, false},
     {"type Motif", [](FrameSettings& s) { s.typecadre = Motif; }, false},
     {"type Masque", [](FrameSettings& s) { s.typecadre = Masque; }, false},
     {"type Interne", [](FrameSettings& s) { s.typecadre = Interne; }, true},
-    {"type Image Flou", [](FrameSettings& s) { s.typecadre = ImageFlou; s.ombreexterne = true; }, true},
+    {"type Image Flou",
+     [](FrameSettings& s) {
+         s.typecadre = ImageFlou;
+         s.ombreexterne = true;
+     },
+     true},
     {"shadow size", [](FrameSettings& s) { s.tailleombre = 16; }, true},
     {"frame width", [](FrameSettings& s) { s.taillecadre = 25; }, true},
     {"resampler", [](FrameSettings& s) { s.ResamplerClassNamesList = 1; }, true},

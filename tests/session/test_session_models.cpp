@@ -20,7 +20,9 @@ namespace {
 struct ModelsFixture : ::testing::Test {
     QTemporaryDir dir;
     QString photo;
-    void SetUp() override { photo = writeFile(dir.filePath("img_0042.jpg"), encodeJpeg(cornerPicture(300, 200))); }
+    void SetUp() override {
+        photo = writeFile(dir.filePath("img_0042.jpg"), encodeJpeg(cornerPicture(300, 200)));
+    }
 };
 
 TEST_F(ModelsFixture, AMotifModelWritesItsPatternAndLoadsBackTheSameFrame) {

@@ -29,11 +29,12 @@ TEST(ModelNames, ExtensionsAndCompanionFiles) {
         const char* chosen;
         const char* model;
     } const models[] = {
-        {"/m/bleu", "/m/bleu.bdm"},          {"/m/bleu.bdm", "/m/bleu.bdm"},
-        {"/m/bleu.BDM", "/m/bleu.BDM"},      {"/m/bleu.txt", "/m/bleu.txt.bdm"},
+        {"/m/bleu", "/m/bleu.bdm"},           {"/m/bleu.bdm", "/m/bleu.bdm"},
+        {"/m/bleu.BDM", "/m/bleu.BDM"},       {"/m/bleu.txt", "/m/bleu.txt.bdm"},
         {"/m/v2.0/bleu", "/m/v2.0/bleu.bdm"}, {"/m/bleu.bdm.bak", "/m/bleu.bdm.bak.bdm"},
     };
-    for (const Case& c : models) EXPECT_EQ(withModelExtension(c.chosen), c.model) << c.chosen;
+    for (const Case& c : models)
+        EXPECT_EQ(withModelExtension(c.chosen), c.model) << c.chosen;
 
     EXPECT_EQ(perPhotoFileName("/p/img_0042.jpg"), "/p/img_0042.bdc");
     EXPECT_EQ(perPhotoFileName("/p/IMG.tar.JPG"), "/p/IMG.tar.bdc");
@@ -66,8 +67,8 @@ TEST(ModelFile, WritesThePatternOnlyWhenTheTypeNeedsOneAndNoneIsNamed) {
         const char* motifpath;
         bool patternWritten;
     } const cases[] = {
-        {Motif, "", true},        {Masque, "", true},   {Motif, "/ailleurs/bois.png", false},
-        {Simple, "", false},      {Interne, "", false}, {ImageFlou, "", false},
+        {Motif, "", true},   {Masque, "", true},   {Motif, "/ailleurs/bois.png", false},
+        {Simple, "", false}, {Interne, "", false}, {ImageFlou, "", false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -100,7 +101,8 @@ TEST(ModelFile, KeepsForeignKeysAndStopsBeforeTheSettingsWhenThePatternFails) {
     s.typecadre = Motif;
     s.taillecadre = 60;
     EXPECT_THROW(saveModelFile(model, s, tile(8, 0xFF000000), dir.filePath("absent/bleu_motif.jpg")), Error);
-    EXPECT_EQ(IniStorage(model).readInteger("cadre\\taillecadre", 0), 25) << "no settings after a failed pattern";
+    EXPECT_EQ(IniStorage(model).readInteger("cadre\\taillecadre", 0), 25)
+        << "no settings after a failed pattern";
 
     // A file where the folder should be: the model cannot be written.
     EXPECT_THROW(saveModelFile(model + "/m.bdm", FrameSettings(), QImage(), QString()), Error);
