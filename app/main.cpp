@@ -2,6 +2,7 @@
 #include "app/single_instance.h"
 #include "codecs/picture_loader.h"
 #include "session/session.h"
+#include "widgets/translations_widget.h"
 #include "util/c_numeric.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ namespace {
 int runApplication(QApplication& app) {
     using namespace bordalys;
     QApplication::setApplicationName("Bordalys");
+    installQtFrenchTranslations(app);
     SingleInstance instance("bordalys");
     if (!instance.claim()) return 0;
     initDecoders(); // Qt's image allocation limit raised to the pixel budget, GraphicsMagick set up

@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "widgets/background_work_widget.h"
 #include "widgets/error_dialog.h"
+#include "widgets/picture_open_dialog.h"
 #include "app/placeholder_dialog.h"
 #include "session/session.h"
 #include "session/settings_location.h"
@@ -34,7 +36,9 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
 
     auto* central = new QWidget(this);
     auto* left = new QWidget(central);
-    left->setFixedWidth(270);
+    // At least the design width, wider when a caption needs it (never cut).
+    left->setMinimumWidth(270);
+    left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     titrethumb_ = new QLabel(left);
     titrethumb_->setObjectName("titrethumb");
     titrethumb_->setFrameShape(QFrame::Panel);
@@ -166,7 +170,17 @@ void TForm1::litexif() {
 }
 
 void TForm1::ouvrirfichier(const QString& path) {
-    runCommand(this, [&] { session_.ouvrirfichier(path); });
+    runCommand(this, [&] {
+        // Decoding a large photo takes a while: the windows keep repainting.
+        // The thread works on copies taken here.
+        const EditorState editor = session_.editor();
+        const Bitmap32 pattern = session_.motifimage();
+        const MaskLayer mask = session_.masklayer();
+        const bool orient = session_.autoorient(), own = session_.usesPhotoParameters();
+        PreparedPhoto prepared = resultInBackground<PreparedPhoto>(
+            [&] { return Session::preparePhoto(path, editor, pattern, mask, orient, own); });
+        session_.adoptPhoto(std::move(prepared));
+    });
 }
 
 namespace {
@@ -186,10 +200,7 @@ QStringList qtNameFilters(const QString& filter) {
 } // namespace
 
 void TForm1::Ouvrir2Click() {
-    QFileDialog dialog(this, "Ouvrir");
-    dialog.setObjectName("OPD1");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(qtNameFilters(imageDialogFilter()));
+    PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     ouvrirfichier(dialog.selectedFiles().first());
 }
@@ -260,6 +271,14 @@ Windows createWindows(Session& session) {
     w.creationOrder = {w.main, w.crop, w.about, w.editor, w.dualList, w.newFavourite, w.saveResult, w.batch};
     w.main->setWindows(w.editor, w.crop, w.about, w.saveResult, w.batch);
     w.crop->setEditor(w.editor);
+    w.editor->saveFramedPhoto = [main = w.main] { main->Enregistrer1Click(); };
+    w.editor->showCropWindow = [crop = w.crop] {
+        crop->show();
+        crop->raise();
+    };
+    // Closing the main window ends the program, whichever other window is open.
+    for (QWidget* window : w.creationOrder)
+        if (window != w.main) window->setAttribute(Qt::WA_QuitOnClose, false);
     return w;
 }
 

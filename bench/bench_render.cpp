@@ -5,6 +5,7 @@
 
 #include "render/dessine.h"
 #include "render/mask.h"
+#include "bench/synthetic_photo.h"
 #include "resample/resampler.h"
 
 #include <QGuiApplication>
@@ -20,32 +21,8 @@ using namespace bordalys;
 
 namespace {
 
-constexpr int photoWidth = 6000, photoHeight = 4000;
-
-// Photo-like content that punishes a careless shrink: smooth ramps, rings of
-// rising frequency (they alias into moiré) and per-pixel noise.
-Bitmap32 makePhoto() {
-    Bitmap32 b(photoWidth, photoHeight);
-    for (int y = 0; y < photoHeight; ++y) {
-        TColor32* row = b.scanLine(y);
-        for (int x = 0; x < photoWidth; ++x) {
-            uint32_t h = uint32_t(x) * 0x9E3779B1u ^ uint32_t(y) * 0x85EBCA77u;
-            h ^= h >> 15;
-            h *= 0x2C1B3C6Du;
-            h ^= h >> 13;
-            const int dx = x - photoWidth / 2, dy = y - photoHeight / 2;
-            const int rings = int((int64_t(dx) * dx + int64_t(dy) * dy) >> 11) & 0xFF;
-            const int r = std::min(255, x * 255 / photoWidth + int(h & 0x1F));
-            const int g = (y * 255 / photoHeight + rings) / 2;
-            const int bl = (rings + int((h >> 8) & 0x3F)) & 0xFF;
-            row[x] = color32(uint8_t(r), uint8_t(g), uint8_t(bl));
-        }
-    }
-    return b;
-}
-
 const Bitmap32& photo() {
-    static const Bitmap32 p = makePhoto();
+    static const Bitmap32 p = makePhoto(6000, 4000);
     return p;
 }
 

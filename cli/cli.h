@@ -41,11 +41,20 @@ void printRender(const RenderResult& r);
 // prints the render's lines and the quality, bytes and size saved.
 void saveFramedAndPrint(Session& session, const QString& out);
 
-// Takes the frame options (--settings, --set, --no-orient) out of args into the session.
-void takeFrameOptions(Session& session, Args& args);
-// Opens the photo the way the program does and renders it; the session then
-// holds the photo and the result.
-void openAndRender(Session& session, const QString& photo);
+// What the frame options leave for after the opening: the --set values.
+struct FrameOptions {
+    QStringList sets;
+};
+// Takes the frame options (--settings, --set, --no-orient, --no-params) out
+// of args: the settings file goes into the session at once, the --set values
+// (checked here) wait for the opening.
+FrameOptions takeFrameOptions(Session& session, Args& args);
+// Opens the photo the way the program does (its own ".bdc" applied unless
+// --no-params), then the --set values, and renders; the session then holds
+// the photo and the result.
+void openAndRender(Session& session, const QString& photo, const FrameOptions& options);
+// The --set values over what the session holds (after the opening).
+void applyFrameSets(Session& session, const FrameOptions& options);
 
 int cmdModel(Args args);
 int cmdRender(Args args);

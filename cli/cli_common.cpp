@@ -87,17 +87,42 @@ void saveFramedAndPrint(Session& session, const QString& out) {
     print(QString("size: %1x%2").arg(saved.size.width()).arg(saved.size.height()));
 }
 
-void takeFrameOptions(Session& session, Args& args) {
+FrameOptions takeFrameOptions(Session& session, Args& args) {
+    FrameOptions options;
     session.setAutoorient(!takeFlag(args, "--no-orient"));
+    session.setUsesPhotoParameters(!takeFlag(args, "--no-params"));
+    for (QString a = takeOption(args, "--set"); !a.isEmpty(); a = takeOption(args, "--set")) options.sets << a;
+    // Checked now, so that a mistyped field stops before any photo is read.
+    Args check;
+    for (const QString& a : options.sets) check << "--set" << a;
+    FrameSettings scratch;
+    applySetOptions(check, scratch);
     session.setSettings(settingsFromArgs(args));
     session.refreshFillTile();
+    return options;
 }
 
-void openAndRender(Session& session, const QString& photo) {
+void openAndRender(Session& session, const QString& photo, const FrameOptions& options) {
     session.loadPattern();
     session.loadMask();
     session.ouvrirfichier(photo);
+    applyFrameSets(session, options);
     session.dessine();
+}
+
+void applyFrameSets(Session& session, const FrameOptions& options) {
+    if (options.sets.isEmpty()) return;
+    // Given on the command line, they have the last word, over the photo's
+    // own parameters too.
+    EditorState state = session.editor();
+    Args sets;
+    for (const QString& a : options.sets) sets << "--set" << a;
+    applySetOptions(sets, state.settings);
+    applyTypeRules(state);
+    session.setSettings(state.settings);
+    session.refreshFillTile();
+    session.loadPattern();
+    session.loadMask();
 }
 
 } // namespace bordalys::cli

@@ -57,19 +57,20 @@ int cmdCrop(Args args) {
     const QString framed = takeOption(args, "--frame");
     if (args.isEmpty() || args[0].startsWith("-") || format.isEmpty())
         throw UsageError("usage : bordalys-cli crop PHOTO --format N [--select L,T,R,B] [--out RECADREE.jpg] "
-                         "[--frame ENCADREE.jpg] [--no-orient] [--settings FICHIER] [--set CHAMP=VALEUR ...]");
+                         "[--frame ENCADREE.jpg] [--no-orient] [--no-params] [--settings FICHIER] [--set CHAMP=VALEUR ...]");
     const QString photo = args.takeFirst();
     const int item = formatItem(format);
     const std::optional<SelRect> selection = select.isEmpty() ? std::nullopt : std::optional(parseSelection(select));
     Session session;
-    takeFrameOptions(session, args);
+    const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
     if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
-    // As after a settings load in the program: the size typed is the user's.
-    session.setTaillemaxuser(session.settings().taillemax);
 
     session.loadPattern();
     session.ouvrirfichier(photo);
+    applyFrameSets(session, options);
+    // As after a settings load in the program: the size typed is the user's.
+    session.setTaillemaxuser(session.settings().taillemax);
     CropData crop = session.crop();
     crop.fmtsel = item;
     const FrameValues frame = frameValuesOf(session.settings());

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "session/session.h"
+#include "settings/models.h"
 #include "util/error.h"
 
 namespace bordalys::cli {
@@ -9,19 +10,26 @@ int cmdFrame(Args args) {
     QString out = takeOption(args, "-o");
     if (out.isEmpty()) out = takeOption(args, "--out");
     const QString tailleko = takeOption(args, "--tailleko");
+    const bool saveParams = takeFlag(args, "--save-params");
     if (!tailleko.isEmpty()) args << "--set" << "tailleko=" + tailleko;
     if (args.isEmpty() || args[0].startsWith("-"))
-        throw UsageError("usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--no-orient] "
+        throw UsageError("usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--save-params] [--no-orient] "
                          "[--settings FICHIER] [--set CHAMP=VALEUR ...]");
     const QString photo = args.takeFirst();
     Session session;
-    takeFrameOptions(session, args);
+    const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
     if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (out.isEmpty()) throw UsageError("-o SORTIE.jpg est obligatoire");
 
-    openAndRender(session, photo);
+    openAndRender(session, photo, options);
     saveFramedAndPrint(session, out);
+    if (saveParams) {
+        // As the editor's "Enregistrer la Photo Encadrée et ses Paramètres":
+        // only once the photo was written, beside the source.
+        session.savePhotoParameters();
+        print("params: " + perPhotoFileName(session.photoPath()));
+    }
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
 
@@ -14,11 +15,12 @@ int cmdModel(Args args) {
             "usage : bordalys-cli model --out MODELE.bdm [--settings FICHIER] [--set CHAMP=VALEUR ...]");
 
     // An existing model is read first, so that the keys this program does not
-    // write stay in it.
-    IniStorage storage(out);
-    if (!enregistrevaleurs(storage, s))
-        throw Error(QString::fromUtf8("Impossible d'écrire le modèle « %1 »").arg(out));
+    // write stay in it. A "Motif" or "Masque" model naming no picture gets
+    // its fill tile (the frame colour) as its "_motif.jpg", as the editor does.
+    const QImage tile = fillTileAfterLoad(s).value_or(QImage());
+    const FrameSettings written = saveModelFile(out, s, tile, patternFileName(out));
     print("model: " + out);
+    if (written.motifpath != s.motifpath) print("pattern: " + written.motifpath);
     return 0;
 }
 

@@ -10,15 +10,15 @@ namespace bordalys::cli {
 int cmdRender(Args args) {
     const QString out = takeOption(args, "--out");
     if (args.isEmpty() || args[0].startsWith("--"))
-        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--no-orient] [--settings FICHIER] "
+        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--no-orient] [--no-params] [--settings FICHIER] "
                          "[--set CHAMP=VALEUR ...]");
     const QString photo = args.takeFirst();
     Session session;
-    takeFrameOptions(session, args);
+    const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
     if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (out.isEmpty()) throw UsageError("--out RESULTAT.png est obligatoire");
-    openAndRender(session, photo);
+    openAndRender(session, photo, options);
     // Through a temporary file renamed over the target, as every file the
     // program writes (in place only where the folder refuses it).
     QSaveFile file(out);

@@ -1,63 +1,123 @@
 #include "editor/editor_window.h"
 
-#include "widgets/error_dialog.h"
-#include "session/session.h"
-#include "render/zoom.h"
-#include "widgets/zoom_box_widget.h"
+#include "codecs/image_formats.h"
+#include "editor/editor_rules.h"
+#include "editor/folding_panel_widget.h"
+#include "editor/preview_widget.h"
 #include "image/numeric.h"
+#include "render/zoom.h"
+#include "session/session.h"
+#include "session/settings_location.h"
+#include "widgets/color_combo_widget.h"
+#include "widgets/cursors_widget.h"
+#include "widgets/error_dialog.h"
+#include "widgets/zoom_box_widget.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace bordalys {
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// "text|pattern|text|pattern" as Qt's name filters.
+QStringList nameFilters(const QString& filter) {
+    const QStringList pieces = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < pieces.size(); i += 2)
+        out << pieces[i] + " (" + pieces[i + 1].split(';', Qt::SkipEmptyParts).join(' ').simplified() + ")";
+    return out;
+}
+
+} // namespace
 
 TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form2");
     setWindowTitle("Bordalys");
-    resize(1115, 812);
+    // The design font: Tahoma at a character height of 11 pixels.
+    QFont design = font();
+    design.setPixelSize(11);
+    setFont(design);
 
     auto* central = new QWidget(this);
-    genpanel_ = new QWidget(central);
-    genpanel_->setObjectName("genpanel");
-    genpanel_->setFixedWidth(313);
-    auto* redraw = new QPushButton("Re-dessiner", genpanel_);
-    redraw->setObjectName("redessiner");
-    auto* close = new QPushButton("Fermer", genpanel_);
-    close->setObjectName("fermer");
-    auto* column = new QVBoxLayout(genpanel_);
-    column->addWidget(redraw);
-    column->addWidget(close);
-    column->addStretch();
-    connect(redraw, &QPushButton::clicked, this, &TForm2::dessine);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    column_ = new QWidget(central);
+    column_->setObjectName("colonne");
+    genpanel_ = buildGeneralPanel();
+    const QSize genSize(313, std::max(583, genpanel_->sizeHint().height()));
+    genpanel_->setGeometry(QRect(QPoint(0, 0), genSize));
+    const struct {
+        const char *name, *caption, *plus, *minus;
+        int height;
+    } panels[4] = {{"txtpanel", "Textes", "textesplus", "textesmoins", 207},
+                   {"kopanel", "Poids", "koplus", "komoins", 49},
+                   {"ombrepanel", "Ombre", "ombreplus", "ombremoins", 105},
+                   {"avancepanel", "Paramètres Avancés", "plus", "moins", 161}};
+    for (int i = 0; i < 4; ++i) {
+        panels_[i] = new FoldingPanel(panels[i].name, u(panels[i].caption), panels[i].plus, panels[i].minus,
+                                      panels[i].height, column_);
+    }
+    buildTextPanel(panels_[0]->content());
+    buildWeightPanel(panels_[1]->content());
+    buildShadowPanel(panels_[2]->content());
+    buildAdvancedPanel(panels_[3]->content());
+    for (FoldingPanel* p : panels_)
+        p->expand();
+    column_->setFixedWidth(genSize.width());
 
+    auto* zoomLabel = new QLabel("Zoom", central);
     zoom_ = makeZoomBox(central);
     zoom_->setFixedWidth(145);
+    zoomLabel->setBuddy(zoom_);
+    zoom_->setAccessibleName("Zoom");
     connect(zoom_, &QComboBox::currentTextChanged, this, [this] { zoomChange(); });
 
-    ImgView321_ = new QLabel;
-    ImgView321_->setObjectName("ImgView321");
-    ImgView321_->setScaledContents(true);
-    ImgView321_->setBackgroundRole(QPalette::Button);
+    ImgView321_ = new PreviewWidget;
     scroll_ = new QScrollArea(central);
     scroll_->setObjectName("ScrollBox1");
+    scroll_->setAccessibleName(u("Aperçu"));
     scroll_->setWidget(ImgView321_);
     scroll_->setWidgetResizable(false);
+    scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* zoomRow = new QHBoxLayout;
-    zoomRow->addWidget(new QLabel("Zoom", central));
+    zoomRow->addWidget(zoomLabel);
     zoomRow->addWidget(zoom_);
     zoomRow->addStretch();
     auto* right = new QVBoxLayout;
     right->addLayout(zoomRow);
     right->addWidget(scroll_, 1);
     auto* layout = new QHBoxLayout(central);
-    layout->addWidget(genpanel_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // On a screen too small for the column, it scrolls.
+    columnScroll_ = new QScrollArea(central);
+    columnScroll_->setObjectName("colonneDefilante");
+    columnScroll_->setWidget(column_);
+    columnScroll_->setFrameShape(QFrame::NoFrame);
+    columnScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnScroll_->setFixedWidth(column_->width());
+    layout->addWidget(columnScroll_);
     layout->addLayout(right, 1);
     setCentralWidget(central);
 
@@ -65,26 +125,80 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     bar->setObjectName("JvStatusBar1");
     const int widths[4] = {250, 280, 280, 200};
     for (int i = 0; i < 4; ++i) {
-        panels_[i] = new QLabel(bar);
-        panels_[i]->setObjectName(QString("JvStatusBar1_panel%1").arg(i));
-        panels_[i]->setMinimumWidth(widths[i]);
-        bar->addWidget(panels_[i]);
+        statusPanels_[i] = new QLabel(bar);
+        statusPanels_[i]->setObjectName(QString("JvStatusBar1_panel%1").arg(i));
+        statusPanels_[i]->setMinimumWidth(widths[i]);
+        bar->addWidget(statusPanels_[i]);
     }
 
+    motifFilter_ = motifpathFilter(imageDialogFilter());
+    buildMenu();
+    connectControls();
+    for (FoldingPanel* p : panels_)
+        connect(p, &FoldingPanel::foldChanged, this, &TForm2::ajustetaille);
+    resize(1115, 812);
+    foldAllPanels();
+
+    chooseFile = [this](const QString& title, const QString& filter, const QString& suffix, bool save) {
+        QFileDialog dialog(this, title, documentsFolder());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setNameFilters(nameFilters(filter));
+        dialog.setDefaultSuffix(suffix.startsWith('.') ? suffix.mid(1) : suffix);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    };
+    chooseFont = [this](const QFont& initial, const QString& title) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont chosen =
+            QFontDialog::getFont(&ok, initial, this, title, QFontDialog::DontUseNativeDialog);
+        if (!ok)
+            return std::nullopt;
+        return chosen;
+    };
+
+    connect(&session_, &Session::settingsChanged, this, &TForm2::showSettings);
+    connect(&session_, &Session::controlsChanged, this, &TForm2::showControls);
     connect(&session_, &Session::rendered, this, &TForm2::showResult);
     connect(&session_, &Session::editorCaptionChanged, this, &QWidget::setWindowTitle);
+    showSettings();
+    showControls();
+}
+
+QString TForm2::documentsFolder() const {
+    return userDocumentsFolder();
+}
+
+void TForm2::foldAllPanels() {
+    for (FoldingPanel* p : panels_)
+        p->fold();
+}
+
+bool TForm2::editorActive() const {
+    return isActiveWindow();
 }
 
 void TForm2::dessine() {
     runCommand(this, [this] { session_.dessine(); });
 }
 
+void TForm2::renderIfActive() {
+    if (editorActive())
+        dessine();
+}
+
+QSize TForm2::clientSize() const {
+    const int menu = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
+    return {width(), height() - menu};
+}
+
 float TForm2::getzoomfactor() {
     ZoomInputs in;
     in.picture = session_.last().result.size();
-    // Until the window is laid out on screen its designed size stands in.
-    in.client = isVisible() ? centralWidget()->size() : size();
-    in.leftColumn = genpanel_->width();
+    in.client = clientSize();
+    in.leftColumn = column_->width();
     in.defaultPercent = 100;
     return applyZoomRule(zoom_, in);
 }
@@ -92,15 +206,52 @@ float TForm2::getzoomfactor() {
 void TForm2::zoomChange() {
     const float factor = getzoomfactor();
     const QSize p = session_.last().result.size();
-    ImgView321_->resize(roundHalfEven(factor * p.width()), roundHalfEven(factor * p.height()));
+    ImgView321_->resize(std::max(1, roundHalfEven(factor * p.width())),
+                        std::max(1, roundHalfEven(factor * p.height())));
     zoomfactor_ = factor;
+}
+
+void TForm2::ajustetaille() {
+    int heights[4];
+    for (int i = 0; i < 4; ++i)
+        heights[i] = panels_[i]->height();
+    const ColumnLayout l =
+        bordalys::ajustetaille(genpanel_->size(), heights, clientSize(), ImgView321_->size());
+    for (int i = 0; i < 4; ++i)
+        panels_[i]->move(0, l.tops[i]);
+    column_->setFixedHeight(l.tops[3] + heights[3]);
+    // Never beyond the screen: there the scroll bars take over.
+    QSize client = l.client;
+    if (const QScreen* s = screen()) {
+        const QSize room = s->availableGeometry().size() - QSize(0, menuBar()->sizeHint().height());
+        client =
+            client.boundedTo(room).expandedTo(QSize(column_->width(), column_->height()).boundedTo(room));
+    }
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    const int room = client.height() - statusBar()->sizeHint().height();
+    const int bar = column_->height() > room ? columnScroll_->verticalScrollBar()->sizeHint().width() : 0;
+    columnScroll_->setFixedWidth(column_->width() + bar);
 }
 
 void TForm2::showResult() {
     const RenderResult& r = session_.last();
-    for (int i = 0; i < 4 && i < r.status.size(); ++i) panels_[i]->setText(r.status[i]);
-    ImgView321_->setPixmap(QPixmap::fromImage(r.result.image()));
+    for (int i = 0; i < 4 && i < r.status.size(); ++i)
+        statusPanels_[i]->setText(r.status[i]);
+    const FrameSettings& s = session_.settings();
+    ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
+    showSwatch();
     zoomChange();
+    ajustetaille();
+}
+
+void TForm2::showSwatch() {
+    QPixmap swatch(25, 25);
+    swatch.fill(QColor::fromRgb(session_.settings().couleurcadre32));
+    PaintBox321_->setPixmap(swatch);
+}
+
+void TForm2::setPreviewCursor(int id) {
+    ImgView321_->setCursor(programCursor(id));
 }
 
 void TForm2::showEvent(QShowEvent* e) {
@@ -111,6 +262,38 @@ void TForm2::showEvent(QShowEvent* e) {
 void TForm2::hideEvent(QHideEvent* e) {
     session_.setEditorVisible(false);
     QMainWindow::hideEvent(e);
+}
+
+void TForm2::buildMenu() {
+    QMenu* fichier = menuBar()->addMenu("Fichier");
+    fichier->setObjectName("Fichier1");
+    const struct {
+        const char *name, *caption;
+        void (TForm2::*handler)();
+    } entries[] = {
+        {"EnregistrerlesParamtres1", "Enregistrer les Paramètres", &TForm2::EnregistrerlesParamtres1Click},
+        {"RechargerlesParamtres1", "Recharger les Paramètres.", &TForm2::RechargerlesParamtres1Click},
+        {"ChargerunModle1", "Charger un Modèle", &TForm2::ChargerunModle1Click},
+        {"EnregistrerlesParamtresentantqueModle1", "Enregistrer les Paramètres en tant que Modèle",
+         &TForm2::EnregistrerlesParamtresentantqueModle1Click},
+        {"Quitter1", "Quitter", &TForm2::JvXPButton5Click},
+        // Second column.
+        {"Sauvegarderlemotif1", "Sauvegarder le motif", &TForm2::Sauvegarderlemotif1Click},
+        {"EnregistrerlaPhotoEncadre1", "Enregistrer la Photo Encadrée", &TForm2::JvXPButton2Click},
+        {"EnregistrerlaPhotoEncadreetsesParamtres1", "Enregistrer la Photo Encadrée et ses Paramètres",
+         &TForm2::EnregistrerlaPhotoEncadreetsesParamtres1Click},
+    };
+    for (const auto& e : entries) {
+        if (QString(e.name) == "Sauvegarderlemotif1")
+            fichier->addSeparator();
+        QAction* a = fichier->addAction(u(e.caption), this, e.handler);
+        a->setObjectName(e.name);
+        // "Quitter" closes the editor only (the main window's ends the program).
+        if (QString(e.name) == "Quitter1")
+            a->setMenuRole(QAction::NoRole);
+        if (QString(e.name) == "Sauvegarderlemotif1")
+            Sauvegarderlemotif1_ = a;
+    }
 }
 
 } // namespace bordalys

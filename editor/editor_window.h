@@ -1,16 +1,44 @@
 #pragma once
-// The frame editor: the preview of the framed photo, its zoom and status bar.
+// The frame editor TForm2: every frame parameter on a control named after
+// its field, the live preview of the framed photo with its zoom and status
+// bar, the "Fichier" commands, the pipettes and the mask placement.
+//
+// The controls show the session's FrameSettings and write every change back
+// to it; what a change does beyond that (other controls enabled, the preview
+// rendered) follows the editor's rules: most handlers act only while the
+// editor is the active window, and only the changes listed in handlers()
+// render at once, the others at the next rendering.
 
+#include "editor/pipettes.h"
+#include "image/color.h"
+
+#include <QFont>
 #include <QMainWindow>
+#include <functional>
+#include <optional>
 
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QScrollArea;
+class QSlider;
+class QSpinBox;
+class QToolButton;
 
 namespace bordalys {
 
+class ColorCombo;
+class FoldingPanel;
+class PreviewWidget;
 class Session;
+struct FontSettings;
 
 class TForm2 : public QMainWindow {
     Q_OBJECT
@@ -20,23 +48,164 @@ public:
     // Renders with the current settings and shows the result.
     void dessine();
     float getzoomfactor();
+    void zoomChange();
     double zoomfactor() const { return zoomfactor_; }
+    // Lays the left column out under genpanel and sizes the window.
+    void ajustetaille();
+    // The folding panels as initvaleurs leaves them.
+    void foldAllPanels();
+    // The window's client area: below the menu bar, status bar included.
+    QSize clientSize() const;
+
+    // The editor is the application's active window: most handlers act only then.
+    bool editorActive() const;
+
+    // Doors to the other windows, set when the windows are created: the main
+    // window's "Enregistrer Photo avec cadre..." and the crop window.
+    std::function<void()> saveFramedPhoto;
+    std::function<void()> showCropWindow;
+
+    // The dialogs, replaceable by tests. A file chooser gets the title, the
+    // filter ("text|pattern"), the default extension and whether it saves;
+    // it returns the chosen path, empty when cancelled.
+    std::function<QString(const QString& title, const QString& filter, const QString& defaultSuffix,
+                          bool save)>
+        chooseFile;
+    std::function<std::optional<QFont>(const QFont& initial, const QString& title)> chooseFont;
+
+    // Handlers, named after the control and its event.
+    void typecadreClick(int type);
+    void cadrecolorChange(TColor color);
+    void motifpathChange(const QString& path);
+    void infosexifsClick(bool on);
+    void posexifClick(int item);
+    void aligntxt2Click(int item);
+    void ResamplerClassNamesListChange(int index);
+    void kernelListChange();
+    void fontClick(int which); // 0 titrefont, 1 titrefont2, 2 signaturefont
+    void taillemaxExit();
+    void renderIfActive();
+    void JvXPButton1Click(); // "Re-dessiner"
+    void JvXPButton6Click(); // "Recadrer"
+    void JvXPButton5Click(); // "Fermer"
+    void JvXPButton2Click(); // "Enregistrer la Photo Encadrée"
+    void pipetteClick(Pipette pipette);
+    void ImgView321MouseDown(QPoint picturePoint);
+    void masquescaleClick();
+    void selectClick();
+
+    // The "Fichier" commands.
+    void EnregistrerlesParamtres1Click();
+    void RechargerlesParamtres1Click();
+    void ChargerunModle1Click();
+    void EnregistrerlesParamtresentantqueModle1Click();
+    void Sauvegarderlemotif1Click();
+    void EnregistrerlaPhotoEncadreetsesParamtres1Click();
+
+    // The pipette whose button is down, None when none is.
+    Pipette pipetteDown() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // Building (editor_controls_window.cpp).
+    QWidget* buildGeneralPanel();
+    void buildTextPanel(QWidget* content);
+    void buildWeightPanel(QWidget* content);
+    void buildShadowPanel(QWidget* content);
+    void buildAdvancedPanel(QWidget* content);
+    void buildMenu();
+    void connectControls();
+    QSpinBox* spin(const QString& field, QWidget* parent);
+    QCheckBox* check(const QString& field, const QString& caption, QWidget* parent);
+    ColorCombo* colorCombo(const QString& field, QWidget* parent);
+    QToolButton* pipetteButton(const QString& name, const QString& hint, QWidget* parent);
+
+    // Showing the session's state on the controls, signals held back.
+    void showSettings();
+    void showControls();
     void showResult();
-    void zoomChange();
+    void showSwatch();
+    void releaseSelect();
+    void setPreviewCursor(int id);
+    QString documentsFolder() const;
 
     Session& session_;
+    bool showing_ = false;
+
+    QWidget* column_;
+    QScrollArea* columnScroll_;
+    QWidget* genpanel_;
+    FoldingPanel* panels_[4];
     QComboBox* zoom_;
     QScrollArea* scroll_;
-    QLabel* ImgView321_;
-    QWidget* genpanel_;
-    QLabel* panels_[4];
+    PreviewWidget* ImgView321_;
+    QLabel* statusPanels_[4];
     double zoomfactor_ = 1.0;
+
+    // "Paramètres Généraux"
+    QGroupBox* typecadre_;
+    QButtonGroup* typecadreGroup_;
+    QCheckBox* troisd_;
+    QSlider* intens_;
+    QSlider* repet_;
+    QGroupBox* masqueopt_;
+    QCheckBox* masquescale_;
+    QPushButton* select_;
+    QButtonGroup* maskeffectGroup_;
+    QSlider* alpha_;
+    ColorCombo* colormasque_;
+    QToolButton* pipmasque_;
+    QLabel* motiftext_;
+    QLineEdit* motifpath_;
+    QToolButton* motifbrowse_;
+    QCheckBox* infosexifs_;
+    QGroupBox* posexif_;
+    QButtonGroup* posexifGroup_;
+    QSpinBox* taillemax_;
+    QSpinBox* taillecadre_;
+    QSpinBox* supl_;
+    QLabel* PaintBox321_;
+    ColorCombo* cadrecolor_;
+    QToolButton* pipcadre_;
+    QSpinBox* lis1_;
+    QSpinBox* lis2_;
+    QSpinBox* lis2pos_;
+    QSpinBox* lis3_;
+    ColorCombo* lis1color_;
+    ColorCombo* lis2color_;
+    ColorCombo* lis3color_;
+    QToolButton* piplis1_;
+    QToolButton* piplis2_;
+    QToolButton* piplis3_;
+    QButtonGroup* pipettes_;
+
+    // "Textes"
+    QLineEdit* signature_;
+    QLineEdit* titre_;
+    QLineEdit* titre2_;
+    QToolButton* align_[6]; // texteg, textec, texted, texte2g, texte2c, texte2d
+    QToolButton* fonts_[3]; // titrefont, titrefont2, signaturefont
+    QCheckBox* textelis_;
+    QGroupBox* aligntxt2_;
+    QButtonGroup* aligntxt2Group_;
+    QSpinBox* postxt2_;
+
+    // "Poids", "Ombre", "Paramètres Avancés"
+    QSpinBox* tailleko_;
+    QSpinBox* tailleombre_;
+    ColorCombo* ombrecolor_;
+    QRadioButton* ombredroite_;
+    QRadioButton* ombregauche_;
+    QCheckBox* ombreexterne_;
+    QComboBox* ResamplerClassNamesList_;
+    QComboBox* KernelClassNamesList_;
+    QComboBox* KernelModeList_;
+
+    QAction* Sauvegarderlemotif1_ = nullptr;
+    QString motifFilter_;
 };
 
 } // namespace bordalys

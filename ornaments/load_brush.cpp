@@ -2,8 +2,15 @@
 
 #include "codecs/picture_loader.h"
 
+#include <QFileInfo>
+
 namespace bordalys {
 
 Bitmap32 DoLoadBrush(const QString& path) { return loadPictureByContent(path); }
+
+Bitmap32 patternPictureFor(const FrameSettings& s, const Bitmap32& current) {
+    if (s.isType(Motif) && !s.motifpath.isEmpty() && QFileInfo(s.motifpath).isFile()) return DoLoadBrush(s.motifpath);
+    return current;
+}
 
 } // namespace bordalys

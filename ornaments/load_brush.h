@@ -2,6 +2,7 @@
 // The pattern picture of the "Motif" frame.
 
 #include "image/bitmap32.h"
+#include "settings/frame_settings.h"
 
 #include <QString>
 
@@ -11,5 +12,9 @@ namespace bordalys {
 // Error with the reader's message; the caller keeps its previous picture
 // then, since it only assigns a successful result.
 Bitmap32 DoLoadBrush(const QString& path);
+
+// The pattern picture a set names: read for "Motif" when motifpath names a
+// file, `current` otherwise. A read error propagates.
+Bitmap32 patternPictureFor(const FrameSettings& s, const Bitmap32& current);
 
 } // namespace bordalys

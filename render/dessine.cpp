@@ -64,19 +64,19 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     const CaptionLayout captions = placeCaptions(l, s, measureCaptions(image.image(), s));
     const auto resampler = createResampler(s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
 
+    ScaledPhotoCache uncached;
+    ScaledPhotoCache& cache = in.cache ? *in.cache : uncached;
+    const int choice[3] = {s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList};
+
     const int frameW = W - E, frameH = H - E;
     if ((s.isType(ImageFlou) || s.isType(Interne)) && frameW > 0 && frameH > 0) {
         // The full-frame photo: the whole photo stretched, proportions not kept,
         // to the frame area.
-        Bitmap32 stretched(frameW, frameH);
-        resampler->stretch(stretched, stretched.boundsRect(), work);
-        work = stretched;
+        work = cache.stretched(in.photosource, QSize(frameW, frameH), *resampler, choice);
     }
     if (s.isType(ImageFlou) && frameW > 0 && frameH > 0) {
         // The blurred band is the same stretch, so it continues the sharp centre.
-        QImage blur = plainStretchTo24(in.photosource, QSize(frameW, frameH));
-        GBlur(blur, 4.0);
-        out.motifremp = blur;
+        out.motifremp = cache.blurred(in.photosource, QSize(frameW, frameH));
     }
 
     // a: background
@@ -108,7 +108,10 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
 
     // g: the photo
     if (s.isType(Simple) || s.isType(Motif) || s.isType(Masque)) {
-        resampler->stretch(image, l.rectphoto.toQRect(), work);
+        // Stretched on its own and copied: the same pixels as a stretch into
+        // the composition, which only writes and never reads what lies there.
+        const QRect to = l.rectphoto.toQRect();
+        if (!to.isEmpty()) image.draw(to.left(), to.top(), cache.stretched(work, to.size(), *resampler, choice));
     } else if (s.isType(ImageFlou)) {
         image.draw(externalLeft ? T + E : T, T, l.rectphoto.toQRect(), work);
     }

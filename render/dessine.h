@@ -6,6 +6,7 @@
 #include "image/bitmap32.h"
 #include "image/geometry.h"
 #include "render/mask.h"
+#include "render/scaled_photo_cache.h"
 #include "settings/frame_settings.h"
 
 #include <QStringList>
@@ -24,6 +25,9 @@ struct RenderInputs {
     // Redraws the notes image of the main window and returns it; called on
     // every render so that the thumbnail always matches.
     std::function<Bitmap32()> creenote;
+    // Where the scaled photo of the previous render is kept; none: every
+    // render resamples. The pixels drawn are the same either way.
+    ScaledPhotoCache* cache = nullptr;
 };
 
 struct RenderResult {

@@ -6,6 +6,7 @@
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
 #include "session/settings_location.h"
+#include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
 #include "util/strings.h"
@@ -28,10 +29,9 @@ template <typename T> bool assign(T& field, const T& value) {
     field = value;
     return true;
 }
-// The layer with the mask picture that the settings name for the "Masque"
-// type, at rectlayer, its rubber band shown for placement by hand; the layer
-// unchanged for any other set. A picture that cannot be read throws Error.
-MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
+} // namespace
+
+MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
     if (!s.isType(Masque) || s.motifpath.isEmpty()) return current;
     MaskLayer layer = current;
     DoloadMasque(layer, s.motifpath, s.colormasque);
@@ -41,14 +41,16 @@ MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
     return layer;
 }
 
-} // namespace
-
 void Session::setOutputPath(const QString& path) {
     if (assign(outputPath_, path)) emit outputPathChanged(path);
 }
 
 void Session::setPhotoenregistree(bool saved) {
     if (assign(photoenregistree_, saved)) emit photoenregistreeChanged(saved);
+}
+
+void Session::setUsesPhotoParameters(bool on) {
+    if (assign(usesPhotoParameters_, on)) emit usesPhotoParametersChanged(on);
 }
 
 void Session::setAutoorient(bool on) {
@@ -162,9 +164,12 @@ void Session::initvaleurs() {
             s.editor_.settings.titre.clear();
             s.editor_.settings.titre2.clear();
             emit s.settingsChanged();
+            emit s.controlsChanged();
         }
     } finish{*this};
+    setSelectDown(false);
     bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_, loadHooks());
+    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
 }
 
 QStringList Session::startUp(const StartUpPlaces& places) {
@@ -236,35 +241,46 @@ struct PhotoParameters {
 // leaves the editor as it was.
 PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& mask, const QString& photoPath) {
     PhotoParameters p{editor, mask};
-    const QString own = changeFileExt(photoPath, ".bdc");
-    if (!QFileInfo(own).isFile()) return p;
     LoadHooks hooks;
-    hooks.loadMask = [&p](EditorState& state) { p.mask = withMaskPicture(p.mask, state.settings); };
-    bordalys::chargevaleurs(IniStorage(own), p.editor, hooks);
+    hooks.loadMask = [&p](EditorState& state) { p.mask = Session::withMaskPicture(p.mask, state.settings); };
+    chargevaleursphoto(photoPath, p.editor, hooks);
     return p;
 }
 
 } // namespace
 
-void Session::ouvrirfichier(const QString& path) {
+PreparedPhoto Session::preparePhoto(const QString& path) const {
+    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_);
+}
+
+PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current, const Bitmap32& motifimage,
+                                    const MaskLayer& mask, bool autoorient, bool photoParameters) {
     // Everything that can fail comes first: decoding, the EXIF, the turn
     // (a second picture's memory) and the photo's own parameters.
-    Bitmap32 decoded = loadPicture(path);
-    ExifReader exif;
-    exif.readFile(path);
-    QImage stored = thumbnailOf(decoded.image());
-    orientPhoto(decoded, exif, autoorient_);
-    PhotoParameters own = withPhotoParameters(editor_, masklayer_, path);
+    PreparedPhoto p;
+    p.path = path;
+    p.photo = loadPicture(path);
+    p.exif.readFile(path);
+    p.thumbnail = thumbnailOf(p.photo.image());
+    orientPhoto(p.photo, p.exif, autoorient);
+    PhotoParameters own = photoParameters ? withPhotoParameters(current, mask, path) : PhotoParameters{current, mask};
+    p.editor = std::move(own.editor);
+    p.mask = std::move(own.mask);
+    p.pattern = p.editor.settings == current.settings ? motifimage : patternPictureFor(p.editor.settings, motifimage);
+    return p;
+}
 
-    const bool parametersChanged = !(own.editor.settings == editor_.settings);
-    photoPath_ = path;
-    thumbnail_ = std::move(stored);
-    donneesexif_ = std::move(exif);
-    editor_ = std::move(own.editor);
-    masklayer_ = std::move(own.mask);
-    photosource_ = std::move(decoded);
+void Session::ouvrirfichier(const QString& path) { adoptPhoto(preparePhoto(path)); }
+
+void Session::adoptPhoto(PreparedPhoto p) {
+    photoPath_ = p.path;
+    thumbnail_ = std::move(p.thumbnail);
+    donneesexif_ = std::move(p.exif);
+    motifimage_ = std::move(p.pattern);
+    masklayer_ = std::move(p.mask);
+    photosource_ = std::move(p.photo);
+    adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
-    if (parametersChanged) emit settingsChanged();
     emit masklayerChanged();
     if (selfavoris_) selfavoris_();
     transmetphoto();
@@ -320,6 +336,7 @@ const RenderResult& Session::dessine() {
     in.selectDown = selectDown_;
     in.chargementencours = editor_.chargementencours;
     in.creenote = creenote_;
+    in.cache = &scaled_;
     RenderResult r = bordalys::dessine(editor_.settings, in);
     if (r.rendered) adoptRender(std::move(r));
     return last_;

@@ -10,6 +10,7 @@
 // state as it was, unless their comment says otherwise.
 
 #include "crop/crop_data.h"
+#include "editor/pipettes.h"
 #include "exif/exif_reader.h"
 #include "output/save_framed.h"
 #include "render/dessine.h"
@@ -22,6 +23,17 @@
 #include <memory>
 
 namespace bordalys {
+
+// What opening a photo needs, read and checked before anything changes.
+struct PreparedPhoto {
+    QString path;
+    Bitmap32 photo; // upright
+    ExifReader exif;
+    QImage thumbnail;  // the file as stored
+    EditorState editor; // with the photo's own parameters applied
+    Bitmap32 pattern;  // the pattern picture those parameters name
+    MaskLayer mask;    // the mask layer with the mask picture they name
+};
 
 // Where the start-up sequence looks for the settings file.
 struct StartUpPlaces {
@@ -48,6 +60,9 @@ public:
     // Turn the photo upright from its EXIF orientation when opening.
     bool autoorient() const { return autoorient_; }
     void setAutoorient(bool on);
+    // Opening a photo applies its own ".bdc" (the tool's --no-params clears it).
+    bool usesPhotoParameters() const { return usesPhotoParameters_; }
+    void setUsesPhotoParameters(bool on);
     // The EXIF reader of the current photo.
     const ExifReader& donneesexif() const { return donneesexif_; }
     // The current photo as stored (unturned), at most 256 pixels a side.
@@ -78,7 +93,11 @@ public:
     void setEditorVisible(bool visible);
     // The last render: the result image and what came with it.
     const RenderResult& last() const { return last_; }
+    // The enabled or shown state of the editor's controls that depend on the
+    // values (the frame type, infosexifs, aligntxt2, the resampler).
+    const EditorControls& controls() const { return editor_.controls; }
     QString editorCaption() const { return editorCaption_; }
+    const ScaledPhotoCache& scaledPhotos() const { return scaled_; }
 
     // --- Crop window -------------------------------------------------------
     const CropData& crop() const { return crop_; }
@@ -132,6 +151,14 @@ public:
     // runs before anything changes, so on failure the previous photo, its
     // path, its EXIF list, the parameters and the crop data stay as they were.
     void ouvrirfichier(const QString& path);
+    // The same in two halves, so that a window can run the slow one (decoding
+    // a large photo) away from the user-interface thread: the first reads and
+    // checks everything on copies and changes nothing; the second takes the
+    // result over and cannot fail. The settings must not change in between.
+    PreparedPhoto preparePhoto(const QString& path) const;
+    static PreparedPhoto preparePhoto(const QString& path, const EditorState& editor, const Bitmap32& motifimage,
+                                      const MaskLayer& mask, bool autoorient, bool photoParameters = true);
+    void adoptPhoto(PreparedPhoto prepared);
 
     // Writes the last result image to outputPath under the weight limit, with
     // the source photo's metadata; photoenregistree turns true only when the
@@ -165,6 +192,69 @@ public:
     // (T x T for "Motif").
     void refreshFillTile();
 
+    // --- The editor's controls ----------------------------------------------
+    // What a control does to the settings and to the other controls'
+    // states (editor/editor_rules.h); the window renders afterwards when its
+    // rule says so. Each tells settingsChanged and controlsChanged once.
+    void changeFrameType(int type);
+    void changeFrameColor(TColor color);
+    void changeInfosexifs(bool on);
+    // Returns whether the choice renders (not for "Position fixe").
+    bool changeAligntxt2(int item);
+    void changeResampler(int index);
+    // motifpath typed or chosen. When it names a file, the picture is read
+    // ("Motif": the pattern) and true is returned; a picture that cannot be
+    // read throws Error, the path staying as typed and the previous picture kept.
+    bool changeMotifpath(const QString& path);
+    // A click on the preview at a point of its picture, with that pipette down:
+    // the frame colour exactly, alpha included, and its tile ("Motif": the
+    // frame-wide square at the point as the pattern tile), or a line colour
+    // without its alpha. The frame pipette empties motifpath off "Masque".
+    void pickFromPreview(Pipette pipette, QPoint picturePoint);
+    // masquescale clicked: with no mask file it is checked again and false is
+    // returned; otherwise automatic placement (select up and disabled) or
+    // free placement (select enabled and down), and true: the window renders.
+    bool changeMasquescale(bool checked);
+    // The selection button `select` pressed with a mask file set: free
+    // placement, the rubber band shown at the mask layer's location. False
+    // without a mask file (the button springs back).
+    bool pressSelect();
+    // colormasque chosen: the mask picture is read again with it, when a mask
+    // file is set (true: the window renders).
+    bool changeColormasque(TColor color);
+    // The mask pipette pressed: the mask placed and merged into the preview's
+    // picture, so that the next click samples the mask's own colours.
+    void mergeMaskIntoPreview();
+    // The rubber band dragged or resized to `location` (picture coordinates):
+    // the mask layer and rectlayer follow it. Pressed and released by the mouse.
+    void moveRubberBand(const FloatRect& location);
+    void pressRubberBand(bool down);
+
+    // --- The editor's "Fichier" commands ------------------------------------
+    // Each applies or writes a whole set. A load runs on a copy of the
+    // editor's state: when it fails (an unreadable value, a pattern that
+    // cannot be read) nothing changes. A write that fails throws Error naming
+    // the file, which is left as it was.
+
+    // "Enregistrer les Paramètres": the settings file.
+    void saveParameters();
+    // "Recharger les Paramètres.": the settings as last read or written during
+    // this run (the file is not read again).
+    void reloadParameters();
+    // "Charger un Modèle".
+    void loadModel(const QString& path);
+    // "Enregistrer les Paramètres en tant que Modèle": ".bdm" appended unless
+    // the name has it; for "Motif" and "Masque" with no picture named, the
+    // fill tile goes to the model's "_motif.jpg" first and motifpath names it.
+    // Returns the model's path.
+    QString saveModel(const QString& chosenName);
+    // The parameters beside the photo that was opened (its ".bdc"), with the
+    // same pattern file rule named after the photo. Throws when no photo is open.
+    void savePhotoParameters();
+    // "Sauvegarder le motif": the fill tile as a JPEG (".jpg" appended unless
+    // the name has it). Returns the path written.
+    QString savePattern(const QString& chosenName);
+
 signals:
     void saveFramedEnabledChanged(bool enabled);
     void photoOpened();
@@ -174,12 +264,21 @@ signals:
     void outputPathChanged(const QString& path);
     void photoenregistreeChanged(bool saved);
     void autoorientChanged(bool on);
+    void usesPhotoParametersChanged(bool on);
     void settingsChanged();
     void taillemaxuserChanged(int size);
     void masklayerChanged();
     void selectDownChanged(bool down);
     void editorVisibleChanged(bool visible);
     void cropChanged();
+    void controlsChanged();
+
+private:
+public:
+    // The layer with the mask picture that the settings name for the "Masque"
+    // type, at rectlayer, its rubber band shown for placement by hand; the
+    // layer unchanged for any other set. A picture that cannot be read throws.
+    static MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s);
 
 private:
     void transmetphoto();
@@ -187,11 +286,21 @@ private:
     // What a settings load applied to the editor's own state calls back: the
     // mask picture of a "Masque" set.
     LoadHooks loadHooks();
+    // Runs a settings load on a copy of the editor's state, reads the pictures
+    // the loaded set names, and only then takes both over.
+    void applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load);
+    // Takes a state over, telling what changed.
+    void adoptEditorState(EditorState state);
+    void editEditor(const std::function<void(EditorState&)>& edit);
+    // Writes the set into a model or parameter file; motifpath takes the
+    // pattern file when one was written.
+    void saveSetTo(const QString& path, const QString& patternPath);
 
     QString photoPath_;
     QString outputPath_;
     bool photoenregistree_ = false;
     bool autoorient_ = true;
+    bool usesPhotoParameters_ = true;
     ExifReader donneesexif_;
     QImage thumbnail_;
     std::unique_ptr<IniStorage> stockage_;
@@ -206,6 +315,9 @@ private:
     bool selectDown_ = false;
     bool editorVisible_ = false;
     RenderResult last_;
+    // The scaled photo of the last renders, reused while the photo, its
+    // scaled size and the resampler stay.
+    ScaledPhotoCache scaled_;
     QString editorCaption_ = "Bordalys";
 
     CropData crop_;

@@ -23,6 +23,10 @@ struct EditorControls {
     bool sauvegarderMotifEnabled = false; // menu "Sauvegarder le motif"
     bool motifpathVisible = false;        // motifpath and its label motiftext
     QString motiftextCaption = QStringLiteral("Chemin du motif");
+    // Set by the editor's own rules only, never by a load.
+    bool troisdEnabled = true;  // off once "Image Flou  " is chosen
+    bool suplEnabled = true;    // off once "Image Flou  " is chosen
+    bool selectEnabled = false; // the mask selection button `select`
 
     bool operator==(const EditorControls&) const = default;
 };

@@ -111,7 +111,7 @@ TEST(GoldenCase, FramesThePhotoAsExpected) {
     Session session;
     const WorkingFolder here(folder.path());
     try {
-        cli::takeFrameOptions(session, args);
+        const cli::FrameOptions options = cli::takeFrameOptions(session, args);
         cli::expectNoMoreOptions(args);
         ASSERT_TRUE(args.isEmpty()) << args.join(' ').toStdString();
         // The main window's notes image, which the tool does not draw.
@@ -120,7 +120,7 @@ TEST(GoldenCase, FramesThePhotoAsExpected) {
             ASSERT_FALSE(notes.empty()) << "input.ini: [notes] wants width, height and a colour";
             session.setNotesSource([notes] { return notes; });
         }
-        cli::openAndRender(session, photo);
+        cli::openAndRender(session, photo, options);
     } catch (const cli::UsageError& e) {
         FAIL() << e.what();
     } catch (...) {

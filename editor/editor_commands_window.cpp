@@ -1,0 +1,265 @@
+// The frame editor's handlers: the frame type and colour, the lists, the
+// fonts, the buttons, the pipettes and the "Fichier" commands.
+
+#include "editor/editor_window.h"
+
+#include "editor/editor_rules.h"
+#include "editor/font_choice.h"
+#include "output/save_framed.h"
+#include "session/session.h"
+#include "settings/models.h"
+#include "widgets/cursors_widget.h"
+#include "widgets/error_dialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace bordalys {
+void TForm2::typecadreClick(int type) {
+    if (!editorActive()) {
+        showSettings(); // the click changes nothing: the checked item comes back
+        return;
+    }
+    session_.changeFrameType(type);
+    dessine();
+}
+
+void TForm2::cadrecolorChange(TColor color) {
+    if (!editorActive()) {
+        showSettings();
+        return;
+    }
+    session_.changeFrameColor(color);
+    dessine();
+}
+
+void TForm2::motifpathChange(const QString& path) {
+    if (showing_)
+        return;
+    if (!editorActive()) {
+        session_.editSettings([&](FrameSettings& s) { s.motifpath = path; });
+        return;
+    }
+    bool loaded = false;
+    if (runCommand(this, [&] { loaded = session_.changeMotifpath(path); }) && loaded)
+        dessine();
+}
+
+void TForm2::infosexifsClick(bool on) {
+    session_.changeInfosexifs(on);
+    renderIfActive();
+}
+
+void TForm2::posexifClick(int item) {
+    session_.editSettings([&](FrameSettings& s) { s.posexif = item; });
+    renderIfActive();
+}
+
+void TForm2::aligntxt2Click(int item) {
+    if (session_.changeAligntxt2(item))
+        renderIfActive();
+}
+
+void TForm2::ResamplerClassNamesListChange(int index) {
+    if (!session_.controls().resamplerListEnabled)
+        return;
+    session_.changeResampler(index);
+    renderIfActive();
+}
+
+void TForm2::kernelListChange() {
+    const int kernel = KernelClassNamesList_->currentIndex(), mode = KernelModeList_->currentIndex();
+    session_.editSettings([&](FrameSettings& s) {
+        s.KernelClassNamesList = kernel;
+        s.KernelModeList = mode;
+    });
+    if (kernelChangeRenders(session_.editor()))
+        renderIfActive();
+}
+
+void TForm2::fontClick(int which) {
+    FontSettings FrameSettings::*fonts[3] = {&FrameSettings::fonttitre, &FrameSettings::fonttitre2,
+                                             &FrameSettings::fontsignature};
+    // Read before the dialog takes the focus away from the editor.
+    const bool active = editorActive();
+    const FontSettings current = session_.settings().*fonts[which];
+    const std::optional<QFont> chosen = chooseFont(fontForDialog(current), fonts_[which]->toolTip());
+    if (!chosen)
+        return;
+    session_.editSettings([&](FrameSettings& s) { s.*fonts[which] = fontFromDialog(current, *chosen); });
+    if (active)
+        dessine();
+}
+
+void TForm2::taillemaxExit() {
+    session_.setTaillemaxuser(taillemax_->value());
+}
+
+void TForm2::releaseSelect() {
+    session_.setSelectDown(false);
+}
+
+void TForm2::JvXPButton1Click() {
+    releaseSelect();
+    renderIfActive();
+}
+
+void TForm2::JvXPButton6Click() {
+    releaseSelect();
+    session_.restoreTaillemaxuser();
+    renderIfActive();
+    if (showCropWindow)
+        showCropWindow();
+    close();
+}
+
+void TForm2::JvXPButton5Click() {
+    releaseSelect();
+    close();
+}
+
+void TForm2::JvXPButton2Click() {
+    releaseSelect();
+    dessine();
+    if (saveFramedPhoto)
+        saveFramedPhoto();
+}
+
+// --- Pipettes ----------------------------------------------------------------
+
+Pipette TForm2::pipetteDown() const {
+    if (pipcadre_->isChecked())
+        return Pipette::Cadre;
+    if (piplis1_->isChecked())
+        return Pipette::Lis1;
+    if (piplis2_->isChecked())
+        return Pipette::Lis2;
+    if (piplis3_->isChecked())
+        return Pipette::Lis3;
+    if (pipmasque_->isChecked())
+        return Pipette::Masque;
+    return Pipette::None;
+}
+
+void TForm2::pipetteClick(Pipette pipette) {
+    QToolButton* buttons[] = {pipcadre_, piplis1_, piplis2_, piplis3_, pipmasque_};
+    auto putDown = [&](QToolButton* down) {
+        // One group, at most one down; a second click keeps it down.
+        for (QToolButton* b : buttons)
+            b->setChecked(b == down);
+    };
+    const FrameSettings& s = session_.settings();
+    if (pipette == Pipette::Masque) {
+        if (s.motifpath.isEmpty() || !editorActive()) {
+            pipmasque_->setChecked(false); // it cannot be pressed without a mask file
+            return;
+        }
+        putDown(pipmasque_);
+        releaseSelect();
+        setPreviewCursor(crPipette);
+        session_.mergeMaskIntoPreview();
+        showResult();
+        return;
+    }
+    int cursor = crPipette;
+    if (pipette == Pipette::Cadre)
+        cursor = s.isType(Motif)                                               ? crMotif
+                 : (s.isType(Simple) || s.isType(Interne) || s.isType(Masque)) ? crPipette
+                                                                               : 0;
+    setPreviewCursor(cursor);
+    releaseSelect();
+    putDown(pipette == Pipette::Cadre  ? pipcadre_
+            : pipette == Pipette::Lis1 ? piplis1_
+            : pipette == Pipette::Lis2 ? piplis2_
+                                       : piplis3_);
+    if (s.isType(Masque))
+        dessine();
+}
+
+void TForm2::ImgView321MouseDown(QPoint picturePoint) {
+    if (session_.selectDown())
+        return; // the rubber band has the mouse
+    session_.pickFromPreview(pipetteDown(), picturePoint);
+    renderIfActive();
+}
+
+void TForm2::masquescaleClick() {
+    if (session_.changeMasquescale(masquescale_->isChecked())) {
+        setPreviewCursor(0);
+        if (!masquescale_->isChecked())
+            for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_})
+                b->setChecked(false);
+        dessine();
+    }
+    showSettings();
+}
+
+void TForm2::selectClick() {
+    if (session_.settings().motifpath.isEmpty() || !editorActive()) {
+        select_->setChecked(session_.selectDown() && !session_.settings().motifpath.isEmpty());
+        if (session_.settings().motifpath.isEmpty())
+            releaseSelect();
+        return;
+    }
+    if (!session_.pressSelect())
+        return;
+    for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_})
+        b->setChecked(false);
+    setPreviewCursor(0);
+    dessine();
+}
+
+// --- "Fichier" ---------------------------------------------------------------
+
+void TForm2::EnregistrerlesParamtres1Click() {
+    runCommand(this, [this] { session_.saveParameters(); });
+}
+
+void TForm2::RechargerlesParamtres1Click() {
+    if (runCommand(this, [this] { session_.reloadParameters(); }))
+        dessine();
+}
+
+void TForm2::ChargerunModle1Click() {
+    const QString path =
+        chooseFile(modeldialogs::openTitle, modeldialogs::openFilter, modeldialogs::modelExtension, false);
+    if (path.isEmpty())
+        return;
+    if (runCommand(this, [&] { session_.loadModel(path); }))
+        dessine();
+}
+
+void TForm2::EnregistrerlesParamtresentantqueModle1Click() {
+    const QString path =
+        chooseFile(modeldialogs::saveTitle, modeldialogs::saveFilter, modeldialogs::modelExtension, true);
+    if (path.isEmpty())
+        return;
+    runCommand(this, [&] { session_.saveModel(path); });
+}
+
+void TForm2::Sauvegarderlemotif1Click() {
+    // A name typed without extension becomes a ".jpg", not a ".bdm.jpg".
+    const QString path = chooseFile(modeldialogs::saveTitle, modeldialogs::patternFilter, ".jpg", true);
+    if (path.isEmpty())
+        return;
+    runCommand(this, [&] { session_.savePattern(path); });
+}
+
+void TForm2::EnregistrerlaPhotoEncadreetsesParamtres1Click() {
+    session_.setPhotoenregistree(false);
+    releaseSelect();
+    dessine();
+    if (saveFramedPhoto)
+        saveFramedPhoto();
+    if (!session_.photoenregistree())
+        return; // cancelled or failed
+    runCommand(this, [this] { session_.savePhotoParameters(); });
+}
+
+} // namespace bordalys

@@ -1,0 +1,46 @@
+#include "render/scaled_photo_cache.h"
+
+#include "ornaments/gauss.h"
+#include "resample/resampler.h"
+
+#include <algorithm>
+
+namespace bordalys {
+
+Bitmap32 ScaledPhotoCache::stretched(const Bitmap32& photo, QSize size, const TCustomResampler& resampler,
+                                     const int choice[3]) {
+    const qint64 key = photo.image().cacheKey();
+    auto same = [&](const Stretched& e) {
+        return e.photo == key && e.size == size && std::equal(choice, choice + 3, e.choice);
+    };
+    const auto hit = std::find_if(stretched_.begin(), stretched_.end(), same);
+    if (hit != stretched_.end()) {
+        // Most recent last.
+        std::rotate(hit, hit + 1, stretched_.end());
+        return stretched_.back().pixels;
+    }
+    Bitmap32 out(size.width(), size.height());
+    resampler.stretch(out, out.boundsRect(), photo);
+    ++stretchesMade_;
+    if (stretched_.size() == kept)
+        stretched_.erase(stretched_.begin());
+    stretched_.push_back({key, size, {choice[0], choice[1], choice[2]}, out});
+    return out;
+}
+
+QImage ScaledPhotoCache::blurred(const Bitmap32& photo, QSize size) {
+    const qint64 key = photo.image().cacheKey();
+    if (blurred_.photo != key || blurred_.size != size || blurred_.pixels.isNull()) {
+        QImage blur = plainStretchTo24(photo, size);
+        GBlur(blur, 4.0);
+        blurred_ = {key, size, blur};
+    }
+    return blurred_.pixels;
+}
+
+void ScaledPhotoCache::clear() {
+    stretched_.clear();
+    blurred_ = Blurred();
+}
+
+} // namespace bordalys

@@ -1,0 +1,53 @@
+#pragma once
+// The photo as a render scaled it, kept for the next render: a change that
+// keeps the scaled size and the resampler (a colour, a line, the shadow, a
+// text, another type of the same photo size) draws the same scaled pixels
+// again instead of resampling the full-resolution photo. A memo only: what a
+// render draws does not depend on whether the cache had the pixels.
+
+#include "image/bitmap32.h"
+
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+#include <vector>
+
+namespace bordalys {
+
+class TCustomResampler;
+
+class ScaledPhotoCache {
+public:
+    // The whole photo stretched to `size` by `resampler`, built by (resampler,
+    // kernel, mode) = `choice`. The photo is known by its pixels' identity
+    // (QImage::cacheKey, never given twice in a run, and new at every write),
+    // so a photo changed in any way is a new one; the photo itself is not held.
+    Bitmap32 stretched(const Bitmap32& photo, QSize size, const TCustomResampler& resampler,
+                       const int choice[3]);
+    // The blurred band of "Image Flou  ": the photo's plain stretch to `size`,
+    // blurred with radius 4.
+    QImage blurred(const Bitmap32& photo, QSize size);
+
+    // Resamplings done, for tests and the benchmark.
+    int stretchesMade() const { return stretchesMade_; }
+    void clear();
+
+private:
+    struct Stretched {
+        qint64 photo;
+        QSize size;
+        int choice[3];
+        Bitmap32 pixels;
+    };
+    // The photo's size and the full-frame size of the last two renders.
+    static constexpr size_t kept = 2;
+    std::vector<Stretched> stretched_;
+    struct Blurred {
+        qint64 photo = 0;
+        QSize size;
+        QImage pixels;
+    } blurred_;
+    int stretchesMade_ = 0;
+};
+
+} // namespace bordalys

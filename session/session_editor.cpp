@@ -1,0 +1,184 @@
+// The frame editor's controls acting on the session's state.
+
+#include "session/session.h"
+
+#include "editor/editor_rules.h"
+#include "ornaments/load_brush.h"
+
+#include <QFileInfo>
+
+namespace bordalys {
+
+void Session::editEditor(const std::function<void(EditorState&)>& edit) {
+    EditorState state = editor_;
+    edit(state);
+    adoptEditorState(std::move(state));
+}
+
+void Session::changeFrameType(int type) {
+    bool select = selectDown_;
+    editEditor([&](EditorState& state) { typecadreChange(state, type, select); });
+    setSelectDown(select);
+    // "Masque" with the selection down keeps placing by hand: the layer at
+    // the band, the band in front; otherwise the band is hidden, at the back.
+    MaskLayer layer = masklayer_;
+    const bool placing = type == Masque && selectDown_;
+    if (placing)
+        layer.location = layer.rubberband.location;
+    layer.rubberband.active = placing;
+    layer.rubberband.atFront = placing;
+    setMasklayer(layer);
+}
+
+void Session::changeFrameColor(TColor color) {
+    editEditor([&](EditorState& state) { cadrecolorChange(state, color); });
+}
+
+void Session::changeInfosexifs(bool on) {
+    editEditor([&](EditorState& state) { infosexifsChange(state, on); });
+}
+
+bool Session::changeAligntxt2(int item) {
+    bool renders = false;
+    editEditor([&](EditorState& state) { renders = aligntxt2Change(state, item); });
+    return renders;
+}
+
+void Session::changeResampler(int index) {
+    editEditor([&](EditorState& state) { resamplerChange(state, index); });
+}
+
+bool Session::changeMotifpath(const QString& path) {
+    editSettings([&](FrameSettings& s) { s.motifpath = path; });
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const FrameSettings& s = editor_.settings;
+    if (s.isType(Motif))
+        motifimage_ = DoLoadBrush(path);
+    if (s.isType(Masque)) {
+        MaskLayer layer = masklayer_;
+        DoloadMasque(layer, path, s.colormasque);
+        setMasklayer(layer);
+    }
+    return true;
+}
+
+bool Session::changeColormasque(TColor color) {
+    editSettings([&](FrameSettings& s) { s.colormasque = color; });
+    const FrameSettings& s = editor_.settings;
+    if (s.motifpath.isEmpty())
+        return false;
+    MaskLayer layer = masklayer_;
+    DoloadMasque(layer, s.motifpath, color);
+    setMasklayer(layer);
+    return true;
+}
+
+bool Session::pressSelect() {
+    if (editor_.settings.motifpath.isEmpty()) {
+        setSelectDown(false);
+        return false;
+    }
+    MaskLayer layer = masklayer_;
+    layer.rubberband.location = layer.location;
+    layer.rubberband.active = true;
+    layer.rubberband.atFront = true;
+    setMasklayer(layer);
+    setSelectDown(true);
+    return true;
+}
+
+void Session::mergeMaskIntoPreview() {
+    if (last_.result.empty())
+        return;
+    MaskLayer layer = masklayer_;
+    FrameSettings s = editor_.settings;
+    layer.rubberband.active = false;
+    CreeCadremask(layer, s.rectlayer, last_.rectphoto, s);
+    Bitmap32 merged = last_.result;
+    flatenmask(merged, layer, s, false);
+    last_.result = merged;
+    setMasklayer(layer);
+    setSettings(s);
+}
+
+void Session::moveRubberBand(const FloatRect& location) {
+    MaskLayer layer = masklayer_;
+    FrameSettings s = editor_.settings;
+    RBResizing(layer, s.rectlayer, location, last_.rectphoto, s);
+    setMasklayer(layer);
+    setSettings(s);
+}
+
+void Session::pressRubberBand(bool down) {
+    MaskLayer layer = masklayer_;
+    if (down)
+        LayerMouseDown(layer.rubberband);
+    else
+        LayerMouseUp(layer.rubberband);
+    setMasklayer(layer);
+}
+
+bool Session::changeMasquescale(bool checked) {
+    const bool maskFile = !editor_.settings.motifpath.isEmpty();
+    bool select = selectDown_;
+    editEditor([&](EditorState& state) {
+        state.settings.masquescale = checked || !maskFile;
+        if (!maskFile)
+            return;
+        select = !checked;
+        state.controls.selectEnabled = !checked;
+    });
+    if (maskFile) {
+        // Free placement starts from where the mask lies; automatic placement
+        // hides the band.
+        MaskLayer layer = masklayer_;
+        if (!checked)
+            layer.rubberband.location = layer.location;
+        layer.rubberband.active = !checked;
+        layer.rubberband.atFront = !checked;
+        setMasklayer(layer);
+    }
+    setSelectDown(select);
+    return maskFile;
+}
+
+void Session::pickFromPreview(Pipette pipette, QPoint p) {
+    const Bitmap32& picture = last_.result;
+    if (picture.empty() || pipette == Pipette::None)
+        return;
+    const TColor32 pixel = samplePixel(picture, p);
+    editEditor([&](EditorState& state) {
+        FrameSettings& s = state.settings;
+        switch (pipette) {
+        case Pipette::Cadre:
+            if (!s.isType(Masque))
+                s.motifpath.clear();
+            if (s.isType(Motif)) {
+                state.motifremp = patternTileAt(picture, p, s.taillecadre);
+            } else if (s.isType(Simple) || s.isType(Masque)) {
+                state.motifremp = colourTileAt(picture, p, s.taillecadre);
+                s.couleurcadre32 = pixel;
+            }
+            break;
+        case Pipette::Lis1:
+            s.lis1color = WinColor(pixel);
+            break;
+        case Pipette::Lis2:
+            s.lis2color = WinColor(pixel);
+            break;
+        case Pipette::Lis3:
+            s.lis3color = WinColor(pixel);
+            break;
+        case Pipette::Masque:
+            break;
+        case Pipette::None:
+            break;
+        }
+    });
+    // The transparent colour reads the mask picture again with it.
+    if (pipette == Pipette::Masque && editor_.settings.isType(Masque))
+        changeColormasque(WinColor(pixel));
+}
+
+} // namespace bordalys
