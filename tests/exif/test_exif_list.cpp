@@ -253,10 +253,11 @@ TEST(ExifReader, TextsStayEnglishWhateverTheLanguage) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no French locale";
-    // Where a program installed beside exiv2's translations would find them.
+    ExifReader r;
+    r.readExifBlock(CameraBlock().build());
+    // Where exiv2 finds its translations once the program is installed beside them.
     bindtextdomain("exiv2", "/usr/share/locale");
     const bool translated = std::string(dgettext("exiv2", "inch")) != "inch";
-    ExifReader r;
     r.readExifBlock(CameraBlock().build());
     std::setlocale(LC_ALL, before.c_str());
     if (!translated)
