@@ -1,6 +1,7 @@
 #include "exif/favourites.h"
 
 #include "exif/exif_list.h"
+#include "util/error.h"
 
 namespace bordalys {
 
@@ -25,8 +26,16 @@ std::vector<bool> favouriteSelection(const IniStorage& storage, const QString& f
                                      const QStringList& lines) {
     std::vector<bool> selected;
     selected.reserve(size_t(lines.size()));
-    for (const QString& line : lines)
-        selected.push_back(storage.readBoolean(favourite + '\\' + lineName(line), false));
+    for (const QString& line : lines) {
+        // A flag that is not a boolean (a hand-edited file) chooses nothing:
+        // applying a favourite follows every opening and must not fail.
+        bool on = false;
+        try {
+            on = storage.readBoolean(favourite + '\\' + lineName(line), false);
+        } catch (const Error&) {
+        }
+        selected.push_back(on);
+    }
     return selected;
 }
 

@@ -31,7 +31,7 @@ inline const QString kRemoveEntry = QStringLiteral("Supprimer...");
 QStringList storedFavourites(const IniStorage& storage);
 
 // For each line of the list, whether the favourite chose it: the value stored
-// at favourite + "\" + line name, false when absent.
+// at favourite + "\" + line name, false when absent or unreadable. Never throws.
 std::vector<bool> favouriteSelection(const IniStorage& storage, const QString& favourite,
                                      const QStringList& lines);
 

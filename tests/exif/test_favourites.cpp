@@ -160,6 +160,12 @@ TEST_F(Favourites, LinesWithoutEqualsShareTheEmptyName) {
     EXPECT_EQ(menu.selection(storage, kList), flags({0, 5, 6}));
 }
 
+TEST_F(Favourites, AFlagThatIsNoBooleanChoosesNothing) {
+    add("Expo", {2, 3});
+    storage.setRawValue("Expo\\FNumber", "peut-etre");
+    EXPECT_EQ(menu.selection(storage, kList), flags({2}));
+}
+
 TEST_F(Favourites, NamesInUseOrReservedAreRefused) {
     storage.writeInteger("Notes\\style", 1);
     storage.writeInteger("cadre\\taille cadre", 40);
