@@ -38,8 +38,9 @@ int cmdNotes(Args args) {
     ExifListing listing = takeExifListing(args, FavouriteDefault::Current);
     expectNoMoreOptions(args);
     if (args.size() != 1 || out.isEmpty())
-        throw UsageError("usage : bordalys-cli notes PHOTO --out NOTES.png [--settings FICHIER] [--favori NOM] "
-                         "[--comment TEXTE]");
+        throw UsageError(
+            "usage : bordalys-cli notes PHOTO --out NOTES.png [--settings FICHIER] [--favori NOM] "
+            "[--comment TEXTE]");
     NotesSettings settings;
     if (listing.settings)
         readNotesSettings(*listing.settings, settings);

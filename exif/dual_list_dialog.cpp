@@ -1,5 +1,7 @@
 #include "exif/dual_list_dialog.h"
 
+#include "widgets/ok_cancel_dialog.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -60,13 +62,7 @@ TDualListDlg::TDualListDlg(QWidget* parent) : QDialog(parent) {
     for (QPushButton* b : {IncludeBtn_, IncAllBtn_, ExcludeBtn_, ExAllBtn_})
         arrows->addWidget(b);
     arrows->addStretch();
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    buttons->addButton("Annuler", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(srcLabel, 0, 0);

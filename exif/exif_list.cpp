@@ -53,7 +53,8 @@ QStringList litexif(const ExifReader& reader) {
     if (reader.hasExif() && reader.makerNotePresent())
         dumpMSpecific(reader, list);
     if (reader.hasComment())
-        list << " " << " Commentaires" << reader.comment();
+        list << " "
+             << " Commentaires" << reader.comment();
     if (reader.hasThumbnail())
         dumpthumb(reader, list);
     else

@@ -60,7 +60,8 @@ std::optional<QByteArrayView> cutExifSegment(QByteArrayView file, const JpegHead
     if (file.size() < payload || uint8_t(file[at]) != 0xFF || uint8_t(file[at + 1]) != jpeg_marker::APP1 ||
         file.sliced(at + 4, kExifSignature.size()) != kExifSignature)
         return std::nullopt;
-    const qsizetype declared = (uint8_t(file[at + 2]) << 8 | uint8_t(file[at + 3])) - 2 - kExifSignature.size();
+    const qsizetype declared =
+        (uint8_t(file[at + 2]) << 8 | uint8_t(file[at + 3])) - 2 - kExifSignature.size();
     return file.sliced(payload, std::clamp<qsizetype>(declared, 0, file.size() - payload));
 }
 

@@ -22,7 +22,7 @@ struct DecodedExif {
     std::optional<int64_t> flash; // the Flash tag's number
     // The thumbnail directory's JPEGInterchangeFormat and its length.
     std::optional<int64_t> thumbnailOffset, thumbnailLength;
-    bool bigEndian = false;       // Motorola order
+    bool bigEndian = false; // Motorola order
     // Reading failed part-way: the structure was refused, exiv2 threw, or it
     // reported an error it stepped over.
     bool damaged = false;

@@ -3,6 +3,7 @@
 #include "exif/favourites.h"
 #include "settings/ini_storage.h"
 #include "util/strings.h"
+#include "widgets/ok_cancel_dialog.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -22,13 +23,7 @@ TOKRightDlg::TOKRightDlg(QWidget* parent) : QDialog(parent) {
     JvEdit1_ = new QLineEdit(this);
     JvEdit1_->setObjectName("JvEdit1");
     label->setBuddy(JvEdit1_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    buttons->addButton("Annuler", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
-    connect(buttons, &QDialogButtonBox::accepted, this, &TOKRightDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TOKRightDlg::reject);
+    QDialogButtonBox* buttons = okCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(JvEdit1_);
@@ -51,7 +46,8 @@ void TOKRightDlg::accept() {
         }
     }
     if (!favouriteNameAccepted(typedName(), taken, stockage ? *stockage : IniStorage())) {
-        QMessageBox::information(this, "Bordalys", QString::fromUtf8("Le nom de Menu entré existe déjà, ou est un nom réservé"));
+        QMessageBox::information(
+            this, "Bordalys", QString::fromUtf8("Le nom de Menu entré existe déjà, ou est un nom réservé"));
         return;
     }
     QDialog::accept();

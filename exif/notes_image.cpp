@@ -14,8 +14,8 @@ namespace bordalys {
 namespace {
 
 constexpr TColor32 kWhite = 0xFFFFFFFF, kShadowGrey = 0xFF7F7F7F, kOutline = 0xFF000000;
-constexpr int kShadow = 5;           // the grey band along the right and bottom edges
-constexpr int kMargin = 30;          // added to the text's extent
+constexpr int kShadow = 5;  // the grey band along the right and bottom edges
+constexpr int kMargin = 30; // added to the text's extent
 constexpr int kTextLeft = 10, kTextTop = 20;
 // A line of thousands of characters (a comment segment can hold 64 KiB of
 // them) would ask for a picture of hundreds of megabytes: past this side the

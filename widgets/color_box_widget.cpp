@@ -11,10 +11,10 @@ const struct {
     TColor color;
     const char* name;
 } kStandard[] = {
-    {0x000000, "Noir"},      {0x000080, "Bordeaux"}, {0x008000, "Vert"},  {0x008080, "Olive"},
-    {0x800000, "Marine"},    {0x800080, "Violet"},   {0x808000, "Sarcelle"}, {0x808080, "Gris"},
-    {0xC0C0C0, "Argent"},    {0x0000FF, "Rouge"},    {0x00FF00, "Citron vert"}, {0x00FFFF, "Jaune"},
-    {0xFF0000, "Bleu"},      {0xFF00FF, "Fuchsia"},  {0xFFFF00, "Turquoise"}, {0xFFFFFF, "Blanc"},
+    {0x000000, "Noir"},   {0x000080, "Bordeaux"}, {0x008000, "Vert"},        {0x008080, "Olive"},
+    {0x800000, "Marine"}, {0x800080, "Violet"},   {0x808000, "Sarcelle"},    {0x808080, "Gris"},
+    {0xC0C0C0, "Argent"}, {0x0000FF, "Rouge"},    {0x00FF00, "Citron vert"}, {0x00FFFF, "Jaune"},
+    {0xFF0000, "Bleu"},   {0xFF00FF, "Fuchsia"},  {0xFFFF00, "Turquoise"},   {0xFFFFFF, "Blanc"},
 };
 
 const QString kCustom = QStringLiteral("Custom...");

@@ -44,7 +44,8 @@ QString accessibleName(QWidget* w) {
 // On Linux a combo box's name is its current text; its label comes through
 // the "labelled by" relation that the label's buddy makes.
 QString labelledBy(QWidget* w) {
-    for (const auto& [other, relation] : QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label))
+    for (const auto& [other, relation] :
+         QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label))
         return other->text(QAccessible::Name);
     return {};
 }
@@ -64,7 +65,8 @@ struct ExifWindow : ::testing::Test {
     }
     IniStorage& storage() { return *session.stockage(); }
     QString openCamera(const QString& name = "IMG_0001.JPG") {
-        const QString path = writeFile(dir.filePath(name), withExif(encodeJpeg(cornerPicture(64, 48)), CameraBlock().build()));
+        const QString path =
+            writeFile(dir.filePath(name), withExif(encodeJpeg(cornerPicture(64, 48)), CameraBlock().build()));
         w.main->ouvrirfichier(path);
         return path;
     }
@@ -119,7 +121,8 @@ TEST_F(ExifWindow, EveryControlHasAnAccessibleName) {
         EXPECT_EQ(accessibleName(widget), u8(c.name)) << c.object;
     }
     EXPECT_EQ(labelledBy(w.main->findChild<QWidget*>("fondcolor")), "Couleur du fond");
-    EXPECT_EQ(accessibleName(w.newFavourite->findChild<QLineEdit*>("JvEdit1")), u8("Nom du nouveau favori :"));
+    EXPECT_EQ(accessibleName(w.newFavourite->findChild<QLineEdit*>("JvEdit1")),
+              u8("Nom du nouveau favori :"));
     EXPECT_EQ(accessibleName(w.dualList->findChild<QListWidget*>("SrcList")), "Liste des Favoris");
     EXPECT_EQ(accessibleName(w.dualList->findChild<QListWidget*>("DstList")), u8("Favoris à Supprimer :"));
     for (const char* b : {"IncludeBtn", "IncAllBtn", "ExcludeBtn", "ExAllBtn", "OKBtn", "CancelBtn"})
@@ -231,10 +234,11 @@ TEST_F(ExifWindow, AFavouriteNeedsSelectedLinesAndAFreeName) {
     addFavourite("Exposition", {"Exposure Time = 1/125 s", "FNumber = F5.6"});
     select({"ISO Speed Ratings = 200"});
     ModalSteps refused;
-    refused.on<TOKRightDlg>([](TOKRightDlg* d) {
-               d->findChild<QLineEdit*>("JvEdit1")->setText(" MENU ");
-               d->findChild<QPushButton*>("OKBtn")->click();
-           })
+    refused
+        .on<TOKRightDlg>([](TOKRightDlg* d) {
+            d->findChild<QLineEdit*>("JvEdit1")->setText(" MENU ");
+            d->findChild<QPushButton*>("OKBtn")->click();
+        })
         .on<QMessageBox>([](QMessageBox* m) { m->accept(); })
         .on<TOKRightDlg>([](TOKRightDlg* d) {
             d->findChild<QLineEdit*>("JvEdit1")->setText("exposition");
@@ -255,7 +259,8 @@ TEST_F(ExifWindow, FavouritesAreAddedAppliedAndRemovedThroughTheMenu) {
     EXPECT_EQ(favouriteEntries(), QStringList{"Exposition *"});
     addFavourite("R&D", {"ISO Speed Ratings = 200"});
     EXPECT_EQ(favouriteEntries(), (QStringList{"Exposition *", "R&D"}));
-    EXPECT_EQ(w.main->exifNotes()->selectedLines(), (QStringList{"Exposure Time = 1/125 s", "FNumber = F5.6"}));
+    EXPECT_EQ(w.main->exifNotes()->selectedLines(),
+              (QStringList{"Exposure Time = 1/125 s", "FNumber = F5.6"}));
 
     // The entry shows its "&"; choosing it selects its lines and makes it current.
     QAction* second = favoris->actions().last();
@@ -288,7 +293,8 @@ TEST_F(ExifWindow, FavouritesAreAddedAppliedAndRemovedThroughTheMenu) {
     w.main->supprimer1Click();
     ASSERT_TRUE(removal.done());
     EXPECT_EQ(favouriteEntries(), QStringList{"Exposition *"});
-    EXPECT_EQ(w.main->exifNotes()->selectedLines(), (QStringList{"Exposure Time = 1/125 s", "FNumber = F5.6"}));
+    EXPECT_EQ(w.main->exifNotes()->selectedLines(),
+              (QStringList{"Exposure Time = 1/125 s", "FNumber = F5.6"}));
     EXPECT_FALSE(IniStorage(dir.filePath("bordalys.ini")).sectionExists("R&D"));
 
     ModalSteps cancelled;

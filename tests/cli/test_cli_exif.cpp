@@ -57,7 +57,8 @@ TEST_F(CliExif, PrintsTheListAsTheWindowHoldsItInAnyLocale) {
 TEST_F(CliExif, AFavouritePrintsOnlyItsLines) {
     const CliRun run = runCli({"exif", photo, "--settings", settings, "--favori", "expo"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(outputLines(run), (QStringList{"ErrStr = <none>", "Exposure Time = 1/125 s", "FNumber = F5.6"}));
+    EXPECT_EQ(outputLines(run),
+              (QStringList{"ErrStr = <none>", "Exposure Time = 1/125 s", "FNumber = F5.6"}));
 }
 
 TEST_F(CliExif, BadArgumentsExitWithStatus2) {
@@ -68,7 +69,7 @@ TEST_F(CliExif, BadArgumentsExitWithStatus2) {
         {"exif", photo, "--settings", settings, "--favori", "X"}, // no such favourite
         {"exif", photo, "--settings", dir.filePath("none.ini")},
         {"exif", photo, "--frobnicate"},
-        {"notes", photo},                                         // no --out
+        {"notes", photo}, // no --out
         {"notes", photo, "--out", dir.filePath("n.png"), "--favori", "Expo"},
     };
     for (const QStringList& args : cases) {
@@ -81,7 +82,8 @@ TEST_F(CliExif, BadArgumentsExitWithStatus2) {
 TEST_F(CliExif, AMissingPhotoStillPrintsTheListsFailureLines) {
     const CliRun run = runCli({"exif", dir.filePath("gone.jpg")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(outputLines(run), (QStringList{" ", QString::fromUtf8("-- Données-EXIF --------------- "), "ErrStr = "}));
+    EXPECT_EQ(outputLines(run),
+              (QStringList{" ", QString::fromUtf8("-- Données-EXIF --------------- "), "ErrStr = "}));
     EXPECT_TRUE(run.err.contains("gone.jpg"));
     const CliRun notes = runCli({"notes", dir.filePath("gone.jpg"), "--out", dir.filePath("n.png")});
     EXPECT_EQ(notes.status, 1);
@@ -91,8 +93,8 @@ TEST_F(CliExif, AMissingPhotoStillPrintsTheListsFailureLines) {
 TEST_F(CliExif, NotesAreDrawnForTheFavouriteAndTheComment) {
     const QString out = dir.filePath("notes.png");
     const QString comment = QString::fromUtf8("Calanque de Sugiton\nau lever du soleil");
-    const CliRun run = runCli({"notes", photo, "--out", out, "--settings", settings, "--favori", "Expo",
-                               "--comment", comment});
+    const CliRun run = runCli(
+        {"notes", photo, "--out", out, "--settings", settings, "--favori", "Expo", "--comment", comment});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     NotesSettings s;
     s.style = Uniforme;
@@ -105,7 +107,8 @@ TEST_F(CliExif, NotesAreDrawnForTheFavouriteAndTheComment) {
     EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32), expected.image());
 
     // Without --favori, the settings' current favourite chooses, as after an opening.
-    const CliRun current = runCli({"notes", photo, "--out", dir.filePath("date.jpg"), "--settings", settings});
+    const CliRun current =
+        runCli({"notes", photo, "--out", dir.filePath("date.jpg"), "--settings", settings});
     ASSERT_EQ(current.status, 0) << current.err.toStdString();
     const QSize size = notesSize({"Date and Time (original) = 2021:06:05 14:29:59"}, "", s.font);
     EXPECT_EQ(current.out, QString("size: %1x%2\n").arg(size.width()).arg(size.height()));

@@ -23,7 +23,9 @@ public:
     QByteArray u32(uint32_t v) const { return TiffBytes(be_).u32(v).bytes(); }
     Tag shortTag(uint16_t tag, uint16_t v) const { return {tag, type::Short, 1, u16(v)}; }
     Tag longTag(uint16_t tag, uint32_t v) const { return {tag, type::Long, 1, u32(v)}; }
-    Tag rational(uint16_t tag, uint32_t n, uint32_t d) const { return {tag, type::Rational, 1, u32(n) + u32(d)}; }
+    Tag rational(uint16_t tag, uint32_t n, uint32_t d) const {
+        return {tag, type::Rational, 1, u32(n) + u32(d)};
+    }
     Tag ascii(uint16_t tag, const QByteArray& text) const {
         return {tag, type::Ascii, uint32_t(text.size() + 1), text + '\0'};
     }
@@ -58,7 +60,8 @@ QByteArray makerNote(Maker maker, bool be) {
                inlineDirectory(false, {le.shortTag(0x1001, 3), le.shortTag(0x1002, 0)});
     }
     case Maker::Olympus: // the old layout: "OLYMP\0", a version, the directory
-        return QByteArray("OLYMP\0\x01\0", 8) + inlineDirectory(be, {e.shortTag(0x0201, 2), e.shortTag(0x0202, 0)});
+        return QByteArray("OLYMP\0\x01\0", 8) +
+               inlineDirectory(be, {e.shortTag(0x0201, 2), e.shortTag(0x0202, 0)});
     case Maker::Sony:
         return QByteArray("SONY DSC \0\0\0", 12) +
                inlineDirectory(be, {e.shortTag(0xb041, 0), e.shortTag(0xb047, 1)});

@@ -18,10 +18,10 @@ struct CameraBlock {
     bool bigEndian = false;
     Maker maker = Maker::Canon;
     uint16_t orientation = 1;
-    bool maxAperture = true;   // MaxApertureValue
-    bool shutterSpeed = true;  // ShutterSpeedValue
-    bool meteringMode = true;  // MeteringMode
-    uint16_t flash = 0x10;     // did not fire
+    bool maxAperture = true;  // MaxApertureValue
+    bool shutterSpeed = true; // ShutterSpeedValue
+    bool meteringMode = true; // MeteringMode
+    uint16_t flash = 0x10;    // did not fire
     // JPEGInterchangeFormat and its length; the block is padded so that the
     // bytes they name are inside it.
     std::optional<std::pair<uint32_t, uint32_t>> thumbnail = std::pair<uint32_t, uint32_t>(512, 5000);

@@ -1,6 +1,6 @@
 // The EXIF list as the main window shows it, built from JPEGs made in the test.
-#include "exif/exif_list.h"
 #include "camera_block.h"
+#include "exif/exif_list.h"
 #include "exif_fixtures.h"
 #include "qt_print.h"
 
@@ -37,8 +37,9 @@ const QByteArray& smallJpeg() {
 QByteArray jpegWith(const QByteArray& tiff, const QByteArray& segments = {}) {
     QByteArray jpeg = tiff.isNull() ? smallJpeg() : withExif(smallJpeg(), tiff);
     const qsizetype app0End = 4 + ((uint8_t(jpeg[4]) << 8) | uint8_t(jpeg[5]));
-    const qsizetype at = tiff.isNull() ? app0End : app0End + 4 + ((uint8_t(jpeg[app0End + 2]) << 8) |
-                                                                     uint8_t(jpeg[app0End + 3])) - 2;
+    const qsizetype at =
+        tiff.isNull() ? app0End
+                      : app0End + 4 + ((uint8_t(jpeg[app0End + 2]) << 8) | uint8_t(jpeg[app0End + 3])) - 2;
     jpeg.insert(at, segments);
     return jpeg;
 }
@@ -84,7 +85,8 @@ TEST(ExifList, ACameraPhotoListsItsSectionsInOrder) {
             EXPECT_TRUE(list.contains(line)) << line;
 
         const qsizetype maker = l.at(kMakerHeading), comment = l.at(kCommentHeading),
-                        thumb = l.at(kThumbnailHeading), brief = l.at(kShortHeading), full = l.at(kLongHeading);
+                        thumb = l.at(kThumbnailHeading), brief = l.at(kShortHeading),
+                        full = l.at(kLongHeading);
         ASSERT_TRUE(0 < maker && maker < comment && comment < thumb && thumb < brief && brief < full);
         for (qsizetype heading : {maker, comment, thumb, brief, full})
             EXPECT_EQ(list[heading - 1], " ");
@@ -92,14 +94,15 @@ TEST(ExifList, ACameraPhotoListsItsSectionsInOrder) {
         EXPECT_EQ(list[comment + 1], u8("Pris au Vieux-Port"));
         EXPECT_EQ(list.mid(thumb + 1, 3), (QStringList{u8("Début Miniature = 512"), "Taille Miniature = 5000",
                                                        "Compression = JPEG (old-style)"}));
-        EXPECT_EQ(list[brief + 1], QString("IMG_0001.JPG %1k 2021:06:05 4000w 3000h").arg(l.reader.fileSize() / 1024));
-        EXPECT_EQ(list.mid(full + 1, 2), (QStringList{"File Name: IMG_0001.JPG",
-                                                      QString("File Size: %1k").arg(l.reader.fileSize() / 1024)}));
-        EXPECT_EQ(list.mid(full + 4, 9), (QStringList{"Photo Date: 2021:06:05 14:29:59",
-                                                      "Make (Model): Canon (Test Camera 1)",
-                                                      "Dimensions: 4000 x 3000", "Exposure Time: 1/125 s",
-                                                      "Focal Length: 50.0 mm", "FNumber: F5.6", "ISO: 200",
-                                                      "Flash: No", ""}));
+        EXPECT_EQ(list[brief + 1],
+                  QString("IMG_0001.JPG %1k 2021:06:05 4000w 3000h").arg(l.reader.fileSize() / 1024));
+        EXPECT_EQ(list.mid(full + 1, 2),
+                  (QStringList{"File Name: IMG_0001.JPG",
+                               QString("File Size: %1k").arg(l.reader.fileSize() / 1024)}));
+        EXPECT_EQ(list.mid(full + 4, 9),
+                  (QStringList{"Photo Date: 2021:06:05 14:29:59", "Make (Model): Canon (Test Camera 1)",
+                               "Dimensions: 4000 x 3000", "Exposure Time: 1/125 s", "Focal Length: 50.0 mm",
+                               "FNumber: F5.6", "ISO: 200", "Flash: No", ""}));
         EXPECT_EQ(list.mid(full + 13), (QStringList{" ** Ouverture Maxi F2.8", " ** Vitesse 1/128 s",
                                                     " ** Mode de Mesure Multi-segment"}));
     }
@@ -119,7 +122,8 @@ TEST(ExifList, TheThumbnailIsListedPastOffset21WhenLongerThan256Bytes) {
         EXPECT_EQ(l.at(kThumbnailHeading) > 0, c.listed);
         EXPECT_EQ(l.list.contains("Pas de Miniature"), !c.listed);
         if (c.listed) {
-            EXPECT_EQ(l.list[l.at(kThumbnailHeading) + 1], u8("Début Miniature = ") + QString::number(c.offset));
+            EXPECT_EQ(l.list[l.at(kThumbnailHeading) + 1],
+                      u8("Début Miniature = ") + QString::number(c.offset));
         }
     }
     CameraBlock none;
@@ -207,7 +211,8 @@ TEST(ExifList, ADamagedBlockShowsWhatWasGathered) {
     badDirectory.replace(tiffAt + 4, 4, QByteArray("\xF0\xFF\xFF\x00", 4));
     Listed bad;
     bad.of("bad.jpg", badDirectory);
-    EXPECT_EQ(bad.list.mid(0, 4), kOpening + QStringList({"ErrStr = Illegal Exif construction", "Intel Byte Order"}));
+    EXPECT_EQ(bad.list.mid(0, 4),
+              kOpening + QStringList({"ErrStr = Illegal Exif construction", "Intel Byte Order"}));
     EXPECT_TRUE(bad.list.contains("bad.jpg Exif Error: Illegal Exif construction"));
     EXPECT_TRUE(bad.list.contains("Pas de Miniature"));
 
@@ -232,8 +237,12 @@ TEST(ExifList, LineNamesAreTheTrimmedTextBeforeTheFirstEquals) {
         const char* line;
         const char* name;
     } cases[] = {
-        {"ErrStr = <none>", "ErrStr"},       {" ** Vitesse 1/125 s", ""},   {"Exposure Time = 1/125 s", "Exposure Time"},
-        {"  a b  = c = d", "a b"},           {" -- Données-EXIF --- ", ""}, {"", ""},
+        {"ErrStr = <none>", "ErrStr"},
+        {" ** Vitesse 1/125 s", ""},
+        {"Exposure Time = 1/125 s", "Exposure Time"},
+        {"  a b  = c = d", "a b"},
+        {" -- Données-EXIF --- ", ""},
+        {"", ""},
         {"= starts with equals", ""},
     };
     for (const auto& c : cases)

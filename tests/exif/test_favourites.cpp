@@ -10,8 +10,13 @@ using namespace bordalys;
 
 namespace {
 
-const QStringList kList = {" ", "ErrStr = <none>", "Exposure Time = 1/125 s", "FNumber = F5.6",
-                           "ISO Speed Ratings = 200", "Pas de Miniature", " ** Vitesse 1/128 s"};
+const QStringList kList = {" ",
+                           "ErrStr = <none>",
+                           "Exposure Time = 1/125 s",
+                           "FNumber = F5.6",
+                           "ISO Speed Ratings = 200",
+                           "Pas de Miniature",
+                           " ** Vitesse 1/128 s"};
 
 std::vector<bool> flags(std::initializer_list<int> on) {
     std::vector<bool> v(size_t(kList.size()), false);
@@ -83,11 +88,9 @@ TEST_F(Favourites, TheBuildChoosesACurrentFavouriteOnlyWhenItMust) {
         const char* checked;
         const char* storedCurrent;
     } cases[] = {
-        {{"A", "B"}, "B", "B", "B"},
-        {{"A", "B"}, nullptr, "A", "A"},
+        {{"A", "B"}, "B", "B", "B"},        {{"A", "B"}, nullptr, "A", "A"},
         {{"A", "B"}, "Gone", "", "Gone"}, // no entry checked, nothing selected
-        {{"Only"}, "Gone", "Only", "Only"},
-        {{}, "Gone", "", "Gone"},
+        {{"Only"}, "Gone", "Only", "Only"}, {{}, "Gone", "", "Gone"},
     };
     for (const auto& c : cases) {
         IniStorage s;
@@ -174,10 +177,14 @@ TEST_F(Favourites, NamesInUseOrReservedAreRefused) {
         const char* typed;
         bool accepted;
     } cases[] = {
-        {"Paysage", true},     {"", true},           {"portrait", false},    {"PORTRAIT", false},
-        {"ajouter...", false}, {"Supprimer...", false}, {"menu", false},     {" Menu ", false},
-        {"DefaultMenu", false}, {"defaultMENU ", false}, {"Menus", true},    {"notes", false},
-        {"Cadre", false},      {"Notes\\police", false}, {"a\\b", false},    {"Portrait 2", true},
+        {"Paysage", true},      {"", true},
+        {"portrait", false},    {"PORTRAIT", false},
+        {"ajouter...", false},  {"Supprimer...", false},
+        {"menu", false},        {" Menu ", false},
+        {"DefaultMenu", false}, {"defaultMENU ", false},
+        {"Menus", true},        {"notes", false},
+        {"Cadre", false},       {"Notes\\police", false},
+        {"a\\b", false},        {"Portrait 2", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(favouriteNameAccepted(QString::fromUtf8(c.typed), entries, storage), c.accepted) << c.typed;
@@ -195,7 +202,7 @@ TEST(DualList, MovesKeepTheLeftSortedAndSayWhatToSelectNext) {
     EXPECT_EQ(lists.src(), (QStringList{"Architecture", "Paysage"}));
     EXPECT_EQ(lists.include({1}), 0); // beyond the end: lowered to the last index
     EXPECT_EQ(lists.src(), QStringList{"Architecture"});
-    EXPECT_EQ(lists.include({}), 0); // none selected: index 0
+    EXPECT_EQ(lists.include({}), 0);   // none selected: index 0
     EXPECT_EQ(lists.include({0}), -1); // the list is empty: nothing to select
     EXPECT_FALSE(lists.includeEnabled());
 

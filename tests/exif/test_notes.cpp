@@ -72,8 +72,13 @@ TEST(Notes, MemoLinesAreCountedAsAMemoCountsThem) {
         const char* memo;
         QStringList lines;
     } cases[] = {
-        {"", {}},           {"a", {"a"}},         {"a\r\n", {"a"}},           {"a\r\nb", {"a", "b"}},
-        {"a\r\n\r\n", {"a", ""}}, {"\r\n", {""}}, {"a\nb\rc", {"a", "b", "c"}},
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\r\n", {""}},
+        {"a\nb\rc", {"a", "b", "c"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(memoLines(c.memo), c.lines) << c.memo;
