@@ -9,7 +9,6 @@
 #include "exif/new_favourite_dialog.h"
 #include "exif/notes_image.h"
 #include "modal_steps.h"
-#include "qt_print.h"
 #include "session/session.h"
 #include "widgets/color_box_widget.h"
 

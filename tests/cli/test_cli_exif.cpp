@@ -5,7 +5,6 @@
 #include "exif/exif_fixtures.h"
 #include "exif/exif_list.h"
 #include "exif/notes_image.h"
-#include "qt_print.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -2,7 +2,6 @@
 #include "camera_block.h"
 #include "exif/exif_list.h"
 #include "exif_fixtures.h"
-#include "qt_print.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

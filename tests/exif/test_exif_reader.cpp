@@ -1,6 +1,5 @@
 #include "exif/exif_reader.h"
 #include "exif_fixtures.h"
-#include "qt_print.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,6 @@
 // they make; the removal dialog's two lists.
 #include "exif/dual_list.h"
 #include "exif/favourites.h"
-#include "qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 #include "exif/notes_image.h"
 #include "exif/notes_save.h"
 #include "output/jpeg_encoder.h"
-#include "qt_print.h"
 #include "settings/font_qt.h"
 #include "util/error.h"
 
