@@ -1,6 +1,7 @@
 #include "app/exif_notes_widget.h"
 
 #include "exif/notes_image.h"
+#include "render/text_measure.h"
 #include "settings/font_qt.h"
 #include "widgets/color_box_widget.h"
 
@@ -169,7 +170,8 @@ void ExifNotesPanel::copierClick() {
 
 void ExifNotesPanel::JvBitBtn1Click() {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, toQFont(settings_.font), this, "Police de l'imagette");
+    const QFont current = captionFont(settings_.font, QImage(1, 1, QImage::Format_ARGB32));
+    const QFont chosen = QFontDialog::getFont(&ok, current, this, "Police de l'imagette");
     if (ok)
         settings_.font = fromQFont(chosen, settings_.font.Color, settings_.font.Charset);
     creenote();

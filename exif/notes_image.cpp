@@ -1,6 +1,6 @@
 #include "exif/notes_image.h"
 
-#include "settings/font_qt.h"
+#include "render/text_measure.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -22,10 +22,19 @@ constexpr int kTextLeft = 10, kTextTop = 20;
 // image stops growing and the text is cut at its edge.
 constexpr int kMaxSide = 4096;
 
-// Measured as drawn: on an image, so that hinting is that of the drawing.
-QFontMetrics imageMetrics(const QFont& font) {
+// Measured as drawn, on an image, in the font the captions use: the notes
+// image is the framed photo's EXIF caption.
+const QImage& measureDevice() {
     static const QImage device(1, 1, QImage::Format_ARGB32);
-    return QFontMetrics(font, &device);
+    return device;
+}
+
+QFont notesFont(const FontSettings& font) {
+    return captionFont(font, measureDevice());
+}
+
+QFontMetrics imageMetrics(const QFont& font) {
+    return QFontMetrics(font, &measureDevice());
 }
 
 QStringList paragraphs(const QString& text) {
@@ -61,7 +70,7 @@ void drawPostIt(Bitmap32& image, TColor32 background) {
 // wrapped at word boundaries to the image's right edge.
 void drawText(Bitmap32& image, const QString& text, const FontSettings& font) {
     QImage& target = image.image();
-    const QFont f = toQFont(font);
+    const QFont f = notesFont(font);
     const QFontMetrics metrics = imageMetrics(f);
     const int wrapWidth = image.width() - kTextLeft;
     QPainter painter(&target);
@@ -112,7 +121,7 @@ QString notesText(const QStringList& nam, const QString& memo) {
 }
 
 QSize notesSize(const QStringList& nam, const QString& memo, const FontSettings& font) {
-    const QFontMetrics metrics = imageMetrics(toQFont(font));
+    const QFontMetrics metrics = imageMetrics(notesFont(font));
     int width = metrics.horizontalAdvance(' ');
     int height = metrics.height();
     for (const QStringList& lines : {nam, memoLines(memo)}) {

@@ -3,26 +3,7 @@
 #include "image/numeric.h"
 #include "settings/font_storage.h"
 
-#include <cstdlib>
-
 namespace bordalys {
-
-QFont toQFont(const FontSettings& font) {
-    QFont f(font.Name);
-    // A positive Height is the whole cell; taken as the character height it
-    // draws a little larger, never smaller than asked.
-    const int pixels = std::abs(font.Height);
-    f.setPixelSize(pixels > 0 ? pixels : -FontSettings().Height);
-    f.setBold(font.fsBold);
-    f.setItalic(font.fsItalic);
-    f.setUnderline(font.fsUnderline);
-    f.setStrikeOut(font.fsStrikeOut);
-    if (font.Pitch == fpFixed) {
-        f.setFixedPitch(true);
-        f.setStyleHint(QFont::TypeWriter);
-    }
-    return f;
-}
 
 FontSettings fromQFont(const QFont& chosen, TColor color, int charset) {
     FontSettings f;

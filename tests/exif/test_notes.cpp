@@ -3,6 +3,7 @@
 #include "exif/notes_image.h"
 #include "exif/notes_save.h"
 #include "output/jpeg_encoder.h"
+#include "render/text_measure.h"
 #include "settings/font_qt.h"
 #include "util/error.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 QFontMetrics metricsOf(const FontSettings& font) {
     static const QImage device(1, 1, QImage::Format_ARGB32);
-    return QFontMetrics(toQFont(font), &device);
+    return QFontMetrics(captionFont(font, device), &device);
 }
 
 const QStringList kLines = {"Exposure Time = 1/125 s", "FNumber = F5.6", "ISO Speed Ratings = 200"};
@@ -200,6 +201,26 @@ TEST(NotesSettings, AreStoredUnderNotesAndTakeTheirDefaults) {
     EXPECT_EQ(defaults.style, 1);
     EXPECT_EQ(defaults.fond, 16777215);
     EXPECT_EQ(defaults.font.Name, "Verdana"); // the font stays as it was
+}
+
+TEST(NotesSettings, TheFontDialogsChoiceKeepsTheColourAndCharacterSet) {
+    QFont points("DejaVu Serif");
+    points.setPointSize(12);
+    points.setBold(true);
+    const FontSettings a = fromQFont(points, clRed, 0);
+    EXPECT_EQ(a.Name, "DejaVu Serif");
+    EXPECT_EQ(a.Size, 12);
+    EXPECT_EQ(a.Height, -16);
+    EXPECT_TRUE(a.fsBold);
+    EXPECT_EQ(a.Color, clRed);
+    EXPECT_EQ(a.Charset, 0);
+    QFont pixels("DejaVu Sans Mono");
+    pixels.setPixelSize(20);
+    pixels.setFixedPitch(true);
+    const FontSettings b = fromQFont(pixels, clWindowText, 1);
+    EXPECT_EQ(b.Height, -20);
+    EXPECT_EQ(b.Size, 15);
+    EXPECT_EQ(b.Pitch, fpFixed);
 }
 
 TEST(NotesSave, IsAJpegOfQuality80ProposedBesideThePhoto) {
