@@ -1,9 +1,8 @@
 #include "app/exif_notes_widget.h"
 
 #include "exif/notes_image.h"
-#include "render/text_measure.h"
-#include "settings/font_qt.h"
-#include "widgets/color_box_widget.h"
+#include "editor/font_choice.h"
+#include "widgets/color_combo_widget.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -24,7 +23,7 @@ namespace bordalys {
 
 namespace {
 
-QGroupBox* notesPanel(QWidget* parent, QButtonGroup*& style, ColorBox*& fond, QPushButton*& font,
+QGroupBox* notesPanel(QWidget* parent, QButtonGroup*& style, ColorCombo*& fond, QPushButton*& font,
                       QPushButton*& save) {
     auto* panel = new QGroupBox(QString::fromUtf8("Paramètres Notes"), parent);
     panel->setObjectName("JvPanel1");
@@ -40,7 +39,7 @@ QGroupBox* notesPanel(QWidget* parent, QButtonGroup*& style, ColorBox*& fond, QP
         styleLayout->addWidget(b);
     }
     auto* fondLabel = new QLabel("Couleur du fond", panel);
-    fond = new ColorBox(panel);
+    fond = new ColorCombo(panel);
     fond->setObjectName("fondcolor");
     fondLabel->setBuddy(fond);
     fond->setAccessibleName(fondLabel->text()); // a combo box would be named after its current colour
@@ -108,7 +107,7 @@ ExifNotesPanel::ExifNotesPanel(QWidget* parent) : QWidget(parent) {
         settings_.style = id;
         creenote();
     });
-    connect(fondcolor_, &ColorBox::colorChanged, this, [this](TColor c) {
+    connect(fondcolor_, &ColorCombo::colorChanged, this, [this](TColor c) {
         settings_.fond = c;
         creenote();
     });
@@ -150,7 +149,8 @@ void ExifNotesPanel::setNotesSettings(const NotesSettings& settings) {
     for (QAbstractButton* b : stylenotes_->buttons())
         b->setChecked(stylenotes_->id(b) == settings.style);
     stylenotes_->setExclusive(true);
-    fondcolor_->setValue(settings.fond);
+    const QSignalBlocker quiet(fondcolor_);
+    fondcolor_->setColor(settings.fond);
 }
 
 Bitmap32 ExifNotesPanel::creenote() {
@@ -170,10 +170,9 @@ void ExifNotesPanel::copierClick() {
 
 void ExifNotesPanel::JvBitBtn1Click() {
     bool ok = false;
-    const QFont current = captionFont(settings_.font, QImage(1, 1, QImage::Format_ARGB32));
-    const QFont chosen = QFontDialog::getFont(&ok, current, this, "Police de l'imagette");
+    const QFont chosen = QFontDialog::getFont(&ok, fontForDialog(settings_.font), this, "Police de l'imagette");
     if (ok)
-        settings_.font = fromQFont(chosen, settings_.font.Color, settings_.font.Charset);
+        settings_.font = fontFromDialog(settings_.font, chosen);
     creenote();
 }
 

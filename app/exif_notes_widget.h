@@ -17,7 +17,7 @@ class QPlainTextEdit;
 
 namespace bordalys {
 
-class ColorBox;
+class ColorCombo;
 
 class ExifNotesPanel : public QWidget {
     Q_OBJECT
@@ -54,7 +54,7 @@ private:
     QListWidget* JvTextListBox1_;
     QPlainTextEdit* JvMemo1_;
     QButtonGroup* stylenotes_;
-    ColorBox* fondcolor_;
+    ColorCombo* fondcolor_;
     QLabel* PaintBox321_;
     NotesSettings settings_;
     Bitmap32 image_;

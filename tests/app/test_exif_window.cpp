@@ -10,7 +10,7 @@
 #include "exif/notes_image.h"
 #include "modal_steps.h"
 #include "session/session.h"
-#include "widgets/color_box_widget.h"
+#include "widgets/color_combo_widget.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -163,7 +163,7 @@ TEST_F(ExifWindow, TheStyleAndBackgroundRedrawAtOnce) {
     w.main->findChild<QAbstractButton*>("stylenotes0")->click();
     EXPECT_EQ(w.main->exifNotes()->notesSettings().style, Uniforme);
     EXPECT_EQ(w.main->exifNotes()->notesImage().pixel(W - 1, 0), 0xFFFFFFFF); // white card
-    auto* fond = w.main->findChild<ColorBox*>("fondcolor");
+    auto* fond = w.main->findChild<ColorCombo*>("fondcolor");
     const int yellow = fond->findText("Jaune");
     fond->setCurrentIndex(yellow);
     emit fond->activated(yellow);
@@ -181,7 +181,7 @@ TEST_F(ExifWindow, TheNotesSettingsAreReadAndStoredUnderNotes) {
     EXPECT_EQ(s.fond, clBtnFace);
     EXPECT_EQ(s.font.Name, "DejaVu Serif");
     EXPECT_TRUE(w.main->findChild<QAbstractButton*>("stylenotes0")->isChecked());
-    EXPECT_EQ(w.main->findChild<ColorBox*>("fondcolor")->value(), clBtnFace);
+    EXPECT_EQ(w.main->findChild<ColorCombo*>("fondcolor")->color(), clBtnFace);
 
     w.main->findChild<QAbstractButton*>("stylenotes1")->click();
     w.main->findChild<QPushButton*>("JvXPButton2")->click();

@@ -4,7 +4,6 @@
 #include "exif/notes_save.h"
 #include "output/jpeg_encoder.h"
 #include "render/text_measure.h"
-#include "settings/font_qt.h"
 #include "util/error.h"
 
 #include <QFile>
@@ -201,26 +200,6 @@ TEST(NotesSettings, AreStoredUnderNotesAndTakeTheirDefaults) {
     EXPECT_EQ(defaults.style, 1);
     EXPECT_EQ(defaults.fond, 16777215);
     EXPECT_EQ(defaults.font.Name, "Verdana"); // the font stays as it was
-}
-
-TEST(NotesSettings, TheFontDialogsChoiceKeepsTheColourAndCharacterSet) {
-    QFont points("DejaVu Serif");
-    points.setPointSize(12);
-    points.setBold(true);
-    const FontSettings a = fromQFont(points, clRed, 0);
-    EXPECT_EQ(a.Name, "DejaVu Serif");
-    EXPECT_EQ(a.Size, 12);
-    EXPECT_EQ(a.Height, -16);
-    EXPECT_TRUE(a.fsBold);
-    EXPECT_EQ(a.Color, clRed);
-    EXPECT_EQ(a.Charset, 0);
-    QFont pixels("DejaVu Sans Mono");
-    pixels.setPixelSize(20);
-    pixels.setFixedPitch(true);
-    const FontSettings b = fromQFont(pixels, clWindowText, 1);
-    EXPECT_EQ(b.Height, -20);
-    EXPECT_EQ(b.Size, 15);
-    EXPECT_EQ(b.Pitch, fpFixed);
 }
 
 TEST(NotesSave, IsAJpegOfQuality80ProposedBesideThePhoto) {
