@@ -1,10 +1,14 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/exif_notes_widget.h"
 #include "widgets/background_work_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/picture_open_dialog.h"
-#include "app/placeholder_dialog.h"
+#include "exif/dual_list_dialog.h"
+#include "exif/exif_list.h"
+#include "exif/new_favourite_dialog.h"
+#include "exif/notes_save.h"
 #include "session/session.h"
 #include "session/settings_location.h"
 #include "batch/batch_window.h"
@@ -21,9 +25,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,6 +64,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     auto* recadrer = new QPushButton("Recadrer la photo...", left);
     recadrer->setObjectName("JvXPButton3");
     for (QPushButton* b : {copier, selfav, encadrer, recadrer}) b->setStyleSheet("text-align: left; padding: 4px;");
+    connect(copier, &QPushButton::clicked, this, &TForm1::copierClick);
+    connect(selfav, &QPushButton::clicked, this, &TForm1::selfavoris);
     connect(encadrer, &QPushButton::clicked, this, &TForm1::JvXPButton1Click);
     connect(recadrer, &QPushButton::clicked, this, &TForm1::JvXPButton3Click);
     auto* leftLayout = new QVBoxLayout(left);
@@ -69,34 +75,12 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     for (QPushButton* b : {copier, selfav, encadrer, recadrer}) leftLayout->addWidget(b);
     leftLayout->addStretch();
 
-    JvTextListBox1_ = new QListWidget(central);
-    JvTextListBox1_->setObjectName("JvTextListBox1");
-    JvTextListBox1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* commentLabel = new QLabel(QString::fromUtf8("Commentaires à ajouter"), central);
-    commentLabel->setObjectName("JvStaticText1");
-    JvMemo1_ = new QPlainTextEdit(central);
-    JvMemo1_->setObjectName("JvMemo1");
-    JvMemo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    JvMemo1_->setMaximumHeight(120);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(JvTextListBox1_, 1);
-    middle->addWidget(commentLabel);
-    middle->addWidget(JvMemo1_);
-
-    auto* notesPanel = new QGroupBox(QString::fromUtf8("Paramètres Notes"), central);
-    notesPanel->setObjectName("JvPanel1");
-    notesPanel->setFixedWidth(160);
-    new QVBoxLayout(notesPanel);
-    PaintBox321_ = new QLabel(central);
-    PaintBox321_->setObjectName("PaintBox321");
-    PaintBox321_->setMinimumWidth(200);
-    PaintBox321_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    panel_ = new ExifNotesPanel(central);
+    connect(panel_, &ExifNotesPanel::saveSettingsRequested, this, &TForm1::JvXPButton2Click);
 
     auto* layout = new QHBoxLayout(central);
     layout->addWidget(left);
-    layout->addLayout(middle, 1);
-    layout->addWidget(notesPanel);
-    layout->addWidget(PaintBox321_);
+    layout->addWidget(panel_, 1);
     setCentralWidget(central);
 
     buildMenu();
@@ -112,6 +96,13 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     };
     connect(&session_, &Session::saveFramedEnabledChanged, Enregistrer1_, &QAction::setEnabled);
     connect(&session_, &Session::photoOpened, this, &TForm1::litexif);
+    session_.setNotesSource([this] { return panel_->creenote(); });
+    session_.setSettingsReader([this](IniStorage& storage) { readWindowSettings(storage); });
+    // The opening hands over a new reader: its list, then the favourite's lines.
+    session_.setFavouriteSelector([this] {
+        panel_->setLines(bordalys::litexif(session_.donneesexif()));
+        selfavoris();
+    });
 }
 
 void TForm1::buildMenu() {
@@ -119,7 +110,8 @@ void TForm1::buildMenu() {
     fichier->setObjectName("Fichier1");
     QAction* ouvrir = fichier->addAction("Ouvrir", this, &TForm1::Ouvrir2Click);
     ouvrir->setObjectName("Ouvrir2");
-    QAction* imagette = fichier->addAction("Enregistrer Imagette Infos Exifs...");
+    QAction* imagette =
+        fichier->addAction("Enregistrer Imagette Infos Exifs...", this, &TForm1::EnregistrerImagetteInfosExifs1Click);
     imagette->setObjectName("EnregistrerImagetteInfosExifs1");
     Enregistrer1_ = fichier->addAction("Enregistrer Photo avec cadre...", this, &TForm1::Enregistrer1Click);
     Enregistrer1_->setObjectName("Enregistrer1");
@@ -130,8 +122,8 @@ void TForm1::buildMenu() {
 
     Favoris1_ = menuBar()->addMenu("Favoris");
     Favoris1_->setObjectName("Favoris1");
-    Favoris1_->addAction(QString::fromUtf8("Ajouter..."))->setObjectName("Ajouter1");
-    Favoris1_->addAction(QString::fromUtf8("Supprimer..."))->setObjectName("Supprimer1");
+    Favoris1_->addAction(kAddEntry, this, &TForm1::Ajouter1Click)->setObjectName("Ajouter1");
+    Favoris1_->addAction(kRemoveEntry, this, &TForm1::supprimer1Click)->setObjectName("Supprimer1");
 
     QAction* lot = menuBar()->addAction("Traitement par lot", this, &TForm1::raitementparlot1Click);
     lot->setObjectName("raitementparlot1");
@@ -145,6 +137,11 @@ void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRight
     about_ = about;
     result_ = result;
     batch_ = batch;
+}
+
+void TForm1::setFavouriteDialogs(TOKRightDlg* newFavourite, TDualListDlg* dualList) {
+    newFavourite_ = newFavourite;
+    dualList_ = dualList;
 }
 
 void TForm1::showEvent(QShowEvent* e) {
@@ -258,14 +255,117 @@ void TForm1::bringToFront() {
     target->activateWindow();
 }
 
+// --- EXIF list, notes and favourites -----------------------------------------
+
+void TForm1::inform(const QString& message) {
+    QMessageBox::information(this, "Bordalys", message);
+}
+
+void TForm1::readWindowSettings(IniStorage& storage) {
+    favourites_.build(storage);
+    showFavourites();
+    NotesSettings notes = panel_->notesSettings();
+    readNotesSettings(storage, notes);
+    panel_->setNotesSettings(notes);
+}
+
+void TForm1::showFavourites() {
+    for (QAction* a : Favoris1_->actions()) {
+        if (a->data().isValid()) {
+            Favoris1_->removeAction(a);
+            a->deleteLater();
+        }
+    }
+    const std::vector<FavouriteEntry>& entries = favourites_.entries();
+    for (int i = 0; i < int(entries.size()); ++i) {
+        // The name as it stands: a "&" in it is shown, not taken as an access key.
+        QAction* a = Favoris1_->addAction(QString(entries[size_t(i)].name).replace('&', "&&"));
+        a->setData(entries[size_t(i)].name);
+        a->setCheckable(true);
+        a->setChecked(entries[size_t(i)].checked);
+        connect(a, &QAction::triggered, this, [this, i] { MenuClick(i); });
+    }
+}
+
+void TForm1::creenote() {
+    panel_->creenote();
+}
+
+void TForm1::copierClick() {
+    panel_->copierClick();
+}
+
+void TForm1::selfavoris() {
+    if (session_.stockage() && !panel_->lines().isEmpty())
+        panel_->setSelection(favourites_.selection(*session_.stockage(), panel_->lines()));
+    panel_->creenote();
+}
+
+void TForm1::MenuClick(int index) {
+    if (IniStorage* storage = session_.stockage())
+        favourites_.menuClick(*storage, index);
+    showFavourites();
+    selfavoris();
+}
+
+void TForm1::Ajouter1Click() {
+    const QStringList chosen = panel_->selectedLines();
+    if (chosen.isEmpty()) {
+        inform(QString::fromUtf8("Il faut sélectionner des EXIFS dans la liste avant de créer un nouveau favoris"));
+        return;
+    }
+    IniStorage* storage = session_.stockage();
+    if (!storage || !newFavourite_)
+        return;
+    newFavourite_->menufavoris = Favoris1_;
+    newFavourite_->stockage = storage;
+    if (newFavourite_->exec() != QDialog::Accepted)
+        return;
+    favourites_.add(*storage, newFavourite_->typedName(), chosen);
+    showFavourites();
+    selfavoris();
+}
+
+void TForm1::supprimer1Click() {
+    IniStorage* storage = session_.stockage();
+    if (!storage || !dualList_)
+        return;
+    dualList_->fill(storedFavourites(*storage));
+    if (dualList_->exec() != QDialog::Accepted)
+        return;
+    favourites_.remove(*storage, dualList_->src(), dualList_->dst());
+    showFavourites();
+    selfavoris();
+}
+
+void TForm1::JvXPButton2Click() {
+    IniStorage* storage = session_.stockage();
+    if (!storage)
+        return;
+    writeNotesSettings(*storage, panel_->notesSettings());
+    if (!storage->lastFlushSucceeded())
+        showError(this, QString::fromUtf8("Les paramètres n'ont pas pu être enregistrés dans « %1 ».")
+                            .arg(storage->fileName()));
+}
+
+void TForm1::EnregistrerImagetteInfosExifs1Click() {
+    const QString chosen = chooseSaveName ? chooseSaveName(proposedNotesName(session_.photoPath())) : QString();
+    if (chosen.isEmpty())
+        return;
+    // The framed photo's save proposes its own name each time: the notes'
+    // path is not kept as the output path, which that save might write over.
+    const Bitmap32 notes = panel_->notesImage();
+    runCommand(this, [&] { saveNotesImage(notes, withJpgExtension(chosen)); });
+}
+
 Windows createWindows(Session& session) {
     Windows w;
     w.main = new TForm1(session);
     w.crop = new TForm3(session);
     w.about = new TAboutBox;
     w.editor = new TForm2(session);
-    w.dualList = new PlaceholderDialog("DualListDlg", "Suppression des Favoris");
-    w.newFavourite = new PlaceholderDialog("OKRightDlg", "Nouveau Favoris");
+    w.dualList = new TDualListDlg;
+    w.newFavourite = new TOKRightDlg;
     w.saveResult = new TOKRightDlg1;
     w.batch = new TForm4(session);
     w.creationOrder = {w.main, w.crop, w.about, w.editor, w.dualList, w.newFavourite, w.saveResult, w.batch};
@@ -279,6 +379,7 @@ Windows createWindows(Session& session) {
     // Closing the main window ends the program, whichever other window is open.
     for (QWidget* window : w.creationOrder)
         if (window != w.main) window->setAttribute(Qt::WA_QuitOnClose, false);
+    w.main->setFavouriteDialogs(w.newFavourite, w.dualList);
     return w;
 }
 

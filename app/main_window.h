@@ -2,6 +2,8 @@
 // The main window: the current photo, its EXIF list and notes, and the doors
 // to the frame editor, the crop window and the batch run.
 
+#include "exif/favourites.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <functional>
@@ -11,9 +13,7 @@
 class QAction;
 class QCheckBox;
 class QLabel;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace bordalys {
@@ -24,6 +24,9 @@ class TForm3;
 class TForm4;
 class TAboutBox;
 class TOKRightDlg1;
+class TOKRightDlg;
+class TDualListDlg;
+class ExifNotesPanel;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -32,6 +35,7 @@ public:
 
     // The other windows, known once they exist.
     void setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRightDlg1* result, TForm4* batch);
+    void setFavouriteDialogs(TOKRightDlg* newFavourite, TDualListDlg* dualList);
     // The command-line parameters (without the program name).
     void setCommandLine(const QStringList& parameters) { parameters_ = parameters; }
 
@@ -49,6 +53,23 @@ public:
     void APropos1Click();
     void bringToFront();
 
+    // The EXIF list, the comments and the notes image.
+    ExifNotesPanel* exifNotes() const { return panel_; }
+    // Redraws the notes image; what the editor's EXIF block shows.
+    void creenote();
+    void copierClick();
+    // "Enregistrer Imagette Infos Exifs...": the notes image as a JPEG.
+    void EnregistrerImagetteInfosExifs1Click();
+    // "Enregistrer les paramètres" of the notes panel.
+    void JvXPButton2Click();
+
+    // Favourites: the "Favoris" menu's entries and the selection they make.
+    const FavouritesMenu& favourites() const { return favourites_; }
+    void selfavoris();
+    void MenuClick(int index);
+    void Ajouter1Click();
+    void supprimer1Click();
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -56,6 +77,11 @@ private:
     void FormShow();
     void buildMenu();
     void litexif();
+    // chargeparametres' part of the main window: favourites and notes settings.
+    void readWindowSettings(IniStorage& storage);
+    // The favourite entries of the "Favoris" menu, from the model.
+    void showFavourites();
+    void inform(const QString& message);
 
     Session& session_;
     TForm2* editor_ = nullptr;
@@ -63,14 +89,15 @@ private:
     TAboutBox* about_ = nullptr;
     TOKRightDlg1* result_ = nullptr;
     TForm4* batch_ = nullptr;
+    TOKRightDlg* newFavourite_ = nullptr;
+    TDualListDlg* dualList_ = nullptr;
     QStringList parameters_;
+    FavouritesMenu favourites_;
 
     QLabel* titrethumb_;
     QLabel* thumb1_;
     QCheckBox* autoorient_;
-    QListWidget* JvTextListBox1_;
-    QPlainTextEdit* JvMemo1_;
-    QLabel* PaintBox321_;
+    ExifNotesPanel* panel_;
     QAction* Enregistrer1_ = nullptr;
     QMenu* Favoris1_ = nullptr;
 };
@@ -81,8 +108,8 @@ struct Windows {
     TForm3* crop = nullptr;
     TAboutBox* about = nullptr;
     TForm2* editor = nullptr;
-    QWidget* dualList = nullptr;
-    QWidget* newFavourite = nullptr;
+    TDualListDlg* dualList = nullptr;
+    TOKRightDlg* newFavourite = nullptr;
     TOKRightDlg1* saveResult = nullptr;
     TForm4* batch = nullptr;
     std::vector<QWidget*> creationOrder;

@@ -25,3 +25,14 @@ median_ms() {
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }'
 }
+
+# A 24-megapixel photo-like JPEG (a plasma fractal: smooth areas, detail, 6-7 MB
+# at quality 90), made once per build folder; prints its path.
+bench_photo_24mp() {
+    local photo="$build/bench-24mp.jpg"
+    if [[ ! -s "$photo" ]]; then
+        gm convert -size 6000x4000 plasma:fractal -quality 90 "$photo.tmp.jpg"
+        mv "$photo.tmp.jpg" "$photo"
+    fi
+    echo "$photo"
+}

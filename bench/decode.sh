@@ -17,13 +17,7 @@ done
 
 decoder="$(bench_program bench_decode)"
 
-# A plasma fractal is photo-like enough (smooth areas, detail, 6-7 MB at
-# quality 90); made once per build folder.
-photo="$build/bench-24mp.jpg"
-if [ ! -s "$photo" ]; then
-  gm convert -size 6000x4000 plasma:fractal -quality 90 "$photo.tmp.jpg"
-  mv "$photo.tmp.jpg" "$photo"
-fi
+photo="$(bench_photo_24mp)"
 
 ours=()
 theirs=()

@@ -2,11 +2,15 @@
 // bordalys-cli: the core driven from scripts. Each command is one function;
 // bad arguments throw UsageError (exit status 2), failures Error (status 1).
 
+#include "exif/exif_reader.h"
 #include "render/dessine.h"
+#include "settings/ini_storage.h"
 #include "settings/frame_settings.h"
 
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace bordalys {
 class Session;
@@ -56,10 +60,33 @@ void openAndRender(Session& session, const QString& photo, const FrameOptions& o
 // The --set values over what the session holds (after the opening).
 void applyFrameSets(Session& session, const FrameOptions& options);
 
+// A photo's EXIF list and the lines chosen from it, for `exif` and `notes`.
+enum class FavouriteDefault {
+    AllLines, // without --favori every line is taken
+    Current,  // without --favori the settings' current favourite chooses, as after an opening
+};
+struct ExifListing {
+    std::optional<IniStorage> settings; // --settings
+    QString favourite;                  // --favori, as stored
+    FavouriteDefault whenNoFavourite = FavouriteDefault::AllLines;
+    QString photo;
+    ExifReader reader;
+    QStringList lines;
+    std::vector<bool> selected;
+};
+// Takes --settings and --favori out of args; bad ones throw UsageError.
+ExifListing takeExifListing(Args& args, FavouriteDefault whenNoFavourite);
+// Reads the photo, builds its list and the selection.
+void readExifListing(ExifListing& listing, const QString& photo);
+// Throws Error for a photo that is missing or could not be read.
+void checkPhotoWasRead(const ExifListing& listing);
+
 int cmdModel(Args args);
 int cmdRender(Args args);
 int cmdFrame(Args args);
 int cmdCrop(Args args);
 int cmdFormats(Args args);
+int cmdExif(Args args);
+int cmdNotes(Args args);
 
 } // namespace bordalys::cli

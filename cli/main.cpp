@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 
 using namespace bordalys::cli;
 
@@ -20,6 +22,8 @@ const std::map<QString, int (*)(Args)>& commands() {
         {"render", cmdRender},
         {"frame", cmdFrame},
         {"crop", cmdCrop},
+        {"exif", cmdExif},
+        {"notes", cmdNotes},
     };
     return table;
 }
@@ -34,6 +38,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 // One line per error, so that scripts can read it; messages meant for a
 // message box may hold several.
 void printError(const QString& message) {
+    std::fflush(stdout); // what was printed before the error comes first
     const QString line = message.split('\n', Qt::SkipEmptyParts).join(' ');
     std::fprintf(stderr, "bordalys-cli: %s\n", line.toUtf8().constData());
 }
@@ -42,11 +47,14 @@ void printError(const QString& message) {
 
 int main(int argc, char** argv) {
     // Fonts and system colours need a GUI application; none needs a display.
+    // Listing EXIF data draws nothing, and starts several times faster without one.
     qInstallMessageHandler(quietQtMessages);
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    const bool draws = !(argc > 1 && std::strcmp(argv[1], "exif") == 0);
+    const std::unique_ptr<QCoreApplication> app =
+        draws ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     bordalys::keepCNumericLocale();
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || !commands().count(args[0])) {
         QStringList names;
         for (const auto& [name, fn] : commands()) names << name;

@@ -1,10 +1,8 @@
-// The one place that talks to exiv2. It is only ever handed bytes we have
-// already bounded, never a path (so it cannot read a file of any size on its
-// own), and every exception it can throw stops here.
 #include "exif/exif_reader.h"
 
-#include "exif/tiff_value_bytes.h"
 #include "codecs/jpeg_segments.h"
+#include "exif/exiv2_decode.h"
+#include "settings/text_encoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,131 +10,14 @@
 
 #include <algorithm>
 
-// exiv2 0.27 still hands out std::auto_ptr.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/error.hpp>
-#include <exiv2/exif.hpp>
-#include <exiv2/image.hpp>
-#include <exiv2/tiffimage.hpp>
-
 namespace bordalys {
 
 namespace {
 
-const char kOrientationKey[] = "Exif.Image.Orientation";
 constexpr QByteArrayView kExifSignature("Exif\0\0", 6);
-// A JPEG segment holds at most 65533 payload bytes.
-constexpr qsizetype kMaxExifBlockBytes = 65533;
-// A longer value (a maker note, a colour profile, a packet of other metadata)
-// is binary data whose digits nobody reads: it is named by its size instead.
-constexpr qsizetype kMaxPrintedValueBytes = 4096;
-// What a JPEG is read in first: its EXIF is nearly always in the first segment.
+constexpr QByteArrayView kPhotoshopSignature("Photoshop 3.0\0", 14);
+// What a JPEG is read in first: its segments are nearly always in it.
 constexpr qsizetype kFirstJpegRead = qsizetype(256) << 10;
-
-void muteExiv2() {
-    // exiv2 writes its warnings about damaged data to stderr; a reader that
-    // turns damage into "no EXIF" has nothing to tell there.
-    static const bool muted = [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        return true;
-    }();
-    (void)muted;
-}
-
-struct Decoded {
-    std::vector<ExifEntry> entries;
-    std::optional<int64_t> orientation;
-};
-
-// A structure that asks for more value bytes than it could soundly hold is
-// refused whole: it is built to exhaust whoever reads it.
-bool withinBudget(QByteArrayView tiff) {
-    const std::optional<uint64_t> asked = tiffValueBytes(tiff);
-    return asked && *asked <= tiffValueBudget(tiff.size());
-}
-
-// The same check on what was decoded, which also covers the maker-note
-// directories that the walk does not know.
-bool withinBudget(const Exiv2::ExifData& data, qsizetype tiffSize) {
-    uint64_t total = 0;
-    for (const Exiv2::Exifdatum& datum : data)
-        total += uint64_t(datum.size()) + uint64_t(datum.sizeDataArea());
-    return total <= tiffValueBudget(tiffSize);
-}
-
-QString valueText(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& data) {
-    if (datum.size() > kMaxPrintedValueBytes)
-        return QStringLiteral("(%1 bytes)").arg(datum.size());
-    return QString::fromStdString(datum.print(&data));
-}
-
-Decoded collect(const Exiv2::ExifData& data, qsizetype tiffSize) {
-    Decoded d;
-    if (!withinBudget(data, tiffSize))
-        return d;
-    d.entries.reserve(data.count());
-    for (const Exiv2::Exifdatum& datum : data) {
-        ExifEntry e;
-        e.key = QString::fromStdString(datum.key());
-        if (datum.key() == kOrientationKey) {
-            // Only the shapes the save can set back to 1 in place (one SHORT,
-            // LONG or SLONG) turn the photo: any other would leave a turned
-            // photo marked as still to turn.
-            const Exiv2::TypeId type = datum.typeId();
-            if ((type == Exiv2::unsignedShort || type == Exiv2::unsignedLong || type == Exiv2::signedLong) &&
-                datum.count() == 1)
-                d.orientation = datum.toLong(0);
-            e.text = d.orientation ? ExifReader::orientationText(*d.orientation) : QString();
-        } else {
-            e.text = valueText(datum, data);
-        }
-        d.entries.push_back(std::move(e));
-    }
-    return d;
-}
-
-// Runs one decoding step; whatever exiv2 (or an allocation) throws on a
-// hostile file means that file has no EXIF.
-template <class F> std::optional<Decoded> guarded(F&& decode) {
-    try {
-        muteExiv2();
-        return decode();
-    } catch (const Exiv2::AnyError&) {
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
-std::optional<Decoded> decodeExifBlock(QByteArrayView tiff) {
-    if (tiff.size() > kMaxExifBlockBytes || !withinBudget(tiff))
-        return std::nullopt;
-    return guarded([&] {
-        Exiv2::ExifData data;
-        Exiv2::ExifParser::decode(data, reinterpret_cast<const Exiv2::byte*>(tiff.data()),
-                                  uint32_t(tiff.size()));
-        return collect(data, tiff.size());
-    });
-}
-
-std::optional<Decoded> decodeTiffFile(QByteArrayView file) {
-    if (file.size() > ExifReader::kMaxFileBytes)
-        return std::nullopt;
-    return guarded([&]() -> Decoded {
-        const auto* bytes = reinterpret_cast<const Exiv2::byte*>(file.data());
-        const long size = long(file.size());
-        // Only TIFF-structured files (TIFF, NEF): exiv2's other readers are
-        // not ours to expose to whatever a file claims to be.
-        if (Exiv2::ImageFactory::getType(bytes, size) != Exiv2::ImageType::tiff || !withinBudget(file))
-            return {};
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(bytes, size);
-        if (!image.get() || !image->good())
-            return {};
-        image->readMetadata();
-        return collect(image->exifData(), file.size());
-    });
-}
 
 bool isJpeg(QByteArrayView bytes) {
     return bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == jpeg_marker::SOI;
@@ -151,7 +32,7 @@ QByteArray readJpegHead(QFile& file, QByteArray head) {
         if (head.size() >= fileSize || head.size() >= ExifReader::kMaxFileBytes)
             return head;
         const JpegHeader h = readJpegHeader(head);
-        if (h.complete || findSegment(h, jpeg_marker::APP1, kExifSignature))
+        if (h.complete)
             return head;
         const JpegSegment* last = h.segments.empty() ? nullptr : &h.segments.back();
         const qsizetype walked = last ? last->offset + last->bytes.size() : 2;
@@ -167,25 +48,56 @@ QByteArray readJpegHead(QFile& file, QByteArray head) {
     }
 }
 
+// An EXIF segment that the walk could not take because its length runs past
+// the end of the file (a file cut short, a length field gone wrong): what it
+// holds is all the EXIF the file has.
+std::optional<QByteArrayView> cutExifSegment(QByteArrayView file, const JpegHeader& header) {
+    if (header.complete)
+        return std::nullopt;
+    const JpegSegment* last = header.segments.empty() ? nullptr : &header.segments.back();
+    const qsizetype at = last ? last->offset + last->bytes.size() : 2;
+    const qsizetype payload = at + 4 + kExifSignature.size();
+    if (file.size() < payload || uint8_t(file[at]) != 0xFF || uint8_t(file[at + 1]) != jpeg_marker::APP1 ||
+        file.sliced(at + 4, kExifSignature.size()) != kExifSignature)
+        return std::nullopt;
+    const qsizetype declared =
+        (uint8_t(file[at + 2]) << 8 | uint8_t(file[at + 3])) - 2 - kExifSignature.size();
+    return file.sliced(payload, std::clamp<qsizetype>(declared, 0, file.size() - payload));
+}
+
+// A comment segment as one line of the list.
+QString commentText(QByteArrayView payload) {
+    QByteArray bytes = payload.toByteArray();
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    QString text = decodeSettingsText(bytes);
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    return text;
+}
+
 } // namespace
 
 QString ExifReader::orientationText(int64_t value) {
-    switch (value) {
-    case 1:
-        return QStringLiteral("Normal");
-    case 3:
-        return QString::fromUtf8("Rotated 180°");
-    case 6:
-        return QString::fromUtf8("CounterClockwise 90°");
-    case 8:
-        return QString::fromUtf8("Clockwise 90°");
-    default:
-        return QString::number(value);
-    }
+    return orientationValueText(value);
 }
 
 QString ExifReader::orientationText() const {
     return orientation_ ? orientationText(*orientation_) : QString();
+}
+
+bool ExifReader::makerNotePresent() const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const ExifEntry& e) { return e.group == ExifGroup::MakerNote; });
+}
+
+QString ExifReader::tagValue(const QString& name) const {
+    for (bool mainGroup : {true, false})
+        for (const ExifEntry& e : entries_)
+            if ((e.group == ExifGroup::Main) == mainGroup && e.name.compare(name, Qt::CaseInsensitive) == 0)
+                return e.text;
+    return {};
 }
 
 QString ExifReader::value(const QString& key) const {
@@ -196,63 +108,89 @@ QString ExifReader::value(const QString& key) const {
 }
 
 void ExifReader::clear() {
-    hasExif_ = false;
-    orientation_.reset();
-    entries_.clear();
+    *this = ExifReader();
 }
 
-void ExifReader::take(std::vector<ExifEntry> entries, std::optional<int64_t> orientation) {
-    hasExif_ = !entries.empty();
-    entries_ = std::move(entries);
-    orientation_ = orientation;
+void ExifReader::takeExif(DecodedExif d) {
+    hasExif_ = true;
+    status_ = d.damaged ? kStatusDamaged : kStatusRead;
+    bigEndian_ = d.bigEndian;
+    entries_ = std::move(d.entries);
+    orientation_ = d.orientation;
+    flash_ = d.flash;
+    thumbnailOffset_ = d.thumbnailOffset.value_or(0);
+    thumbnailLength_ = d.thumbnailLength.value_or(0);
 }
 
 void ExifReader::readExifBlock(QByteArrayView tiff) {
     clear();
-    if (std::optional<Decoded> d = decodeExifBlock(tiff))
-        take(std::move(d->entries), d->orientation);
+    takeExif(decodeExifBlock(tiff));
 }
 
 void ExifReader::readJpeg(QByteArrayView file) {
     const JpegHeader header = readJpegHeader(file);
-    if (const JpegSegment* app1 = findSegment(header, jpeg_marker::APP1, kExifSignature))
-        readExifBlock(app1->payload().sliced(kExifSignature.size()));
+    if (const JpegSegment* com = findSegment(header, jpeg_marker::COM))
+        comment_ = commentText(com->payload());
+    hasIptc_ = findSegment(header, jpeg_marker::APP13, kPhotoshopSignature) != nullptr;
+    if (const JpegSegment* app1 = findSegment(header, jpeg_marker::APP1, kExifSignature)) {
+        takeExif(decodeExifBlock(app1->payload().sliced(kExifSignature.size())));
+    } else if (const std::optional<QByteArrayView> cut = cutExifSegment(file, header)) {
+        DecodedExif d = decodeExifBlock(*cut);
+        d.damaged = true;
+        takeExif(std::move(d));
+    } else {
+        status_ = kStatusNotExif;
+    }
 }
 
 void ExifReader::readFileImage(QByteArrayView file) {
     clear();
     if (isJpeg(file)) {
         readJpeg(file);
-    } else if (std::optional<Decoded> d = decodeTiffFile(file)) {
-        take(std::move(d->entries), d->orientation);
+    } else if (std::optional<DecodedExif> d = decodeTiffFile(file, kMaxFileBytes)) {
+        takeExif(std::move(*d));
+    } else {
+        status_ = kStatusNotExif;
     }
 }
 
 void ExifReader::readFile(const QString& path) {
     clear();
-    static const QStringList kinds = {"jpg", "jpeg", "jpe", "tif", "tiff", "nef"};
-    if (!kinds.contains(QFileInfo(path).suffix().toLower()))
+    const QFileInfo info(path);
+    fileName_ = info.fileName();
+    if (!info.isFile())
         return;
+    fileSize_ = info.size();
+    fileDate_ = info.lastModified();
+    static const QStringList kinds = {"jpg", "jpeg", "jpe", "tif", "tiff", "nef"};
+    if (!kinds.contains(info.suffix().toLower())) {
+        status_ = kStatusNotExif;
+        return;
+    }
+    const ExifReader fileOnly = *this;
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return;
         QByteArray head = file.read(std::min(file.size(), kFirstJpegRead));
         if (isJpeg(head)) {
-            readJpeg(readJpegHead(file, std::move(head)));
+            readFileImage(readJpegHead(file, std::move(head)));
         } else if (file.size() <= kMaxFileBytes) {
             const qsizetype done = head.size();
             head.resize(file.size());
             const qint64 got = file.read(head.data() + done, head.size() - done);
             head.resize(done + std::max<qint64>(got, 0));
             readFileImage(head);
+        } else {
+            readFileImage({}); // a TIFF too large to read whole is not read in part
         }
     } catch (...) {
-        // An allocation for a large file may fail: that file has no EXIF.
-        clear();
+        // An allocation for a large file may fail: that file has no EXIF we can read.
+        readFileImage({});
     }
+    fileName_ = fileOnly.fileName_;
+    fileSize_ = fileOnly.fileSize_;
+    fileDate_ = fileOnly.fileDate_;
 }
 
 } // namespace bordalys
-
-#pragma GCC diagnostic pop

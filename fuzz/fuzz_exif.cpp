@@ -1,7 +1,8 @@
 // Arbitrary bytes to the EXIF reader: as a whole file (a JPEG or a TIFF by
-// content), as a bare EXIF block, and as the EXIF segment of a JPEG. Nothing
-// is caught here: the reader must let nothing out.
-#include "exif/exif_reader.h"
+// content), as a bare EXIF block, and as the EXIF segment of a JPEG, each read
+// made into the EXIF list as the main window shows it. Nothing is caught
+// here: the reader and the list must let nothing out.
+#include "exif/exif_list.h"
 
 #include <QByteArray>
 
@@ -12,8 +13,11 @@
 namespace {
 
 void use(const bordalys::ExifReader& reader) {
-    volatile qsizetype sink = reader.orientationText().size() + reader.value("Exif.Image.Make").size() +
-                              reader.value("Exif.Photo.MakerNote").size();
+    qsizetype total = reader.orientationText().size() + reader.value("Exif.Image.Make").size();
+    const QStringList list = bordalys::litexif(reader);
+    for (const QString& line : list)
+        total += line.size() + bordalys::lineName(line).size();
+    volatile qsizetype sink = total;
     (void)sink;
 }
 

@@ -112,6 +112,8 @@ Bitmap32 Session::creenote() const { return creenote_ ? creenote_() : Bitmap32()
 
 void Session::setFavouriteSelector(std::function<void()> selfavoris) { selfavoris_ = std::move(selfavoris); }
 
+void Session::setSettingsReader(std::function<void(IniStorage&)> read) { readWindowSettings_ = std::move(read); }
+
 // --- Start-up ----------------------------------------------------------------
 
 void Session::chargeparametres(const QString& exeDir, const QString& documentsDir) {
@@ -142,6 +144,7 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
             throw;
         }
     }
+    if (readWindowSettings_) readWindowSettings_(*stockage_);
 }
 
 void Session::initvaleurs() {

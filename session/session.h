@@ -118,6 +118,11 @@ public:
     // runs once the opening has succeeded, before the first render of the
     // new photo, and must not fail.
     void setFavouriteSelector(std::function<void()> selfavoris);
+    // The main window's part of chargeparametres: the favourites of the
+    // "Favoris" menu and the notes settings, read from the storage once it is
+    // located. It runs at every chargeparametres (each start-up, each photo of
+    // a batch run); what it throws ends chargeparametres with its message.
+    void setSettingsReader(std::function<void(IniStorage&)> read);
 
     // --- Operations --------------------------------------------------------
     // Opens or re-points the settings storage by the location rule: the
@@ -324,6 +329,7 @@ private:
 
     std::function<Bitmap32()> creenote_;
     std::function<void()> selfavoris_;
+    std::function<void(IniStorage&)> readWindowSettings_;
 };
 
 } // namespace bordalys

@@ -159,11 +159,12 @@ TEST(ExifDamaged, StructuresAskingForMoreThanTheyHoldAreRefused) {
 
     ExifReader r;
     r.readExifBlock(hostile);
-    EXPECT_FALSE(r.hasExif());
+    EXPECT_EQ(r.status(), ExifReader::kStatusDamaged);
+    EXPECT_TRUE(r.entries().empty());
     EXPECT_EQ(r.orientation(), 0);
 }
 
-TEST(ExifDamaged, BrokenSegmentsCarryNoExif) {
+TEST(ExifDamaged, BrokenSegmentsAreDamagedExif) {
     const QByteArray plain = encodeJpeg(cornerPicture(64, 64));
     const QByteArray jpeg = withExif(plain, orientationBlock(true, 6));
     const qsizetype app1 = jpeg.indexOf("Exif") - 4;
@@ -173,9 +174,13 @@ TEST(ExifDamaged, BrokenSegmentsCarryNoExif) {
     for (const QByteArray& file : files) {
         ExifReader r;
         r.readFileImage(file);
-        EXPECT_FALSE(r.hasExif());
-        EXPECT_EQ(r.orientation(), 0);
+        EXPECT_TRUE(r.hasExif());
+        EXPECT_EQ(r.status(), ExifReader::kStatusDamaged);
     }
+    // What a cut segment still holds is read: here everything but the length field.
+    ExifReader r;
+    r.readFileImage(tooLong);
+    EXPECT_EQ(r.orientation(), 6);
 }
 
 TEST(ExifDamaged, EveryByteChangedOrCutIsSurvived) {

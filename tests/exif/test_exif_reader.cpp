@@ -84,7 +84,6 @@ TEST(ExifReader, PhotosWithoutExifHaveNone) {
         {"plain.jpg", smallJpeg()},
         {"text.jpg", "not a picture at all"},
         {"empty.jpeg", ""},
-        {"tiff-header-only.tif", QByteArray("II*\0\x08\0\0\0", 8)},
         // The extension decides whether the file is read at all.
         {"exif.png", withTags},
         {"exif", withTags},
@@ -94,12 +93,19 @@ TEST(ExifReader, PhotosWithoutExifHaveNone) {
         ExifReader r;
         r.readFile(writeFile(dir.filePath(f.name), f.bytes));
         EXPECT_FALSE(r.hasExif());
+        EXPECT_EQ(r.status(), ExifReader::kStatusNotExif);
         EXPECT_EQ(r.orientation(), 0);
         EXPECT_EQ(r.orientationText(), "");
     }
     ExifReader missing;
     missing.readFile(dir.filePath("missing.jpg"));
     EXPECT_FALSE(missing.hasExif());
+    EXPECT_EQ(missing.status(), "");
+    // A TIFF whose first directory is missing is a damaged one.
+    ExifReader headerOnly;
+    headerOnly.readFile(writeFile(dir.filePath("header-only.tif"), QByteArray("II*\0\x08\0\0\0", 8)));
+    EXPECT_EQ(headerOnly.status(), ExifReader::kStatusDamaged);
+    EXPECT_EQ(headerOnly.orientation(), 0);
 }
 
 TEST(ExifReader, ExtensionIsComparedInLowerCase) {
@@ -159,6 +165,8 @@ TEST(ExifReader, ReadsTiffFilesWhole) {
         ExifReader r;
         r.readFile(writeFile(dir.filePath("scan.tif"), tinyTiff(bigEndian, 8)));
         EXPECT_TRUE(r.hasExif());
+        EXPECT_EQ(r.status(), ExifReader::kStatusRead);
+        EXPECT_EQ(r.bigEndian(), bigEndian);
         EXPECT_EQ(r.orientationText(), u8("Clockwise 90°"));
     }
     // A file over the cap is not read rather than read in part (sparse, so cheap).

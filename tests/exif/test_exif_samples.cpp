@@ -1,7 +1,7 @@
 // Real-world files of the shared sample folder, when it is present: each
 // file's orientation as its index records it, and damaged files that must
 // open without EXIF trouble.
-#include "exif/exif_reader.h"
+#include "exif/exif_list.h"
 #include "requirements.h"
 
 #include <QDir>
@@ -79,4 +79,44 @@ TEST(ExifSamples, DamagedFilesReadWithoutTrouble) {
     cutInScan.readFile(dir.filePath("canon_made_flower_cut-in-scan.jpg"));
     EXPECT_EQ(cutInScan.value("Exif.Image.Model"), "Canon PowerShot S40");
     EXPECT_EQ(cutInScan.orientationText(), "Normal");
+}
+
+// Camera files of several makers: each lists its maker's own tags, and the
+// same list every time it is read.
+TEST(ExifSamples, CameraFilesListTheirMakerNotesStably) {
+    const struct {
+        const char* file;
+        QStringList makerLines; // found, in this order, in the maker section
+    } cameras[] = {
+        {"exif/canon_pillow_flower.jpg", {"Macro = Off", "Lens = 7.1 - 21.3 mm", "Owner Name = Andreas Huggel"}},
+        {"exif/nikon_jhead_35mmequiv-tag.jpg", {"ISO Speed = 200", "Lens = 24-85mm F3.5-4.5"}},
+        {"comment/jhead_gps-many-digits.jpg", {"ISO Speed = 250", "Color Mode = COLOR"}},
+        {"formats/nef/exiftool_Nikon.nef", {"Quality = RAW", "Lens = 18-70mm F3.5-4.5"}},
+        {"damaged/made/canon_made_flower_cut-in-scan.jpg", {"Owner Name = Andreas Huggel"}},
+    };
+    int read = 0;
+    for (const auto& c : cameras) {
+        SCOPED_TRACE(c.file);
+        const QString path = kSamples + "/" + c.file;
+        if (!bordalys::test::optionalSample(path))
+            continue;
+        ++read;
+        ExifReader first, second;
+        first.readFile(path);
+        second.readFile(path);
+        const QStringList list = litexif(first);
+        EXPECT_EQ(litexif(second), list);
+        EXPECT_EQ(list[2], "ErrStr = <none>");
+        const qsizetype maker = list.indexOf(QString::fromUtf8(" -- Données Spécifiques ---- "));
+        ASSERT_GT(maker, 0);
+        qsizetype at = maker;
+        for (const QString& line : c.makerLines) {
+            const qsizetype found = list.indexOf(line, at);
+            EXPECT_GT(found, at) << line.toStdString();
+            at = std::max(at, found);
+        }
+        EXPECT_TRUE(list.contains(QString::fromUtf8(" -- Récapitulatif EXIFs -(long)---- ")));
+    }
+    if (read == 0)
+        GTEST_SKIP() << "no shared samples";
 }

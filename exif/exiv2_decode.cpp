@@ -1,0 +1,261 @@
+#include "exif/exiv2_decode.h"
+
+#include "exif/tiff_value_bytes.h"
+#include "settings/text_encoding.h"
+
+#include <libintl.h>
+
+#include <cstring>
+
+// exiv2 0.27 still hands out std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/error.hpp>
+#include <exiv2/exif.hpp>
+#include <exiv2/image.hpp>
+#include <exiv2/tags.hpp>
+#include <exiv2/tiffimage.hpp>
+#include <exiv2/types.hpp>
+#include <exiv2/value.hpp>
+
+namespace bordalys {
+
+namespace {
+
+const char kOrientationKey[] = "Exif.Image.Orientation";
+const char kFlashKey[] = "Exif.Photo.Flash";
+const char kMakerNoteKey[] = "Exif.Photo.MakerNote";
+const char kThumbnailOffsetKey[] = "Exif.Thumbnail.JPEGInterchangeFormat";
+const char kThumbnailLengthKey[] = "Exif.Thumbnail.JPEGInterchangeFormatLength";
+// A JPEG segment holds at most 65533 payload bytes.
+constexpr qsizetype kMaxExifBlockBytes = 65533;
+// A longer value (a maker note, a colour profile, a packet of other metadata)
+// is binary data whose digits nobody reads: it is named by its size instead,
+// and so is any value that is not text once its digits fill a long line.
+constexpr qsizetype kMaxPrintedValueBytes = 4096;
+constexpr qsizetype kMaxPrintedNumbers = 200;
+// exiv2 looks its labels and value texts up in its translations, which a
+// program installed beside them would find; the list is in English whatever
+// the user's language (the orientation texts are compared as they stand), so
+// exiv2's catalogue is pointed at a folder that cannot hold one.
+const char kNoCatalogue[] = "/dev/null";
+
+// What exiv2 reported at error level while decoding on this thread: a
+// directory or value it stepped over because it did not fit.
+thread_local int errorsReported = 0;
+
+void countErrors(int level, const char*) {
+    if (level >= Exiv2::LogMsg::error)
+        ++errorsReported;
+}
+
+void prepareExiv2() {
+    static const bool once = [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::error);
+        Exiv2::LogMsg::setHandler(countErrors);
+        // The first lookup binds exiv2's catalogue; ours comes after it.
+        (void)Exiv2::exvGettext("Exif");
+        return true;
+    }();
+    (void)once;
+    const char* bound = bindtextdomain("exiv2", nullptr);
+    if (!bound || std::strcmp(bound, kNoCatalogue) != 0)
+        bindtextdomain("exiv2", kNoCatalogue);
+}
+
+// Runs one decoding step; whatever exiv2 (or an allocation) throws on a
+// hostile file marks the structure damaged, keeping what was gathered.
+template <class F> void guarded(DecodedExif& d, F&& decode) {
+    prepareExiv2();
+    errorsReported = 0;
+    try {
+        decode();
+    } catch (...) {
+        d.damaged = true;
+    }
+    if (errorsReported > 0)
+        d.damaged = true;
+}
+
+// A structure that asks for more value bytes than it could soundly hold is
+// refused whole: it is built to exhaust whoever reads it.
+bool withinBudget(QByteArrayView tiff) {
+    const std::optional<uint64_t> asked = tiffValueBytes(tiff);
+    return asked && *asked <= tiffValueBudget(tiff.size());
+}
+
+// The same check on what was decoded, which also covers the maker-note
+// directories that the walk does not know.
+bool withinBudget(const Exiv2::ExifData& data, qsizetype tiffSize) {
+    uint64_t total = 0;
+    for (const Exiv2::Exifdatum& datum : data)
+        total += uint64_t(datum.size()) + uint64_t(datum.sizeDataArea());
+    return total <= tiffValueBudget(tiffSize);
+}
+
+// One line of text: camera strings are UTF-8 or, from older firmware, an
+// 8-bit code page; control characters (padding NULs, line breaks) become blanks.
+QString oneLine(const std::string& s) {
+    QString text = decodeSettingsText(QByteArray::fromStdString(s));
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    return text.trimmed();
+}
+
+bool isText(const Exiv2::Exifdatum& datum) {
+    const Exiv2::TypeId t = datum.typeId();
+    if (t == Exiv2::asciiString || t == Exiv2::string || t == Exiv2::comment)
+        return true;
+    return dynamic_cast<const Exiv2::CommentValue*>(&datum.value()) != nullptr;
+}
+
+QString valueText(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& data) {
+    const QString bySize = QStringLiteral("(%1 bytes)").arg(datum.size());
+    // The maker note's bytes are shown as the tags decoded from them.
+    if (datum.size() > kMaxPrintedValueBytes || datum.key() == kMakerNoteKey)
+        return bySize;
+    const QString text = oneLine(datum.print(&data));
+    return text.size() > kMaxPrintedNumbers && !isText(datum) ? bySize : text;
+}
+
+ExifGroup groupOf(const std::string& group) {
+    if (group == "Thumbnail")
+        return ExifGroup::Thumbnail;
+    return Exiv2::ExifTags::isMakerGroup(group) ? ExifGroup::MakerNote : ExifGroup::Main;
+}
+
+// Only the shapes the save can set back to 1 in place (one SHORT, LONG or
+// SLONG) turn the photo: any other would leave a turned photo marked as still
+// to turn.
+std::optional<int64_t> orientationOf(const Exiv2::Exifdatum& datum) {
+    const Exiv2::TypeId type = datum.typeId();
+    if ((type == Exiv2::unsignedShort || type == Exiv2::unsignedLong || type == Exiv2::signedLong) &&
+        datum.count() == 1)
+        return datum.toLong(0);
+    return std::nullopt;
+}
+
+std::optional<int64_t> firstInteger(const Exiv2::Exifdatum& datum) {
+    const Exiv2::TypeId t = datum.typeId();
+    if ((t == Exiv2::unsignedShort || t == Exiv2::unsignedLong) && datum.count() >= 1)
+        return int64_t(uint32_t(datum.toLong(0)));
+    return std::nullopt;
+}
+
+ExifEntry entryOf(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& data, DecodedExif& d) {
+    ExifEntry e;
+    e.key = QString::fromStdString(datum.key());
+    e.name = QString::fromStdString(datum.tagName());
+    e.description = oneLine(datum.tagLabel());
+    if (e.description.isEmpty())
+        e.description = e.name;
+    e.group = groupOf(datum.groupName());
+    if (datum.key() == kOrientationKey) {
+        d.orientation = orientationOf(datum);
+        e.text = d.orientation ? orientationValueText(*d.orientation) : QString();
+        return e;
+    }
+    if (datum.key() == kFlashKey)
+        d.flash = firstInteger(datum);
+    else if (datum.key() == kThumbnailOffsetKey)
+        d.thumbnailOffset = firstInteger(datum);
+    else if (datum.key() == kThumbnailLengthKey)
+        d.thumbnailLength = firstInteger(datum);
+    e.text = valueText(datum, data);
+    return e;
+}
+
+void collect(const Exiv2::ExifData& data, qsizetype tiffSize, DecodedExif& d) {
+    if (!withinBudget(data, tiffSize)) {
+        d.damaged = true;
+        return;
+    }
+    d.entries.reserve(data.count());
+    for (const Exiv2::Exifdatum& datum : data) {
+        // exiv2's own bookkeeping of where the maker note lay, not a tag of the photo.
+        if (datum.groupName() == "MakerNote")
+            continue;
+        try {
+            d.entries.push_back(entryOf(datum, data, d));
+        } catch (...) {
+            d.damaged = true; // a value that cannot even be printed is left out
+        }
+    }
+}
+
+bool startsBigEndian(QByteArrayView tiff) {
+    return tiff.startsWith(QByteArrayView("MM", 2));
+}
+
+} // namespace
+
+QString orientationValueText(int64_t value) {
+    switch (value) {
+    case 1:
+        return QStringLiteral("Normal");
+    case 3:
+        return QString::fromUtf8("Rotated 180°");
+    case 6:
+        return QString::fromUtf8("CounterClockwise 90°");
+    case 8:
+        return QString::fromUtf8("Clockwise 90°");
+    default:
+        return QString::number(value);
+    }
+}
+
+DecodedExif decodeExifBlock(QByteArrayView tiff) {
+    DecodedExif d;
+    d.bigEndian = startsBigEndian(tiff);
+    if (tiff.size() > kMaxExifBlockBytes || !withinBudget(tiff)) {
+        d.damaged = true;
+        return d;
+    }
+    Exiv2::ExifData data;
+    guarded(d, [&] {
+        const Exiv2::ByteOrder order = Exiv2::ExifParser::decode(
+            data, reinterpret_cast<const Exiv2::byte*>(tiff.data()), uint32_t(tiff.size()));
+        if (order == Exiv2::invalidByteOrder)
+            d.damaged = true;
+    });
+    guarded(d, [&] { collect(data, tiff.size(), d); });
+    return d;
+}
+
+std::optional<DecodedExif> decodeTiffFile(QByteArrayView file, qsizetype maxBytes) {
+    if (file.size() > maxBytes)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const Exiv2::byte*>(file.data());
+    const long size = long(file.size());
+    if (!file.startsWith(QByteArrayView("II*\0", 4)) && !file.startsWith(QByteArrayView("MM\0*", 4)))
+        return std::nullopt;
+    // Only what exiv2 takes for a plain TIFF (TIFF, NEF) goes further: its
+    // other readers are not ours to expose to whatever a file claims to be.
+    DecodedExif probe;
+    bool isTiff = false;
+    guarded(probe, [&] { isTiff = Exiv2::ImageFactory::getType(bytes, size) == Exiv2::ImageType::tiff; });
+    DecodedExif d;
+    d.bigEndian = startsBigEndian(file);
+    if (!isTiff || !withinBudget(file)) {
+        d.damaged = true;
+        return d;
+    }
+    Exiv2::Image::AutoPtr image;
+    guarded(d, [&] {
+        image = Exiv2::ImageFactory::open(bytes, size);
+        if (!image.get() || !image->good()) {
+            d.damaged = true;
+            return;
+        }
+        image->readMetadata();
+        d.bigEndian = image->byteOrder() == Exiv2::bigEndian;
+    });
+    if (image.get())
+        guarded(d, [&] { collect(image->exifData(), file.size(), d); });
+    return d;
+}
+
+} // namespace bordalys
+
+#pragma GCC diagnostic pop

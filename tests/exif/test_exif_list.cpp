@@ -1,0 +1,275 @@
+// The EXIF list as the main window shows it, built from JPEGs made in the test.
+#include "camera_block.h"
+#include "exif/exif_list.h"
+#include "exif_fixtures.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <libintl.h>
+
+#include <clocale>
+#include <string>
+
+using namespace bordalys;
+using namespace exif_test;
+
+namespace {
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const QString kMakerHeading = u8(" -- Données Spécifiques ---- ");
+const QString kCommentHeading = " Commentaires";
+const QString kThumbnailHeading = u8(" -- Données Miniature ---- ");
+const QString kShortHeading = u8(" -- Récapitulatif EXIFs -(court)--- ");
+const QString kLongHeading = u8(" -- Récapitulatif EXIFs -(long)---- ");
+const QStringList kOpening = {" ", u8("-- Données-EXIF --------------- ")};
+
+const QByteArray& smallJpeg() {
+    static const QByteArray jpeg = encodeJpeg(cornerPicture(64, 48));
+    return jpeg;
+}
+
+// The JPEG with `segments` placed after its EXIF (or its APP0).
+QByteArray jpegWith(const QByteArray& tiff, const QByteArray& segments = {}) {
+    QByteArray jpeg = tiff.isNull() ? smallJpeg() : withExif(smallJpeg(), tiff);
+    const qsizetype app0End = 4 + ((uint8_t(jpeg[4]) << 8) | uint8_t(jpeg[5]));
+    const qsizetype at =
+        tiff.isNull() ? app0End
+                      : app0End + 4 + ((uint8_t(jpeg[app0End + 2]) << 8) | uint8_t(jpeg[app0End + 3])) - 2;
+    jpeg.insert(at, segments);
+    return jpeg;
+}
+
+QByteArray iptcSegment() {
+    // A Photoshop resource block holding an IPTC record: the caption "Calanques".
+    const QByteArray record = QByteArray("\x1C\x02\x78\x00\x09", 5) + "Calanques";
+    QByteArray resource = QByteArray("8BIM\x04\x04\0\0", 8);
+    resource += char(0) + QByteArray(1, '\0') + char(0) + char(record.size());
+    resource += record;
+    if (resource.size() % 2)
+        resource += '\0';
+    return segment(0xED, QByteArray("Photoshop 3.0\0", 14) + resource);
+}
+
+struct Listed {
+    QTemporaryDir dir;
+    ExifReader reader;
+    QStringList list;
+    QStringList of(const QString& name, const QByteArray& bytes) {
+        reader.readFile(writeFile(dir.filePath(name), bytes));
+        list = litexif(reader);
+        return list;
+    }
+    qsizetype at(const QString& line) const { return list.indexOf(line); }
+};
+
+} // namespace
+
+TEST(ExifList, ACameraPhotoListsItsSectionsInOrder) {
+    for (bool be : {false, true}) {
+        SCOPED_TRACE(be ? "Motorola" : "Intel");
+        CameraBlock block;
+        block.bigEndian = be;
+        Listed l;
+        l.of("IMG_0001.JPG", jpegWith(block.build(), segment(0xFE, u8("Pris au Vieux-Port").toUtf8())));
+        const QStringList& list = l.list;
+        ASSERT_GT(list.size(), 40);
+        const QString order = be ? "Motorola Byte Order" : "Intel Byte Order";
+        EXPECT_EQ(list.mid(0, 4), kOpening + QStringList({"ErrStr = <none>", order}));
+        for (const char* line : {"Manufacturer = Canon", "Orientation = Normal", "Exposure Time = 1/125 s",
+                                 "Max Aperture Value = F2.8", "Maker Note = (30 bytes)"})
+            EXPECT_TRUE(list.contains(line)) << line;
+
+        const qsizetype maker = l.at(kMakerHeading), comment = l.at(kCommentHeading),
+                        thumb = l.at(kThumbnailHeading), brief = l.at(kShortHeading),
+                        full = l.at(kLongHeading);
+        ASSERT_TRUE(0 < maker && maker < comment && comment < thumb && thumb < brief && brief < full);
+        for (qsizetype heading : {maker, comment, thumb, brief, full})
+            EXPECT_EQ(list[heading - 1], " ");
+        EXPECT_EQ(list.mid(maker + 1, 2), (QStringList{"File Number = 117-1771", "ModelID = (22544384)"}));
+        EXPECT_EQ(list[comment + 1], u8("Pris au Vieux-Port"));
+        EXPECT_EQ(list.mid(thumb + 1, 3), (QStringList{u8("Début Miniature = 512"), "Taille Miniature = 5000",
+                                                       "Compression = JPEG (old-style)"}));
+        EXPECT_EQ(list[brief + 1],
+                  QString("IMG_0001.JPG %1k 2021:06:05 4000w 3000h").arg(l.reader.fileSize() / 1024));
+        EXPECT_EQ(list.mid(full + 1, 2),
+                  (QStringList{"File Name: IMG_0001.JPG",
+                               QString("File Size: %1k").arg(l.reader.fileSize() / 1024)}));
+        EXPECT_EQ(list.mid(full + 4, 9),
+                  (QStringList{"Photo Date: 2021:06:05 14:29:59", "Make (Model): Canon (Test Camera 1)",
+                               "Dimensions: 4000 x 3000", "Exposure Time: 1/125 s", "Focal Length: 50.0 mm",
+                               "FNumber: F5.6", "ISO: 200", "Flash: No", ""}));
+        EXPECT_EQ(list.mid(full + 13), (QStringList{" ** Ouverture Maxi F2.8", " ** Vitesse 1/128 s",
+                                                    " ** Mode de Mesure Multi-segment"}));
+    }
+}
+
+TEST(ExifList, TheThumbnailIsListedPastOffset21WhenLongerThan256Bytes) {
+    const struct {
+        uint32_t offset, length;
+        bool listed;
+    } cases[] = {{512, 5000, true}, {512, 256, false}, {512, 257, true}, {21, 5000, false}, {22, 5000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " " << c.length);
+        CameraBlock block;
+        block.thumbnail = std::pair(c.offset, c.length);
+        Listed l;
+        l.of("t.jpg", jpegWith(block.build()));
+        EXPECT_EQ(l.at(kThumbnailHeading) > 0, c.listed);
+        EXPECT_EQ(l.list.contains("Pas de Miniature"), !c.listed);
+        if (c.listed) {
+            EXPECT_EQ(l.list[l.at(kThumbnailHeading) + 1],
+                      u8("Début Miniature = ") + QString::number(c.offset));
+        }
+    }
+    CameraBlock none;
+    none.thumbnail.reset();
+    Listed l;
+    l.of("none.jpg", jpegWith(none.build()));
+    EXPECT_TRUE(l.list.contains("Pas de Miniature"));
+}
+
+TEST(ExifList, TheThreeExtraLinesAreEachTheirOwn) {
+    for (int mask = 0; mask < 8; ++mask) {
+        CameraBlock block;
+        block.maxAperture = mask & 1;
+        block.shutterSpeed = mask & 2;
+        block.meteringMode = mask & 4;
+        block.maker = Maker::None; // the Canon notes have no tag of these names
+        Listed l;
+        l.of("x.jpg", jpegWith(block.build()));
+        EXPECT_EQ(l.list.contains(" ** Ouverture Maxi F2.8"), bool(mask & 1)) << mask;
+        EXPECT_EQ(l.list.contains(" ** Vitesse 1/128 s"), bool(mask & 2)) << mask;
+        EXPECT_EQ(l.list.contains(" ** Mode de Mesure Multi-segment"), bool(mask & 4)) << mask;
+        EXPECT_EQ(l.list.last().isEmpty(), mask == 0);
+    }
+}
+
+TEST(ExifList, MakerNotesOfSeveralMakersHaveTheirSection) {
+    const struct {
+        Maker maker;
+        bool bigEndian;
+        QStringList lines;
+    } cases[] = {
+        {Maker::Canon, true, {"File Number = 117-1771", "ModelID = (22544384)"}},
+        {Maker::Fujifilm, false, {"Sharpness = Normal", "White Balance = Auto"}},
+        {Maker::Olympus, false, {"Quality = High Quality (HQ)", "Macro = Off"}},
+        {Maker::Sony, true, {"Exposure Mode = Auto", "JPEG Quality = Fine"}},
+        {Maker::None, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(makeOf(c.maker).toStdString());
+        CameraBlock block;
+        block.maker = c.maker;
+        block.bigEndian = c.bigEndian;
+        Listed l;
+        l.of("m.jpg", jpegWith(block.build()));
+        EXPECT_EQ(l.reader.makerNotePresent(), !c.lines.isEmpty());
+        const qsizetype maker = l.at(kMakerHeading);
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(maker, -1);
+            continue;
+        }
+        ASSERT_GT(maker, 0);
+        EXPECT_EQ(l.list.mid(maker + 1, c.lines.size()), c.lines);
+        EXPECT_EQ(l.list[maker + 1 + c.lines.size()], " "); // the thumbnail section follows
+    }
+}
+
+TEST(ExifList, FilesWithoutUsableExifListWhatTheyHave) {
+    const QStringList notExif = kOpening + QStringList{"ErrStr = Not an EXIF file"};
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList expected;
+    } cases[] = {
+        {"plain.jpg", jpegWith({}), notExif},
+        {"picture.png", QByteArray("\x89PNG\r\n\x1a\n", 8), notExif},
+        {"legend.jpg", jpegWith({}, iptcSegment()), notExif + QStringList{"Pas de Miniature"}},
+        {"remark.jpg", jpegWith({}, segment(0xFE, "Ciel d'orage\0")),
+         notExif + QStringList{" ", " Commentaires", "Ciel d'orage", "Pas de Miniature"}},
+    };
+    for (const auto& c : cases) {
+        Listed l;
+        EXPECT_EQ(l.of(c.name, c.bytes), c.expected) << c.name;
+    }
+    Listed missing;
+    missing.reader.readFile(missing.dir.filePath("gone.jpg"));
+    EXPECT_EQ(litexif(missing.reader), kOpening + QStringList{"ErrStr = "});
+}
+
+TEST(ExifList, ADamagedBlockShowsWhatWasGathered) {
+    CameraBlock block;
+    const QByteArray sound = jpegWith(block.build());
+    const qsizetype tiffAt = sound.indexOf("Exif") + 6;
+
+    QByteArray badDirectory = sound; // IFD0 far past the end of the block
+    badDirectory.replace(tiffAt + 4, 4, QByteArray("\xF0\xFF\xFF\x00", 4));
+    Listed bad;
+    bad.of("bad.jpg", badDirectory);
+    EXPECT_EQ(bad.list.mid(0, 4),
+              kOpening + QStringList({"ErrStr = Illegal Exif construction", "Intel Byte Order"}));
+    EXPECT_TRUE(bad.list.contains("bad.jpg Exif Error: Illegal Exif construction"));
+    EXPECT_TRUE(bad.list.contains("Pas de Miniature"));
+
+    Listed cut; // the file ends inside the EXIF segment, after IFD0
+    cut.of("cut.jpg", sound.left(tiffAt + 160));
+    EXPECT_EQ(cut.list[2], "ErrStr = Illegal Exif construction");
+    EXPECT_TRUE(cut.list.contains("Manufacturer = Canon"));
+    EXPECT_TRUE(cut.list.contains(kShortHeading));
+}
+
+TEST(ExifList, FlashFiredIsInBothSummaries) {
+    CameraBlock block;
+    block.flash = 0x19; // fired, auto
+    Listed l;
+    l.of("f.jpg", jpegWith(block.build()));
+    EXPECT_TRUE(l.reader.shortSummary().endsWith("3000h Flash"));
+    EXPECT_TRUE(l.reader.longSummary().endsWith("\r\nFlash: Yes"));
+}
+
+TEST(ExifList, LineNamesAreTheTrimmedTextBeforeTheFirstEquals) {
+    const struct {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {"ErrStr = <none>", "ErrStr"},
+        {" ** Vitesse 1/125 s", ""},
+        {"Exposure Time = 1/125 s", "Exposure Time"},
+        {"  a b  = c = d", "a b"},
+        {" -- Données-EXIF --- ", ""},
+        {"", ""},
+        {"= starts with equals", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lineName(u8(c.line)), u8(c.name)) << c.line;
+}
+
+TEST(ExifReader, TagValuesByNameIgnoreCaseAndPreferTheImagesOwnTags) {
+    ExifReader r;
+    r.readExifBlock(CameraBlock().build());
+    EXPECT_EQ(r.tagValue("maxaperturevalue"), "F2.8");
+    EXPECT_EQ(r.tagValue("METERINGMODE"), "Multi-segment");
+    EXPECT_EQ(r.tagValue("Compression"), "JPEG (old-style)"); // only the thumbnail has one
+    EXPECT_EQ(r.tagValue("NoSuchTag"), "");
+}
+
+TEST(ExifReader, TextsStayEnglishWhateverTheLanguage) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no French locale";
+    ExifReader r;
+    r.readExifBlock(CameraBlock().build());
+    // Where exiv2 finds its translations once the program is installed beside them.
+    bindtextdomain("exiv2", "/usr/share/locale");
+    const bool translated = std::string(dgettext("exiv2", "inch")) != "inch";
+    r.readExifBlock(CameraBlock().build());
+    std::setlocale(LC_ALL, before.c_str());
+    if (!translated)
+        GTEST_SKIP() << "exiv2's French catalogue is not installed";
+    EXPECT_EQ(r.entries().front().description, "Manufacturer");
+    EXPECT_EQ(r.tagValue("MeteringMode"), "Multi-segment");
+}
