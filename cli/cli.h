@@ -8,6 +8,7 @@
 #include "settings/frame_settings.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -45,22 +46,8 @@ void printRender(const RenderResult& r);
 // prints the render's lines and the quality, bytes and size saved.
 void saveFramedAndPrint(Session& session, const QString& out);
 
-// What the frame options leave for after the opening: the --set values.
-struct FrameOptions {
-    QStringList sets;
-};
-// Takes the frame options (--settings, --set, --no-orient, --no-params) out
-// of args: the settings file goes into the session at once, the --set values
-// (checked here) wait for the opening.
-FrameOptions takeFrameOptions(Session& session, Args& args);
-// Opens the photo the way the program does (its own ".bdc" applied unless
-// --no-params), then the --set values, and renders; the session then holds
-// the photo and the result.
-void openAndRender(Session& session, const QString& photo, const FrameOptions& options);
-// The --set values over what the session holds (after the opening).
-void applyFrameSets(Session& session, const FrameOptions& options);
-
-// A photo's EXIF list and the lines chosen from it, for `exif` and `notes`.
+// A photo's EXIF list and the lines chosen from it, for `exif` and `notes`,
+// and for the EXIF block of `render` and `frame`.
 enum class FavouriteDefault {
     AllLines, // without --favori every line is taken
     Current,  // without --favori the settings' current favourite chooses, as after an opening
@@ -76,10 +63,30 @@ struct ExifListing {
 };
 // Takes --settings and --favori out of args; bad ones throw UsageError.
 ExifListing takeExifListing(Args& args, FavouriteDefault whenNoFavourite);
+// Which of the lines the listing's favourite (or its default) chooses.
+std::vector<bool> chosenLines(const ExifListing& listing, const QStringList& lines);
 // Reads the photo, builds its list and the selection.
 void readExifListing(ExifListing& listing, const QString& photo);
 // Throws Error for a photo that is missing or could not be read.
 void checkPhotoWasRead(const ExifListing& listing);
+
+// What the frame options leave for after the opening: the --set values, and
+// what the EXIF block shows (the favourite's lines and the --comment memo).
+struct FrameOptions {
+    QStringList sets;
+    std::shared_ptr<const ExifListing> notes;
+    QString comment;
+};
+// Takes the frame options (--settings, --set, --no-orient, --no-params,
+// --favori, --comment) out of args: the settings file goes into the session at
+// once, the --set values (checked here) wait for the opening.
+FrameOptions takeFrameOptions(Session& session, Args& args);
+// Opens the photo the way the program does (its own ".bdc" applied unless
+// --no-params), then the --set values, and renders; the session then holds
+// the photo and the result.
+void openAndRender(Session& session, const QString& photo, const FrameOptions& options);
+// The --set values over what the session holds (after the opening).
+void applyFrameSets(Session& session, const FrameOptions& options);
 
 int cmdModel(Args args);
 int cmdRender(Args args);

@@ -2,6 +2,10 @@
 
 #include "session/session.h"
 
+#include "exif/exif_list.h"
+#include "exif/notes_image.h"
+#include "exif/notes_settings.h"
+
 #include "settings/settings_io.h"
 #include "util/error.h"
 
@@ -87,8 +91,37 @@ void saveFramedAndPrint(Session& session, const QString& out) {
     print(QString("size: %1x%2").arg(saved.size.width()).arg(saved.size.height()));
 }
 
+namespace {
+
+// The value of "--name VALUE" (or "--name=VALUE") left in args.
+QString peekOption(const Args& args, const QString& name) {
+    Args copy = args;
+    return takeOption(copy, name);
+}
+
+// The notes image the main window would draw for the opened photo: the lines
+// the favourite chooses, the memo, the notes settings of the settings file.
+void drawNotesFrom(Session& session, const FrameOptions& options) {
+    const auto notes = options.notes;
+    NotesSettings look;
+    if (notes->settings) readNotesSettings(*notes->settings, look);
+    const QString memo = options.comment;
+    session.setNotesSource([&session, notes, memo, look] {
+        const QStringList lines = litexif(session.donneesexif());
+        return creenote(selectedLines(lines, chosenLines(*notes, lines)), memo, look);
+    });
+}
+
+} // namespace
+
 FrameOptions takeFrameOptions(Session& session, Args& args) {
     FrameOptions options;
+    Args notesArgs;
+    if (const QString file = peekOption(args, "--settings"); !file.isEmpty()) notesArgs << "--settings" << file;
+    if (const QString favourite = takeOption(args, "--favori"); !favourite.isEmpty())
+        notesArgs << "--favori" << favourite;
+    options.notes = std::make_shared<const ExifListing>(takeExifListing(notesArgs, FavouriteDefault::Current));
+    options.comment = takeOption(args, "--comment");
     session.setAutoorient(!takeFlag(args, "--no-orient"));
     session.setUsesPhotoParameters(!takeFlag(args, "--no-params"));
     for (QString a = takeOption(args, "--set"); !a.isEmpty(); a = takeOption(args, "--set")) options.sets << a;
@@ -103,6 +136,7 @@ FrameOptions takeFrameOptions(Session& session, Args& args) {
 }
 
 void openAndRender(Session& session, const QString& photo, const FrameOptions& options) {
+    drawNotesFrom(session, options);
     session.loadPattern();
     session.loadMask();
     session.ouvrirfichier(photo);

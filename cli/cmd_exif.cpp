@@ -43,25 +43,27 @@ ExifListing takeExifListing(Args& args, FavouriteDefault whenNoFavourite) {
     return listing;
 }
 
-void readExifListing(ExifListing& listing, const QString& photo) {
-    listing.photo = photo;
-    listing.reader.readFile(photo);
-    listing.lines = litexif(listing.reader);
+std::vector<bool> chosenLines(const ExifListing& listing, const QStringList& lines) {
     const IniStorage empty;
     const IniStorage& settings = listing.settings ? *listing.settings : empty;
-    if (!listing.favourite.isEmpty()) {
-        listing.selected = favouriteSelection(settings, listing.favourite, listing.lines);
-    } else if (listing.whenNoFavourite == FavouriteDefault::Current) {
+    if (!listing.favourite.isEmpty()) return favouriteSelection(settings, listing.favourite, lines);
+    if (listing.whenNoFavourite == FavouriteDefault::Current) {
         // As the main window applies the checked favourite after opening; the
         // build may set the current favourite, in this copy only.
         IniStorage copy = settings;
         copy.setAutoFlush(false);
         FavouritesMenu menu;
         menu.build(copy);
-        listing.selected = menu.selection(copy, listing.lines);
-    } else {
-        listing.selected.assign(size_t(listing.lines.size()), true);
+        return menu.selection(copy, lines);
     }
+    return std::vector<bool>(size_t(lines.size()), true);
+}
+
+void readExifListing(ExifListing& listing, const QString& photo) {
+    listing.photo = photo;
+    listing.reader.readFile(photo);
+    listing.lines = litexif(listing.reader);
+    listing.selected = chosenLines(listing, listing.lines);
 }
 
 void checkPhotoWasRead(const ExifListing& listing) {
