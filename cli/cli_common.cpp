@@ -122,6 +122,7 @@ FrameOptions takeFrameOptions(Session& session, Args& args) {
         notesArgs << "--favori" << favourite;
     options.notes = std::make_shared<const ExifListing>(takeExifListing(notesArgs, FavouriteDefault::Current));
     options.comment = takeOption(args, "--comment");
+    drawNotesFrom(session, options);
     session.setAutoorient(!takeFlag(args, "--no-orient"));
     session.setUsesPhotoParameters(!takeFlag(args, "--no-params"));
     for (QString a = takeOption(args, "--set"); !a.isEmpty(); a = takeOption(args, "--set")) options.sets << a;
@@ -136,7 +137,6 @@ FrameOptions takeFrameOptions(Session& session, Args& args) {
 }
 
 void openAndRender(Session& session, const QString& photo, const FrameOptions& options) {
-    drawNotesFrom(session, options);
     session.loadPattern();
     session.loadMask();
     session.ouvrirfichier(photo);
