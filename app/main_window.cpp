@@ -180,22 +180,6 @@ void TForm1::ouvrirfichier(const QString& path) {
     });
 }
 
-namespace {
-// The registry's filter is "text|patterns|text|patterns..."; Qt wants one
-// "text (pattern pattern)" per entry.
-QStringList qtNameFilters(const QString& filter) {
-    const QStringList pieces = filter.split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < pieces.size(); i += 2) {
-        QString text = pieces[i];
-        const qsizetype paren = text.lastIndexOf(" (");
-        if (paren > 0 && text.endsWith(')')) text.truncate(paren);
-        out << text + " (" + pieces[i + 1].split("; ").join(' ') + ")";
-    }
-    return out;
-}
-} // namespace
-
 void TForm1::Ouvrir2Click() {
     PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -236,7 +220,11 @@ void TForm1::raitementparlot1Click() {
     if (!batch_) return;
     hide();
     batch_->exec();
+    // The photo the run left current (the last one it opened) comes back
+    // once the start-up sequence has run again.
+    const QString current = session_.photoPath();
     show(); // shown again: FormShow runs again
+    if (!current.isEmpty()) ouvrirfichier(current);
 }
 
 void TForm1::APropos1Click() {
@@ -380,6 +368,7 @@ Windows createWindows(Session& session) {
     for (QWidget* window : w.creationOrder)
         if (window != w.main) window->setAttribute(Qt::WA_QuitOnClose, false);
     w.main->setFavouriteDialogs(w.newFavourite, w.dualList);
+    w.batch->setWindows(w.editor, w.crop);
     return w;
 }
 

@@ -95,5 +95,6 @@ int cmdCrop(Args args);
 int cmdFormats(Args args);
 int cmdExif(Args args);
 int cmdNotes(Args args);
+int cmdBatch(Args args);
 
 } // namespace bordalys::cli
