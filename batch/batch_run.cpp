@@ -134,7 +134,6 @@ PhotoOutcome framePhoto(Session& session, const BatchOptions& options, const Set
             prepared = Session::preparePhoto(photo, editor, pattern, mask, options.orientauto, !options.forcemodele);
         });
         session.adoptPhoto(std::move(prepared));
-        if (hooks.photoOpened) hooks.photoOpened();
         if (options.autoenreg)
             saveAutomatically(session, options, settings, hooks, outcome);
         else

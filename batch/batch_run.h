@@ -58,8 +58,7 @@ struct BatchHooks {
     // instead, or empty to keep the file. Empty hook: the file is kept
     // without even opening the photo, as there is nobody to ask.
     std::function<QString(const QString& output)> chooseExisting;
-    // After the photo opened; and once the photo is done, in any case.
-    std::function<void()> photoOpened;
+    // Once the photo is done, whatever happened to it.
     std::function<void()> photoDone;
     // Manual mode, the photo framed: returns once the user is done with it
     // (saved or not, with the editor's own commands).

@@ -116,7 +116,7 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     progressBar_->setAccessibleName("Progression");
     progressBar_->setRange(0, 1);
     progressBar_->setValue(0);
-    progressBar_->setFormat("%v / %m");
+    progressBar_->setFormat(QString()); // "n / N" once a run starts
 
     optionsPanel_ = new QWidget(this);
     auto* grid = new QGridLayout(optionsPanel_);
@@ -355,6 +355,7 @@ void TForm4::showProgress(int index, int count, const QString& photo) {
     progress_->setText(QString("%1 / %2 : %3").arg(index + 1).arg(count).arg(QFileInfo(photo).fileName()));
     progressBar_->setRange(0, count);
     progressBar_->setValue(index);
+    progressBar_->setFormat("%v / %m");
 }
 
 void TForm4::mark(int index, const PhotoOutcome& outcome) {
@@ -378,8 +379,7 @@ bool TForm4::userWindowsOpen() const {
 void TForm4::waitForUser() {
     if (!editor_) return;
     QGuiApplication::restoreOverrideCursor();
-    editor_->setWindowState(editor_->windowState() & ~Qt::WindowMinimized);
-    editor_->show();
+    editor_->showNormal();
     editor_->raise();
     editor_->activateWindow();
     QEventLoop wait;
@@ -390,8 +390,9 @@ void TForm4::waitForUser() {
 }
 
 BatchHooks TForm4::hooks() {
+    // In an automatic run the editor stays closed: the session renders
+    // without it, and the list shows each result.
     BatchHooks h;
-    const bool automatic = autoenreg_->isChecked();
     h.offload = runOffThread;
     h.stopRequested = [this] { return arretdemande_; };
     h.chooseExisting = [this](const QString& output) {
@@ -399,9 +400,6 @@ BatchHooks TForm4::hooks() {
         const QString chosen = chooseSaveName ? chooseSaveName(output) : QString();
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         return chosen;
-    };
-    h.photoOpened = [this, automatic] {
-        if (editor_ && automatic) editor_->showMinimized();
     };
     h.manual = [this] { waitForUser(); };
     h.photoDone = [this] {
@@ -468,7 +466,9 @@ void TForm4::done(int result) {
         return;
     }
     hideThumbnail();
-    if (editor_) editor_->setWindowState(editor_->windowState() & ~Qt::WindowMinimized);
+    // The editor comes back in its normal state. Only a shown window is
+    // touched: un-minimizing a hidden one would map it on some platforms.
+    if (editor_ && editor_->isVisible() && editor_->isMinimized()) editor_->showNormal();
     QDialog::done(result);
 }
 
