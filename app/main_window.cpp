@@ -55,6 +55,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     autoorient_->setChecked(true);
     autoorient_->setStyleSheet("QCheckBox { }");
     connect(autoorient_, &QCheckBox::toggled, &session_, &Session::setAutoorient);
+    // The batch run sets it from its own option: the box shows what is in force.
+    connect(&session_, &Session::autoorientChanged, autoorient_, &QCheckBox::setChecked);
     auto* copier = new QPushButton(QString::fromUtf8("Copier les Infos Exif vers Presse-Papier"), left);
     copier->setObjectName("copier");
     auto* selfav = new QPushButton("Selectionner Exifs Favoris", left);

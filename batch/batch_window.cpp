@@ -403,7 +403,7 @@ BatchHooks TForm4::hooks() {
     };
     h.manual = [this] { waitForUser(); };
     h.photoDone = [this] {
-        if (editor_) editor_->close();
+        if (editor_ && editor_->isVisible()) editor_->close();
         JvXPButton2_->setFocus();
         QCoreApplication::processEvents();
     };
@@ -439,7 +439,7 @@ void TForm4::JvXPButton1Click() {
             QCoreApplication::processEvents();
         });
 
-    if (editor_) editor_->close();
+    if (editor_ && editor_->isVisible()) editor_->close();
     setRunning(false);
     progress_->setText(QString::fromUtf8("%1 Encadrées : %2, ignorées : %3, en échec : %4.")
                            .arg(counts.stopped ? QString::fromUtf8("Traitement arrêté.")

@@ -13,7 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPalette>
 
 #include <algorithm>
 #include <atomic>
@@ -232,7 +234,10 @@ Plan planFor(const BatchArgs& b) {
 int cmdBatch(Args args) {
     const BatchArgs b = parseArgs(std::move(args));
     const Plan plan = planFor(b);
-    initDecoders(); // once, before the workers share the decoders
+    // Once, before the workers share them: the decoders, and the palette that
+    // system colours are read from.
+    initDecoders();
+    QGuiApplication::palette();
     SettingsSource settings;
     settings.file = b.settings;
 
@@ -243,7 +248,9 @@ int cmdBatch(Args args) {
     const int workers = std::clamp(b.jobs, 1, int(plan.groups.size()));
     parallelChunks(workers, workers, [&](int first, int end) {
         for (int w = first; w < end; ++w) {
-            // Each worker its own session: nothing of one photo is shared.
+            // Each worker its own session: nothing of one photo is shared;
+            // and its share of the cores for what a photo splits further.
+            const ThreadBudget share(hardwareThreads() / workers);
             Session session;
             for (size_t g = nextGroup++; g < plan.groups.size() && !stopSignal; g = nextGroup++)
                 for (int index : plan.groups[g]) {

@@ -284,6 +284,7 @@ TEST_F(BatchWindow, TheListTakesDroppedImagesOnlyShowsAThumbnailAndRemovesTheSel
 
 TEST_F(BatchWindow, ClosingShowsTheMainWindowAgainWithTheLastPhotoOpened) {
     batch->addPhotos({folder.photo("a.jpg"), folder.photo("b.jpg", 200, 300)});
+    child<QCheckBox>("orientauto")->setChecked(false);
     w.main->show();
     QTimer::singleShot(0, batch, [&] {
         child<QPushButton>("JvXPButton1")->click();
@@ -293,6 +294,8 @@ TEST_F(BatchWindow, ClosingShowsTheMainWindowAgainWithTheLastPhotoOpened) {
     EXPECT_TRUE(w.main->isVisible());
     EXPECT_EQ(session.photoPath(), folder.in + "/b.jpg");
     EXPECT_EQ(session.photosource().size(), QSize(200, 300)); // opened again after the start-up reset
+    // The run set the main window's own option; its box shows it.
+    EXPECT_FALSE(w.main->findChild<QCheckBox*>("autoorient")->isChecked());
 }
 
 } // namespace
