@@ -246,18 +246,16 @@ int cmdBatch(Args args) {
     Report report(plan.photos);
     std::atomic<size_t> nextGroup{0};
     const int workers = std::clamp(b.jobs, 1, int(plan.groups.size()));
-    parallelChunks(workers, workers, [&](int first, int end) {
-        for (int w = first; w < end; ++w) {
-            // Each worker its own session: nothing of one photo is shared;
-            // and its share of the cores for what a photo splits further.
-            const ThreadBudget share(hardwareThreads() / workers);
-            Session session;
-            for (size_t g = nextGroup++; g < plan.groups.size() && !stopSignal; g = nextGroup++)
-                for (int index : plan.groups[g]) {
-                    if (stopSignal) break;
-                    report.record(index, framePhoto(session, b.options, settings, plan.photos[index]));
-                }
-        }
+    runWorkers(workers, [&](int) {
+        // Each worker its own session: nothing of one photo is shared; and
+        // its share of the cores for what a photo splits further.
+        const ThreadBudget share(hardwareThreads() / workers);
+        Session session;
+        for (size_t g = nextGroup++; g < plan.groups.size() && !stopSignal; g = nextGroup++)
+            for (int index : plan.groups[g]) {
+                if (stopSignal) break;
+                report.record(index, framePhoto(session, b.options, settings, plan.photos[index]));
+            }
     });
 
     const BatchCounts counts = report.finish();
