@@ -1,10 +1,11 @@
 #include "batch/batch_window.h"
 
-#include "batch/off_thread.h"
 #include "codecs/image_formats.h"
 #include "codecs/picture_loader.h"
 #include "session/session.h"
 #include "session/settings_location.h"
+#include "widgets/background_work_widget.h"
+#include "widgets/picture_open_dialog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -154,10 +155,9 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     layout->addLayout(buttons);
 
     choosePhotos = [this] {
-        QFileDialog dialog(this, "Ajouter des images");
+        PictureOpenDialog dialog(this, "Ajouter des images", qtNameFilters(imageDialogFilter()));
         dialog.setObjectName("OpenPictureDialog1");
         dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setNameFilters(qtNameFilters(imageDialogFilter()));
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     };
     chooseSaveName = [this](const QString& proposed) {
@@ -393,7 +393,7 @@ BatchHooks TForm4::hooks() {
     // In an automatic run the editor stays closed: the session renders
     // without it, and the list shows each result.
     BatchHooks h;
-    h.offload = runOffThread;
+    h.offload = [](const std::function<void()>& work) { runInBackground(work, UserInput::Answered); };
     h.stopRequested = [this] { return arretdemande_; };
     h.chooseExisting = [this](const QString& output) {
         QGuiApplication::restoreOverrideCursor();
