@@ -9,9 +9,11 @@
 namespace bordalys {
 
 QString batchOptionsError(const BatchOptions& options) {
-    if (!options.autoenreg) return {};
+    if (!options.autoenreg)
+        return {};
     if (options.nom.isEmpty())
-        return QString::fromUtf8("Texte à ajouter au nom de fichier obligatoire si enregistrement automatique");
+        return QString::fromUtf8(
+            "Texte à ajouter au nom de fichier obligatoire si enregistrement automatique");
     if (options.dest.isEmpty())
         return QString::fromUtf8("Dossier de destination obligatoire si enregistrement automatique");
     return {};
@@ -36,7 +38,8 @@ QStringList sortedBatchList(QStringList photos) {
 QStringList acceptedDrops(const QStringList& files) {
     QStringList accepted;
     for (const QString& file : files)
-        if (estvalideext(extractFileExt(file))) accepted << file;
+        if (estvalideext(extractFileExt(file)))
+            accepted << file;
     return accepted;
 }
 

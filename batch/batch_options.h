@@ -9,14 +9,14 @@
 namespace bordalys {
 
 struct BatchOptions {
-    bool autoenreg = true;   // "Enregistrement automatique"
-    bool remplacer = false;  // "Remplacer fichiers existants"
-    QString dest;            // "Dossier de destination"
+    bool autoenreg = true;                   // "Enregistrement automatique"
+    bool remplacer = false;                  // "Remplacer fichiers existants"
+    QString dest;                            // "Dossier de destination"
     QString nom = QStringLiteral("_cadres"); // "Texte à ajouter au nom de fichier"
-    QString modele;          // "Modèle à utiliser"; empty: no model
-    bool usetext = false;    // the model's titles for every photo
-    bool forcemodele = false; // the model even over the photo's own parameters
-    bool orientauto = true;  // "Orientation automatique de la photo"
+    QString modele;                          // "Modèle à utiliser"; empty: no model
+    bool usetext = false;                    // the model's titles for every photo
+    bool forcemodele = false;                // the model even over the photo's own parameters
+    bool orientauto = true;                  // "Orientation automatique de la photo"
 };
 
 // Why an automatic run cannot start, as the message the user reads; empty

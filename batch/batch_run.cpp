@@ -16,7 +16,9 @@ void runWork(const BatchHooks& hooks, const std::function<void()>& work) {
         work();
 }
 
-bool stopAsked(const BatchHooks& hooks) { return hooks.stopRequested && hooks.stopRequested(); }
+bool stopAsked(const BatchHooks& hooks) {
+    return hooks.stopRequested && hooks.stopRequested();
+}
 
 // A folder standing at the output path is not a file there: saving onto it
 // fails, and says so.
@@ -34,10 +36,10 @@ const IniStorage& settingsFor(Session& session, const SettingsSource& source) {
     return source.file ? *source.file : none;
 }
 
-
 // showform2, the mask selection released, the pattern picture loaded, and
 // the render, which runs where the hooks say.
-void frame(Session& session, const BatchOptions& options, const IniStorage& settings, const BatchHooks& hooks) {
+void frame(Session& session, const BatchOptions& options, const IniStorage& settings,
+           const BatchHooks& hooks) {
     showform2(session, options, settings);
     session.setSelectDown(false);
     session.loadPattern();
@@ -72,7 +74,8 @@ void saveAutomatically(Session& session, const BatchOptions& options, const IniS
     frame(session, options, settings, hooks);
     if (!options.remplacer && fileAt(target)) {
         const QString chosen = hooks.chooseExisting ? hooks.chooseExisting(target) : QString();
-        if (chosen.isEmpty()) return; // kept: skipped
+        if (chosen.isEmpty())
+            return; // kept: skipped
         target = withJpgExtension(chosen);
     }
     const SaveOutcome saved = save(session, target, hooks);
@@ -85,7 +88,8 @@ void frameByHand(Session& session, const BatchOptions& options, const IniStorage
                  const BatchHooks& hooks, PhotoOutcome& outcome) {
     frame(session, options, settings, hooks);
     session.setPhotoenregistree(false);
-    if (hooks.manual) hooks.manual();
+    if (hooks.manual)
+        hooks.manual();
     if (session.photoenregistree()) {
         outcome.state = PhotoState::Framed;
         outcome.output = session.outputPath();
@@ -102,20 +106,23 @@ void showform2(Session& session, const BatchOptions& options, const IniStorage& 
         enforce(QFileInfo(options.modele).isFile(),
                 QString::fromUtf8("Le modèle « %1 » est introuvable.").arg(options.modele));
         session.loadModel(options.modele);
-        if (!options.usetext) session.editSettings([](FrameSettings& s) {
-            s.titre.clear();
-            s.titre2.clear();
-        });
+        if (!options.usetext)
+            session.editSettings([](FrameSettings& s) {
+                s.titre.clear();
+                s.titre2.clear();
+            });
     }
     // chargevaleursphoto, read as the editor reads any parameter file.
-    if (const QString own = perPhotoFileName(session.photoPath()); !options.forcemodele && QFileInfo(own).isFile())
+    if (const QString own = perPhotoFileName(session.photoPath());
+        !options.forcemodele && QFileInfo(own).isFile())
         session.loadModel(own);
 }
 
 PhotoOutcome framePhoto(Session& session, const BatchOptions& options, const SettingsSource& source,
                         const QString& photo, const BatchHooks& hooks) {
     PhotoOutcome outcome;
-    if (options.autoenreg) outcome.output = batchOutputPath(options.dest, photo, options.nom);
+    if (options.autoenreg)
+        outcome.output = batchOutputPath(options.dest, photo, options.nom);
     if (options.autoenreg && !options.remplacer && !hooks.chooseExisting && fileAt(outcome.output))
         return outcome;
     try {
@@ -131,7 +138,8 @@ PhotoOutcome framePhoto(Session& session, const BatchOptions& options, const Set
         const MaskLayer mask = session.masklayer();
         PreparedPhoto prepared;
         runWork(hooks, [&] {
-            prepared = Session::preparePhoto(photo, editor, pattern, mask, options.orientauto, !options.forcemodele);
+            prepared =
+                Session::preparePhoto(photo, editor, pattern, mask, options.orientauto, !options.forcemodele);
         });
         session.adoptPhoto(std::move(prepared));
         if (options.autoenreg)
@@ -142,7 +150,8 @@ PhotoOutcome framePhoto(Session& session, const BatchOptions& options, const Set
         outcome.state = PhotoState::Failed;
         outcome.message = errorText(std::current_exception());
     }
-    if (hooks.photoDone) hooks.photoDone();
+    if (hooks.photoDone)
+        hooks.photoDone();
     return outcome;
 }
 
@@ -152,15 +161,25 @@ BatchCounts runBatch(Session& session, const BatchOptions& options, const Settin
     BatchCounts counts;
     const qsizetype count = photos.size(); // taken once: the run frames what it was given
     for (int i = 0; i < count; ++i) {
-        if (progress) progress(i, nullptr);
+        if (progress)
+            progress(i, nullptr);
         const PhotoOutcome outcome = framePhoto(session, options, settings, photos[i], hooks);
         switch (outcome.state) {
-        case PhotoState::Framed: ++counts.framed; break;
-        case PhotoState::Skipped: ++counts.skipped; break;
-        case PhotoState::Failed: ++counts.failed; break;
-        case PhotoState::Stopped: counts.stopped = true; break;
+        case PhotoState::Framed:
+            ++counts.framed;
+            break;
+        case PhotoState::Skipped:
+            ++counts.skipped;
+            break;
+        case PhotoState::Failed:
+            ++counts.failed;
+            break;
+        case PhotoState::Stopped:
+            counts.stopped = true;
+            break;
         }
-        if (progress) progress(i, &outcome);
+        if (progress)
+            progress(i, &outcome);
         if (counts.stopped || stopAsked(hooks)) {
             counts.stopped = true;
             break;

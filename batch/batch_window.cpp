@@ -50,19 +50,23 @@ QCheckBox* checkBox(const char* objectName, const char* caption, bool checked, Q
     return c;
 }
 
-QString oneLine(const QString& message) { return message.split('\n', Qt::SkipEmptyParts).join(' '); }
+QString oneLine(const QString& message) {
+    return message.split('\n', Qt::SkipEmptyParts).join(' ');
+}
 
 QString stateText(const PhotoOutcome& o, bool automatic) {
     const QString out = QFileInfo(o.output).fileName();
     switch (o.state) {
     case PhotoState::Framed:
-        return automatic ? QString::fromUtf8("Encadrée : %1 (qualité %2)").arg(out).arg(o.quality)
+        return automatic ? QString::fromUtf8("Encadrée : %1 (qualité %2)").arg(out, QString::number(o.quality))
                          : QString::fromUtf8("Enregistrée : %1").arg(out);
     case PhotoState::Skipped:
         return automatic ? QString::fromUtf8("Non enregistrée : %1 existe déjà").arg(out)
                          : QString::fromUtf8("Non enregistrée");
-    case PhotoState::Failed: return oneLine(o.message);
-    case PhotoState::Stopped: break;
+    case PhotoState::Failed:
+        return oneLine(o.message);
+    case PhotoState::Stopped:
+        break;
     }
     return {};
 }
@@ -91,7 +95,8 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     JvListView1_->viewport()->setAcceptDrops(true);
     JvListView1_->viewport()->installEventFilter(this);
     JvListView1_->installEventFilter(this);
-    connect(JvListView1_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { showThumbnail(item); });
+    connect(JvListView1_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { showThumbnail(item); });
     connect(JvListView1_, &QTreeWidget::itemSelectionChanged, this, &TForm4::hideThumbnail);
 
     thumb1_ = new QLabel(JvListView1_);
@@ -132,7 +137,8 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     JvXPButton3_ = new QPushButton("Quitter", this);
     JvXPButton3_->setObjectName("JvXPButton3");
     // Enter in a text box must not start a run.
-    for (QPushButton* b : {JvXPButton1_, JvXPButton2_, JvXPButton3_}) b->setAutoDefault(false);
+    for (QPushButton* b : {JvXPButton1_, JvXPButton2_, JvXPButton3_})
+        b->setAutoDefault(false);
     connect(JvXPButton1_, &QPushButton::clicked, this, &TForm4::JvXPButton1Click);
     connect(JvXPButton2_, &QPushButton::clicked, this, &TForm4::JvXPButton2Click);
     connect(JvXPButton3_, &QPushButton::clicked, this, &QWidget::close);
@@ -145,7 +151,8 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     top->addWidget(JvListView1_, 1);
     top->addLayout(side);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {JvXPButton1_, JvXPButton2_, JvXPButton3_}) buttons->addWidget(b);
+    for (QPushButton* b : {JvXPButton1_, JvXPButton2_, JvXPButton3_})
+        buttons->addWidget(b);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
@@ -168,7 +175,8 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
         dialog.setDirectory(QFileInfo(proposed).absolutePath());
         dialog.selectFile(proposed);
         // Qt's save dialog asks before overwriting an existing file.
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
         return dialog.selectedFiles().first();
     };
     startUpPlaces = [] {
@@ -184,18 +192,20 @@ void TForm4::buildOptions(QGridLayout* grid) {
     QWidget* panel = optionsPanel_;
     autoenreg_ = checkBox("autoenreg", "Enregistrement automatique", true, panel);
     remplacer_ = checkBox("remplacer", "Remplacer fichiers existants", false, panel);
-    usetext_ = checkBox("usetext", "Utiliser les textes mémorisés dans le modèle pour toutes les photos.", false,
-                        panel);
-    forcemodele_ = checkBox("forcemodele", "Utiliser le modèle même si la photo a ses propres paramètres.", false,
-                            panel);
+    usetext_ = checkBox("usetext", "Utiliser les textes mémorisés dans le modèle pour toutes les photos.",
+                        false, panel);
+    forcemodele_ = checkBox("forcemodele", "Utiliser le modèle même si la photo a ses propres paramètres.",
+                            false, panel);
     orientauto_ = checkBox("orientauto", "Orientation automatique de la photo", true, panel);
 
     dest_ = new QLineEdit(panel);
     dest_->setObjectName("dest");
     destBrowse_ = smallButton(QString::fromUtf8("…"), "Choisir le dossier de destination", panel);
     connect(destBrowse_, &QToolButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, "Dossier de destination", dest_->text());
-        if (!folder.isEmpty()) dest_->setText(folder);
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, "Dossier de destination", dest_->text());
+        if (!folder.isEmpty())
+            dest_->setText(folder);
     });
     nom_ = new QLineEdit("_cadres", panel);
     nom_->setObjectName("nom");
@@ -208,7 +218,8 @@ void TForm4::buildOptions(QGridLayout* grid) {
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(qtNameFilters(QString::fromUtf8("Modèle de cadre|*.bdm")));
         dialog.setDefaultSuffix("bdm");
-        if (!modele_->text().isEmpty()) dialog.selectFile(modele_->text());
+        if (!modele_->text().isEmpty())
+            dialog.selectFile(modele_->text());
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             modele_->setText(dialog.selectedFiles().first());
     });
@@ -240,17 +251,20 @@ void TForm4::buildOptions(QGridLayout* grid) {
     // The saving options mean something only when the run saves by itself.
     linkedToAutoenreg_ = {remplacer_, destLabel, dest_, destBrowse_, nomLabel, nom_};
     connect(autoenreg_, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* w : linkedToAutoenreg_) w->setEnabled(on);
+        for (QWidget* w : linkedToAutoenreg_)
+            w->setEnabled(on);
     });
 }
 
 void TForm4::setWindows(QWidget* editor, QWidget* crop) {
     for (QWidget* w : {editor_, crop_})
-        if (w) w->removeEventFilter(this);
+        if (w)
+            w->removeEventFilter(this);
     editor_ = editor;
     crop_ = crop;
     for (QWidget* w : {editor_, crop_})
-        if (w) w->installEventFilter(this);
+        if (w)
+            w->installEventFilter(this);
 }
 
 // --- The list ----------------------------------------------------------------
@@ -258,7 +272,8 @@ void TForm4::setWindows(QWidget* editor, QWidget* crop) {
 void TForm4::addPhotos(const QStringList& files) {
     for (const QString& file : files) {
         int at = JvListView1_->topLevelItemCount();
-        while (at > 0 && batchListLess(file, JvListView1_->topLevelItem(at - 1)->text(0))) --at;
+        while (at > 0 && batchListLess(file, JvListView1_->topLevelItem(at - 1)->text(0)))
+            --at;
         auto* item = new QTreeWidgetItem({file, QString()});
         item->setData(0, StateRole, NoMark);
         item->setToolTip(0, file);
@@ -268,7 +283,8 @@ void TForm4::addPhotos(const QStringList& files) {
 
 QStringList TForm4::photos() const {
     QStringList list;
-    for (int i = 0; i < JvListView1_->topLevelItemCount(); ++i) list << JvListView1_->topLevelItem(i)->text(0);
+    for (int i = 0; i < JvListView1_->topLevelItemCount(); ++i)
+        list << JvListView1_->topLevelItem(i)->text(0);
     return list;
 }
 
@@ -286,20 +302,25 @@ BatchOptions TForm4::options() const {
 }
 
 void TForm4::JvBitBtn1Click() {
-    if (running_ || !choosePhotos) return;
+    if (running_ || !choosePhotos)
+        return;
     addPhotos(choosePhotos());
 }
 
 void TForm4::JvBitBtn2Click() {
-    if (running_) return;
+    if (running_)
+        return;
     qDeleteAll(JvListView1_->selectedItems());
     hideThumbnail();
 }
 
-void TForm4::placeThumbnail() { thumb1_->move(JvListView1_->width() - thumb1_->width() - 4, 20); }
+void TForm4::placeThumbnail() {
+    thumb1_->move(JvListView1_->width() - thumb1_->width() - 4, 20);
+}
 
 void TForm4::showThumbnail(QTreeWidgetItem* item) {
-    if (!item) return;
+    if (!item)
+        return;
     const QString path = item->text(0);
     const int ticket = ++thumbnailTicket_;
     const QSize box = thumb1_->contentsRect().size();
@@ -318,7 +339,8 @@ void TForm4::showThumbnail(QTreeWidgetItem* item) {
         QMetaObject::invokeMethod(
             this,
             [this, small, ticket] {
-                if (ticket != thumbnailTicket_) return;
+                if (ticket != thumbnailTicket_)
+                    return;
                 if (small.isNull())
                     thumb1_->setText(QString::fromUtf8("Aperçu\nimpossible"));
                 else
@@ -360,10 +382,12 @@ void TForm4::showProgress(int index, int count, const QString& photo) {
 
 void TForm4::mark(int index, const PhotoOutcome& outcome) {
     QTreeWidgetItem* item = JvListView1_->topLevelItem(index);
-    if (!item || outcome.state == PhotoState::Stopped) return;
+    if (!item || outcome.state == PhotoState::Stopped)
+        return;
     const bool failed = outcome.state == PhotoState::Failed;
     item->setData(0, StateRole, int(outcome.state));
-    item->setIcon(0, style()->standardIcon(failed ? QStyle::SP_MessageBoxCritical : QStyle::SP_DialogApplyButton));
+    item->setIcon(
+        0, style()->standardIcon(failed ? QStyle::SP_MessageBoxCritical : QStyle::SP_DialogApplyButton));
     item->setText(1, stateText(outcome, autoenreg_->isChecked()));
     item->setToolTip(1, failed ? outcome.message : outcome.output);
     item->setForeground(1, failed ? QBrush(Qt::red) : QBrush());
@@ -377,14 +401,16 @@ bool TForm4::userWindowsOpen() const {
 }
 
 void TForm4::waitForUser() {
-    if (!editor_) return;
+    if (!editor_)
+        return;
     QGuiApplication::restoreOverrideCursor();
     editor_->showNormal();
     editor_->raise();
     editor_->activateWindow();
     QEventLoop wait;
     userWait_ = &wait;
-    if (userWindowsOpen()) wait.exec();
+    if (userWindowsOpen())
+        wait.exec();
     userWait_ = nullptr;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
 }
@@ -403,7 +429,8 @@ BatchHooks TForm4::hooks() {
     };
     h.manual = [this] { waitForUser(); };
     h.photoDone = [this] {
-        if (editor_ && editor_->isVisible()) editor_->close();
+        if (editor_ && editor_->isVisible())
+            editor_->close();
         JvXPButton2_->setFocus();
         QCoreApplication::processEvents();
     };
@@ -411,7 +438,8 @@ BatchHooks TForm4::hooks() {
 }
 
 void TForm4::JvXPButton1Click() {
-    if (running_) return;
+    if (running_)
+        return;
     for (int i = 0; i < JvListView1_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = JvListView1_->topLevelItem(i);
         item->setData(0, StateRole, NoMark);
@@ -427,19 +455,23 @@ void TForm4::JvXPButton1Click() {
         return;
     }
     setRunning(true);
-    if (editor_ && editor_->isVisible()) editor_->close();
+    if (editor_ && editor_->isVisible())
+        editor_->close();
 
     const QStringList list = photos();
     SettingsSource settings;
-    if (startUpPlaces) settings.places = startUpPlaces();
+    if (startUpPlaces)
+        settings.places = startUpPlaces();
     const BatchCounts counts =
         runBatch(session_, o, settings, list, hooks(), [&](int index, const PhotoOutcome* outcome) {
-            if (outcome) return mark(index, *outcome);
+            if (outcome)
+                return mark(index, *outcome);
             showProgress(index, int(list.size()), list[index]);
             QCoreApplication::processEvents();
         });
 
-    if (editor_ && editor_->isVisible()) editor_->close();
+    if (editor_ && editor_->isVisible())
+        editor_->close();
     setRunning(false);
     progress_->setText(QString::fromUtf8("%1 Encadrées : %2, ignorées : %3, en échec : %4.")
                            .arg(counts.stopped ? QString::fromUtf8("Traitement arrêté.")
@@ -468,7 +500,8 @@ void TForm4::done(int result) {
     hideThumbnail();
     // The editor comes back in its normal state. Only a shown window is
     // touched: un-minimizing a hidden one would map it on some platforms.
-    if (editor_ && editor_->isVisible() && editor_->isMinimized()) editor_->showNormal();
+    if (editor_ && editor_->isVisible() && editor_->isMinimized())
+        editor_->showNormal();
     QDialog::done(result);
 }
 
@@ -476,7 +509,8 @@ void TForm4::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         // Escape stops a run; while idle it does nothing (the window closes
         // with "Quitter").
-        if (running_) JvXPButton2Click();
+        if (running_)
+            JvXPButton2Click();
         e->accept();
         return;
     }
@@ -489,28 +523,38 @@ bool TForm4::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(e);
-            if (!running_ && drag->mimeData()->hasUrls()) drag->acceptProposedAction();
-            else drag->ignore();
+            if (!running_ && drag->mimeData()->hasUrls())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
             return true;
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(e);
-            if (running_) return true;
+            if (running_)
+                return true;
             QStringList files;
             for (const QUrl& url : drop->mimeData()->urls())
-                if (url.isLocalFile()) files << url.toLocalFile();
+                if (url.isLocalFile())
+                    files << url.toLocalFile();
             addPhotos(acceptedDrops(files));
             drop->acceptProposedAction();
             return true;
         }
-        default: break;
+        default:
+            break;
         }
     } else if (watched == JvListView1_ && e->type() == QEvent::Resize) {
         placeThumbnail();
     } else if ((watched == editor_ || watched == crop_) && e->type() == QEvent::Hide && userWait_) {
         // Checked once the hide is complete.
         QMetaObject::invokeMethod(
-            this, [this] { if (userWait_ && !userWindowsOpen()) userWait_->quit(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (userWait_ && !userWindowsOpen())
+                    userWait_->quit();
+            },
+            Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, e);
 }

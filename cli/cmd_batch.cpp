@@ -30,8 +30,9 @@ namespace bordalys::cli {
 
 namespace {
 
-const char kUsage[] = "usage : bordalys-cli batch --dest DOSSIER [--model MODELE.bdm] [--suffix TEXTE] [--replace] "
-                      "[--use-texts] [--force-model] [--no-orient] [--settings FICHIER] [-j N] PHOTOS...";
+const char kUsage[] =
+    "usage : bordalys-cli batch --dest DOSSIER [--model MODELE.bdm] [--suffix TEXTE] [--replace] "
+    "[--use-texts] [--force-model] [--no-orient] [--settings FICHIER] [-j N] PHOTOS...";
 
 // --- Stopping on a signal -------------------------------------------------------
 
@@ -41,14 +42,16 @@ std::atomic<int> stopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
 extern "C" void askStop(int signal) {
-    if (stopSignal.exchange(signal) != 0) return;
+    if (stopSignal.exchange(signal) != 0)
+        return;
     const char note[] = "bordalys-cli: arrêt demandé, fin des photos en cours\n";
     (void)!write(STDERR_FILENO, note, sizeof note - 1);
 }
 
 // Ctrl-C (and a polite kill) stop the run cleanly while it lasts.
 struct StopOnSignals {
-    struct sigaction previousInt {}, previousTerm {};
+    struct sigaction previousInt {
+    }, previousTerm{};
     StopOnSignals() {
         struct sigaction stop {};
         stop.sa_handler = askStop;
@@ -74,7 +77,8 @@ struct BatchArgs {
 int jobsFrom(const QString& text) {
     bool ok = false;
     const int n = text.toInt(&ok);
-    if (!ok || n < 1) throw UsageError(QString::fromUtf8("-j attend un nombre de photos à la fois, pas « %1 »").arg(text));
+    if (!ok || n < 1)
+        throw UsageError(QString::fromUtf8("-j attend un nombre de photos à la fois, pas « %1 »").arg(text));
     return n;
 }
 
@@ -93,7 +97,8 @@ BatchArgs parseArgs(Args args) {
     o.dest = takeOption(args, "--dest");
     o.modele = takeOption(args, "--model");
     const QString suffix = takeOption(args, "--suffix");
-    if (suffixGiven) o.nom = suffix;
+    if (suffixGiven)
+        o.nom = suffix;
     o.remplacer = takeFlag(args, "--replace");
     o.usetext = takeFlag(args, "--use-texts");
     o.forcemodele = takeFlag(args, "--force-model");
@@ -105,12 +110,16 @@ BatchArgs parseArgs(Args args) {
         if (args[i].size() > 2 && args[i].startsWith("-j") && args[i][2].isDigit())
             b.jobs = jobsFrom(args.takeAt(i).mid(2));
     for (const QString& a : args)
-        if (a.startsWith('-') && a != "-") throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
+        if (a.startsWith('-') && a != "-")
+            throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
     b.photos = args + after;
 
-    if (b.photos.isEmpty()) throw UsageError(kUsage);
-    if (o.dest.isEmpty()) throw UsageError(QString::fromUtf8("--dest DOSSIER est obligatoire\n") + kUsage);
-    if (const QString error = batchOptionsError(o); !error.isEmpty()) throw UsageError(error);
+    if (b.photos.isEmpty())
+        throw UsageError(kUsage);
+    if (o.dest.isEmpty())
+        throw UsageError(QString::fromUtf8("--dest DOSSIER est obligatoire\n") + kUsage);
+    if (const QString error = batchOptionsError(o); !error.isEmpty())
+        throw UsageError(error);
     if (!QFileInfo(o.dest).isDir())
         throw UsageError(QString::fromUtf8("Dossier de destination introuvable : « %1 »").arg(o.dest));
     if (!o.modele.isEmpty() && !QFileInfo(o.modele).isFile())
@@ -127,10 +136,14 @@ BatchArgs parseArgs(Args args) {
 
 QString lineFor(const QString& photo, const PhotoOutcome& o) {
     switch (o.state) {
-    case PhotoState::Framed: return QString("ok %1 -> %2 quality %3").arg(photo, o.output).arg(o.quality);
-    case PhotoState::Skipped: return QString("skipped %1: %2 exists").arg(photo, o.output);
+    case PhotoState::Framed:
+        // In one pass: a "%3" in a path stays as it is.
+        return QString("ok %1 -> %2 quality %3").arg(photo, o.output, QString::number(o.quality));
+    case PhotoState::Skipped:
+        return QString("skipped %1: %2 exists").arg(photo, o.output);
     case PhotoState::Failed:
-    case PhotoState::Stopped: break;
+    case PhotoState::Stopped:
+        break;
     }
     return QString("failed %1: %2").arg(photo, o.message.split('\n', Qt::SkipEmptyParts).join(' '));
 }
@@ -149,12 +162,19 @@ public:
         outcomes_[size_t(index)] = outcome;
         ++done_;
         switch (outcome.state) {
-        case PhotoState::Framed: ++counts_.framed; break;
-        case PhotoState::Skipped: ++counts_.skipped; break;
-        default: ++counts_.failed; break;
+        case PhotoState::Framed:
+            ++counts_.framed;
+            break;
+        case PhotoState::Skipped:
+            ++counts_.skipped;
+            break;
+        default:
+            ++counts_.failed;
+            break;
         }
         clearBar();
-        for (; next_ < outcomes_.size() && outcomes_[next_]; ++next_) print(lineFor(photos_[qsizetype(next_)], *outcomes_[next_]));
+        for (; next_ < outcomes_.size() && outcomes_[next_]; ++next_)
+            print(lineFor(photos_[qsizetype(next_)], *outcomes_[next_]));
         std::fflush(stdout);
         drawBar();
     }
@@ -164,8 +184,12 @@ public:
         const std::lock_guard lock(mutex_);
         clearBar();
         for (; next_ < outcomes_.size(); ++next_)
-            if (outcomes_[next_]) print(lineFor(photos_[qsizetype(next_)], *outcomes_[next_]));
-        print(QString("framed: %1 skipped: %2 failed: %3").arg(counts_.framed).arg(counts_.skipped).arg(counts_.failed));
+            if (outcomes_[next_])
+                print(lineFor(photos_[qsizetype(next_)], *outcomes_[next_]));
+        print(QString("framed: %1 skipped: %2 failed: %3")
+                  .arg(counts_.framed)
+                  .arg(counts_.skipped)
+                  .arg(counts_.failed));
         std::fflush(stdout);
         return counts_;
     }
@@ -174,10 +198,12 @@ public:
 
 private:
     void clearBar() {
-        if (bar_) std::fputs("\r\033[K", stderr);
+        if (bar_)
+            std::fputs("\r\033[K", stderr);
     }
     void drawBar() {
-        if (!bar_) return;
+        if (!bar_)
+            return;
         constexpr int width = 30;
         const int total = int(photos_.size());
         const int filled = total ? int(int64_t(width) * done_ / total) : width;
@@ -209,7 +235,8 @@ struct Plan {
 
 Plan planFor(const BatchArgs& b) {
     std::vector<std::pair<QString, QString>> byPath; // full path, as given
-    for (const QString& p : b.photos) byPath.emplace_back(QFileInfo(p).absoluteFilePath(), p);
+    for (const QString& p : b.photos)
+        byPath.emplace_back(QFileInfo(p).absoluteFilePath(), p);
     std::stable_sort(byPath.begin(), byPath.end(),
                      [](const auto& x, const auto& y) { return batchListLess(x.first, y.first); });
     Plan plan;
@@ -217,8 +244,8 @@ Plan planFor(const BatchArgs& b) {
     for (const auto& [full, given] : byPath) {
         const int index = int(plan.photos.size());
         plan.photos << given;
-        const QString output =
-            QDir::cleanPath(QFileInfo(batchOutputPath(b.options.dest, given, b.options.nom)).absoluteFilePath());
+        const QString output = QDir::cleanPath(
+            QFileInfo(batchOutputPath(b.options.dest, given, b.options.nom)).absoluteFilePath());
         auto it = groupOf.find(output);
         if (it == groupOf.end()) {
             it = groupOf.insert(output, int(plan.groups.size()));
@@ -253,7 +280,8 @@ int cmdBatch(Args args) {
         Session session;
         for (size_t g = nextGroup++; g < plan.groups.size() && !stopSignal; g = nextGroup++)
             for (int index : plan.groups[g]) {
-                if (stopSignal) break;
+                if (stopSignal)
+                    break;
                 report.record(index, framePhoto(session, b.options, settings, plan.photos[index]));
             }
     });

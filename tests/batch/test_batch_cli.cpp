@@ -4,8 +4,8 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 
 using namespace batch_test;
 
@@ -20,7 +20,8 @@ QByteArray contents(const QString& path) {
 QStringList filesBelow(const QString& folder) {
     QStringList names;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) names << QDir(folder).relativeFilePath(it.next());
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
     names.sort();
     return names;
 }
@@ -50,11 +51,12 @@ TEST_F(BatchCli, FramesTheGoodPhotosReportsEachFailureAndWritesTheSameFilesOnOne
     cornerPicture(320, 240).save(photos[2]);
     const auto run = [&](const QString& out, const QString& jobs, const QStringList& extra = {}) {
         // The shell's order is not the list's: the run sorts.
-        return runCli(QStringList{"batch", "--dest", out, "--model", model, "--use-texts", "-j", jobs} + extra +
-                      QStringList{photos[5], photos[3], photos[0], photos[4], photos[2], photos[1]});
+        return runCli(QStringList{"batch", "--dest", out, "--model", model, "--use-texts", "-j", jobs} +
+                      extra + QStringList{photos[5], photos[3], photos[0], photos[4], photos[2], photos[1]});
     };
     const QString one = dest("one"), eight = dest("eight");
-    for (const QString& out : {one, eight}) QDir().mkpath(out + "/e_blocked_cadres.jpg"); // cannot be written
+    for (const QString& out : {one, eight})
+        QDir().mkpath(out + "/e_blocked_cadres.jpg"); // cannot be written
 
     const CliRun r1 = run(one, "1");
     const CliRun r8 = run(eight, "8");
@@ -101,7 +103,8 @@ TEST_F(BatchCli, OneOutputNameTwiceEndsAsOneWorkerWouldLeaveIt) {
     // Many pairs, so that eight workers would race if they could.
     QStringList photos;
     for (int i = 0; i < 6; ++i) {
-        photos << folder.photo(QString("x/p%1.jpg").arg(i), 300, 200) << folder.photo(QString("y/p%1.jpg").arg(i), 200, 300);
+        photos << folder.photo(QString("x/p%1.jpg").arg(i), 300, 200)
+               << folder.photo(QString("y/p%1.jpg").arg(i), 200, 300);
     }
     for (const bool replace : {false, true}) {
         const QString one = dest(replace ? "r1" : "k1"), eight = dest(replace ? "r8" : "k8");
@@ -111,7 +114,8 @@ TEST_F(BatchCli, OneOutputNameTwiceEndsAsOneWorkerWouldLeaveIt) {
         ASSERT_EQ(r1.status, 0) << r1.err.toStdString();
         ASSERT_EQ(r8.status, 0) << r8.err.toStdString();
         EXPECT_EQ(QString(r8.out).replace(eight, one), r1.out);
-        EXPECT_TRUE(r1.out.endsWith(replace ? "framed: 12 skipped: 0 failed: 0\n" : "framed: 6 skipped: 6 failed: 0\n"))
+        EXPECT_TRUE(r1.out.endsWith(replace ? "framed: 12 skipped: 0 failed: 0\n"
+                                            : "framed: 6 skipped: 6 failed: 0\n"))
             << r1.out.toStdString();
         for (int i = 0; i < 6; ++i) {
             const QString name = QString("/p%1_cadres.jpg").arg(i);
@@ -143,16 +147,20 @@ TEST_F(BatchCli, BadArgumentsExitTwoBeforeAnythingIsWritten) {
     }
     EXPECT_TRUE(filesBelow(out).isEmpty());
 
-    // The suffix, and a photo whose name starts like an option after "--".
-    const QString dashed = folder.photo("-moins.jpg");
+    // The suffix, and a photo whose name starts like an option after "--"
+    // and holds what looks like a placeholder.
+    const QString dashed = folder.photo("-moins %3.jpg");
     const CliRun r = runCli({"batch", "--dest", out, "--suffix", "_web", "--", dashed});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(filesBelow(out), QStringList({"-moins_web.jpg"}));
+    EXPECT_EQ(filesBelow(out), QStringList({"-moins %3_web.jpg"}));
+    EXPECT_TRUE(r.out.startsWith("ok " + dashed + " -> " + out + "/-moins %3_web.jpg quality 95\n"))
+        << r.out.toStdString();
 }
 
 TEST_F(BatchCli, CtrlCStopsAfterThePhotosInProgressAndLeavesNoTemporaryFile) {
     QStringList photos;
-    for (int i = 0; i < 40; ++i) photos << folder.photo(QString("p%1.jpg").arg(i, 2, 10, QChar('0')), 2400, 1600);
+    for (int i = 0; i < 40; ++i)
+        photos << folder.photo(QString("p%1.jpg").arg(i, 2, 10, QChar('0')), 2400, 1600);
     const QString out = dest("out");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -161,7 +169,8 @@ TEST_F(BatchCli, CtrlCStopsAfterThePhotosInProgressAndLeavesNoTemporaryFile) {
     p.start(BORDALYS_CLI, QStringList{"batch", "--dest", out, "-j", "2"} + photos);
     ASSERT_TRUE(p.waitForStarted());
     QByteArray seen;
-    while (!seen.contains("\n") && p.waitForReadyRead(60000)) seen += p.readAllStandardOutput();
+    while (!seen.contains("\n") && p.waitForReadyRead(60000))
+        seen += p.readAllStandardOutput();
     ASSERT_TRUE(seen.startsWith("ok ")) << seen.toStdString();
     ::kill(pid_t(p.processId()), SIGINT);
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -182,7 +191,8 @@ TEST_F(BatchCli, CtrlCStopsAfterThePhotosInProgressAndLeavesNoTemporaryFile) {
         EXPECT_TRUE(lines[i].startsWith("ok " + photos[i] + " -> ")) << lines[i].toStdString();
     }
     EXPECT_EQ(filesBelow(out), expected);
-    for (const QString& name : expected) EXPECT_FALSE(QImage(out + "/" + name).isNull()) << name.toStdString();
+    for (const QString& name : expected)
+        EXPECT_FALSE(QImage(out + "/" + name).isNull()) << name.toStdString();
 }
 
 } // namespace

@@ -23,20 +23,24 @@ struct BatchRun : ::testing::Test {
         QDir().mkpath(folder.dir.filePath("docs"));
         settings.places = StartUpPlaces{folder.dir.filePath("exe"), folder.dir.filePath("docs")};
     }
-    void userSettings(const QStringList& lines) { folder.parameters(folder.dir.filePath("docs/bordalys.ini"), lines); }
+    void userSettings(const QStringList& lines) {
+        folder.parameters(folder.dir.filePath("docs/bordalys.ini"), lines);
+    }
     QString outFile(const QString& name) const { return folder.out + "/" + name; }
 };
 
 TEST_F(BatchRun, ThePhotoWinsOverTheModelAndTheModelOverTheSettings) {
     userSettings({"taillecadre=33", "liseret1=5", "signature=Réglages", "texte titre=Titre des réglages"});
-    const QString model = folder.parameters(folder.dir.filePath("bleu.bdm"),
-                                            {"taillecadre=10", "signature=Modèle", "texte titre=Titre du modèle"});
+    const QString model =
+        folder.parameters(folder.dir.filePath("bleu.bdm"),
+                          {"taillecadre=10", "signature=Modèle", "texte titre=Titre du modèle"});
     const QString plain = folder.photo("plain.jpg");
     const QString own = folder.photo("own.jpg");
     // A font key that a later load lacks stays as it is: the trace of a file
     // that was read.
-    folder.parameters(folder.in + "/own.bdc", {"taillecadre=25", "texte titre=Titre de la photo", "texted=TRUE",
-                                               "textec=FALSE", "", "[cadre\\font titre]", "Name=Courier"});
+    folder.parameters(folder.in + "/own.bdc",
+                      {"taillecadre=25", "texte titre=Titre de la photo", "texted=TRUE", "textec=FALSE", "",
+                       "[cadre\\font titre]", "Name=Courier"});
     const struct {
         bool model, usetext, forcemodele;
         QString photo;
@@ -61,7 +65,8 @@ TEST_F(BatchRun, ThePhotoWinsOverTheModelAndTheModelOverTheSettings) {
         options.forcemodele = c.forcemodele;
         options.remplacer = true;
         const PhotoOutcome o = framePhoto(fresh, options, settings, c.photo);
-        const std::string row = QString("%1 usetext %2 force %3").arg(c.photo).arg(c.usetext).arg(c.forcemodele).toStdString();
+        const std::string row =
+            QString("%1 usetext %2 force %3").arg(c.photo).arg(c.usetext).arg(c.forcemodele).toStdString();
         ASSERT_EQ(o.state, PhotoState::Framed) << row << " " << o.message.toStdString();
         const FrameSettings& s = fresh.settings();
         EXPECT_EQ(s.taillecadre, c.taillecadre) << row;
@@ -95,7 +100,8 @@ TEST_F(BatchRun, ExistingFilesAreKeptReplacedOrSavedUnderTheChosenName) {
     for (const auto& c : cases) {
         for (const QString& name : {QString("x_cadres.jpg"), QString("autre.jpg"), QString("autre.jpeg.jpg")})
             QFile::remove(outFile(name));
-        if (c.existing) exif_test::writeFile(target, "ancien");
+        if (c.existing)
+            exif_test::writeFile(target, "ancien");
         Session fresh;
         options.remplacer = c.remplacer;
         BatchHooks hooks;
@@ -103,10 +109,15 @@ TEST_F(BatchRun, ExistingFilesAreKeptReplacedOrSavedUnderTheChosenName) {
         if (c.chooser != Nobody)
             hooks.chooseExisting = [&](const QString& out) {
                 proposed = out;
-                return c.chooser == Cancel ? QString() : outFile(c.chooser == Other ? "autre.jpg" : "autre.jpeg");
+                return c.chooser == Cancel ? QString()
+                                           : outFile(c.chooser == Other ? "autre.jpg" : "autre.jpeg");
             };
         const PhotoOutcome o = framePhoto(fresh, options, settings, photo, hooks);
-        const std::string row = QString("existing %1 remplacer %2 chooser %3").arg(c.existing).arg(c.remplacer).arg(c.chooser).toStdString();
+        const std::string row = QString("existing %1 remplacer %2 chooser %3")
+                                    .arg(c.existing)
+                                    .arg(c.remplacer)
+                                    .arg(c.chooser)
+                                    .toStdString();
         EXPECT_EQ(o.state, c.state) << row << " " << o.message.toStdString();
         EXPECT_EQ(fresh.photoPath() == photo, c.opened) << row;
         if (c.chooser != Nobody) {
@@ -132,9 +143,11 @@ TEST_F(BatchRun, TwoPhotosOfOneNameResolveInListOrder) {
         QFile::remove(outFile("x_cadres.jpg"));
         options.remplacer = remplacer;
         std::vector<PhotoState> states;
-        const BatchCounts counts = runBatch(session, options, settings, list, {}, [&](int, const PhotoOutcome* o) {
-            if (o) states.push_back(o->state);
-        });
+        const BatchCounts counts =
+            runBatch(session, options, settings, list, {}, [&](int, const PhotoOutcome* o) {
+                if (o)
+                    states.push_back(o->state);
+            });
         const QImage written(outFile("x_cadres.jpg"));
         if (remplacer) {
             EXPECT_EQ(states, std::vector<PhotoState>({PhotoState::Framed, PhotoState::Framed}));
@@ -162,14 +175,17 @@ TEST_F(BatchRun, TheStopFlagIsReadBeforeEachSaveAndAfterEachPhoto) {
         {99, {PhotoState::Framed, PhotoState::Framed, PhotoState::Framed}, 3},
     };
     for (const auto& c : cases) {
-        for (const char* name : {"1", "2", "3"}) QFile::remove(outFile(name + QString("_cadres.jpg")));
+        for (const char* name : {"1", "2", "3"})
+            QFile::remove(outFile(name + QString("_cadres.jpg")));
         int reads = 0;
         BatchHooks hooks;
         hooks.stopRequested = [&] { return ++reads >= c.stopFrom; };
         std::vector<PhotoState> outcomes;
-        const BatchCounts counts = runBatch(session, options, settings, list, hooks, [&](int, const PhotoOutcome* o) {
-            if (o) outcomes.push_back(o->state);
-        });
+        const BatchCounts counts =
+            runBatch(session, options, settings, list, hooks, [&](int, const PhotoOutcome* o) {
+                if (o)
+                    outcomes.push_back(o->state);
+            });
         EXPECT_EQ(outcomes, c.outcomes) << "stop from read " << c.stopFrom;
         EXPECT_EQ(counts.stopped, c.stopFrom < 99) << c.stopFrom;
         EXPECT_EQ(QDir(folder.out).entryList(QDir::Files).size(), c.files) << c.stopFrom;
@@ -178,13 +194,16 @@ TEST_F(BatchRun, TheStopFlagIsReadBeforeEachSaveAndAfterEachPhoto) {
 
 TEST_F(BatchRun, AFailingPhotoIsRecordedAndTheRunGoesOn) {
     const QStringList list = {folder.file("a_damaged.jpg", damagedJpeg()), folder.photo("b_good.jpg"),
-                              folder.file("c_text.jpg", "du texte, pas une photo\n"), folder.photo("d_blocked.jpg")};
+                              folder.file("c_text.jpg", "du texte, pas une photo\n"),
+                              folder.photo("d_blocked.jpg")};
     // A folder where d's output would go: it cannot be saved there.
     QDir().mkpath(outFile("d_blocked_cadres.jpg"));
     std::vector<PhotoOutcome> outcomes;
-    const BatchCounts counts = runBatch(session, options, settings, list, {}, [&](int, const PhotoOutcome* o) {
-        if (o) outcomes.push_back(*o);
-    });
+    const BatchCounts counts =
+        runBatch(session, options, settings, list, {}, [&](int, const PhotoOutcome* o) {
+            if (o)
+                outcomes.push_back(*o);
+        });
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[0].state, PhotoState::Failed);
     EXPECT_TRUE(outcomes[0].message.contains("a_damaged.jpg")) << outcomes[0].message.toStdString();
@@ -209,7 +228,8 @@ TEST_F(BatchRun, AFailingPhotoIsRecordedAndTheRunGoesOn) {
 
 TEST_F(BatchRun, OrientautoTurnsThePhotoUprightBeforeFraming) {
     using namespace exif_test;
-    const QString photo = folder.file("o6.jpg", withExif(encodeJpeg(cornerPicture(400, 300)), orientationBlock(false, 6)));
+    const QString photo =
+        folder.file("o6.jpg", withExif(encodeJpeg(cornerPicture(400, 300)), orientationBlock(false, 6)));
     options.remplacer = true;
     for (bool orientauto : {true, false}) {
         options.orientauto = orientauto;
@@ -228,7 +248,8 @@ TEST_F(BatchRun, ManualModeCountsWhatTheUserSaved) {
         bool rendered = false;
         hooks.manual = [&] {
             rendered = !session.last().result.empty();
-            if (saves) session.saveFramedAs(outFile("main.jpg"));
+            if (saves)
+                session.saveFramedAs(outFile("main.jpg"));
         };
         const PhotoOutcome o = framePhoto(session, options, settings, photo, hooks);
         EXPECT_TRUE(rendered) << saves; // framed before the user gets it

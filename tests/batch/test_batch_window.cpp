@@ -26,7 +26,9 @@ using namespace batch_test;
 
 namespace {
 
-QString accessibleName(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
+QString accessibleName(QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+}
 
 // Runs `step` every few milliseconds while events are processed (during the
 // run, that is inside its waits), until it returns true.
@@ -34,7 +36,8 @@ void whileRunning(QObject* context, const std::function<bool()>& step) {
     auto* timer = new QTimer(context);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, context, [timer, step] {
-        if (step()) timer->deleteLater();
+        if (step())
+            timer->deleteLater();
     });
     timer->start();
 }
@@ -43,10 +46,12 @@ void whileRunning(QObject* context, const std::function<bool()>& step) {
 struct BlockWatch : QObject {
     QStringList blocked;
     explicit BlockWatch(const QList<QWidget*>& windows) {
-        for (QWidget* w : windows) w->installEventFilter(this);
+        for (QWidget* w : windows)
+            w->installEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::WindowBlocked) blocked << o->objectName();
+        if (e->type() == QEvent::WindowBlocked)
+            blocked << o->objectName();
         return false;
     }
 };
@@ -67,7 +72,8 @@ struct BatchWindow : ::testing::Test {
         batch->findChild<QLineEdit*>("dest")->setText(folder.out);
     }
     ~BatchWindow() override {
-        for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it) delete *it;
+        for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
+            delete *it;
     }
     template <typename T> T* child(const char* name) { return batch->findChild<T*>(name); }
     int state(int row) { return list->topLevelItem(row)->data(0, TForm4::StateRole).toInt(); }
@@ -78,13 +84,15 @@ struct BatchWindow : ::testing::Test {
 
 TEST_F(BatchWindow, ARunFramesAndMarksEveryPhotoShowingItsProgressAndQuitterWaitsForTheEnd) {
     batch->addPhotos(threePhotos());
-    EXPECT_EQ(batch->photos(), QStringList({folder.in + "/a.jpg", folder.in + "/b.jpg", folder.in + "/c.jpg"}));
+    EXPECT_EQ(batch->photos(),
+              QStringList({folder.in + "/a.jpg", folder.in + "/b.jpg", folder.in + "/c.jpg"}));
     batch->show();
     QStringList seen;
     bool quitClicked = false;
     whileRunning(batch, [&] {
         const QString text = child<QLabel>("progress")->text();
-        if (seen.isEmpty() || seen.last() != text) seen << text;
+        if (seen.isEmpty() || seen.last() != text)
+            seen << text;
         EXPECT_TRUE(child<QPushButton>("JvXPButton2")->isEnabled() || !batch->running());
         if (batch->running() && !quitClicked) {
             child<QPushButton>("JvXPButton3")->click(); // "Quitter": the run goes on to its end
@@ -139,7 +147,8 @@ TEST_F(BatchWindow, AnErrorStandsBesideItsPhotoAndTheRunGoesOn) {
     batch->addPhotos({folder.file("a.jpg", damagedJpeg()), folder.photo("b.jpg")});
     child<QPushButton>("JvXPButton1")->click();
     EXPECT_EQ(state(0), int(PhotoState::Failed));
-    EXPECT_TRUE(list->topLevelItem(0)->text(1).contains("a.jpg")) << list->topLevelItem(0)->text(1).toStdString();
+    EXPECT_TRUE(list->topLevelItem(0)->text(1).contains("a.jpg"))
+        << list->topLevelItem(0)->text(1).toStdString();
     EXPECT_EQ(list->topLevelItem(0)->foreground(1).color(), QColor(Qt::red));
     EXPECT_EQ(state(1), int(PhotoState::Framed));
     EXPECT_TRUE(child<QLabel>("progress")->text().endsWith(QString::fromUtf8("en échec : 1.")));
@@ -153,7 +162,8 @@ TEST_F(BatchWindow, ManualModeWaitsWhileTheEditorOrTheCropWindowIsOpen) {
     whileRunning(batch, [&] {
         switch (step) {
         case 0: // photo 1 in the editor: saved by hand, cropped, the editor closed
-            if (!w.editor->isVisible()) return false;
+            if (!w.editor->isVisible())
+                return false;
             EXPECT_FALSE(w.editor->isMinimized());
             session.saveFramedAs(folder.out + "/m1_main.jpg");
             w.crop->show();
@@ -161,13 +171,15 @@ TEST_F(BatchWindow, ManualModeWaitsWhileTheEditorOrTheCropWindowIsOpen) {
             step = 1;
             return false;
         case 1: // the crop window still open: the run waits
-            if (++ticks < 10) return false;
+            if (++ticks < 10)
+                return false;
             waitedForCrop = state(0) == TForm4::NoMark && !w.editor->isVisible();
             w.crop->close();
             step = 2;
             return false;
         default: // photo 2: closed without saving
-            if (!w.editor->isVisible() || session.photoPath() != folder.in + "/m2.jpg") return false;
+            if (!w.editor->isVisible() || session.photoPath() != folder.in + "/m2.jpg")
+                return false;
             w.editor->close();
             return true;
         }
@@ -205,9 +217,12 @@ TEST_F(BatchWindow, TheRunDoesNotStartWithoutTheNameTextOrTheFolder) {
     child<QLineEdit>("dest")->clear();
     answer();
     child<QPushButton>("JvXPButton1")->click();
-    EXPECT_EQ(messages,
-              QStringList({QString::fromUtf8("Erreur: Texte à ajouter au nom de fichier obligatoire si enregistrement automatique"),
-                           QString::fromUtf8("Erreur: Dossier de destination obligatoire si enregistrement automatique")}));
+    EXPECT_EQ(
+        messages,
+        QStringList(
+            {QString::fromUtf8(
+                 "Erreur: Texte à ajouter au nom de fichier obligatoire si enregistrement automatique"),
+             QString::fromUtf8("Erreur: Dossier de destination obligatoire si enregistrement automatique")}));
     EXPECT_EQ(state(0), TForm4::NoMark);
     EXPECT_TRUE(QDir(folder.out).entryList(QDir::Files).isEmpty());
 }
@@ -241,7 +256,8 @@ TEST_F(BatchWindow, ControlsAreNamedAndTheSavingOptionsFollowAutomaticSaving) {
     for (QWidget* widget : batch->findChildren<QWidget*>()) {
         const bool control = widget->focusPolicy() != Qt::NoFocus && widget->isVisibleTo(batch) &&
                              widget->parentWidget() != list && !list->isAncestorOf(widget);
-        if (!control) continue;
+        if (!control)
+            continue;
         EXPECT_FALSE(accessibleName(widget).isEmpty()) << widget->metaObject()->className();
     }
 
