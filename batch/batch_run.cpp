@@ -155,6 +155,23 @@ PhotoOutcome framePhoto(Session& session, const BatchOptions& options, const Set
     return outcome;
 }
 
+void BatchCounts::add(PhotoState state) {
+    switch (state) {
+    case PhotoState::Framed:
+        ++framed;
+        break;
+    case PhotoState::Skipped:
+        ++skipped;
+        break;
+    case PhotoState::Failed:
+        ++failed;
+        break;
+    case PhotoState::Stopped:
+        stopped = true;
+        break;
+    }
+}
+
 BatchCounts runBatch(Session& session, const BatchOptions& options, const SettingsSource& settings,
                      const QStringList& photos, const BatchHooks& hooks,
                      const std::function<void(int, const PhotoOutcome*)>& progress) {
@@ -164,20 +181,7 @@ BatchCounts runBatch(Session& session, const BatchOptions& options, const Settin
         if (progress)
             progress(i, nullptr);
         const PhotoOutcome outcome = framePhoto(session, options, settings, photos[i], hooks);
-        switch (outcome.state) {
-        case PhotoState::Framed:
-            ++counts.framed;
-            break;
-        case PhotoState::Skipped:
-            ++counts.skipped;
-            break;
-        case PhotoState::Failed:
-            ++counts.failed;
-            break;
-        case PhotoState::Stopped:
-            counts.stopped = true;
-            break;
-        }
+        counts.add(outcome.state);
         if (progress)
             progress(i, &outcome);
         if (counts.stopped || stopAsked(hooks)) {

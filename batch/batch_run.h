@@ -74,6 +74,9 @@ struct BatchCounts {
     int skipped = 0;
     int failed = 0;
     bool stopped = false; // a stop was asked and honoured
+
+    // Counts one photo's outcome; a stopped photo marks the run stopped.
+    void add(PhotoState state);
 };
 
 // The run over the list in its order (the caller sorts it); progress hears

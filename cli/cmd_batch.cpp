@@ -161,17 +161,7 @@ public:
         const std::lock_guard lock(mutex_);
         outcomes_[size_t(index)] = outcome;
         ++done_;
-        switch (outcome.state) {
-        case PhotoState::Framed:
-            ++counts_.framed;
-            break;
-        case PhotoState::Skipped:
-            ++counts_.skipped;
-            break;
-        default:
-            ++counts_.failed;
-            break;
-        }
+        counts_.add(outcome.state);
         clearBar();
         for (; next_ < outcomes_.size() && outcomes_[next_]; ++next_)
             print(lineFor(photos_[qsizetype(next_)], *outcomes_[next_]));
