@@ -70,6 +70,7 @@ struct StopOnSignals {
 struct BatchArgs {
     BatchOptions options;
     std::shared_ptr<const IniStorage> settings;
+    FrameOptions notes; // the EXIF block: the settings' current favourite
     int jobs = 1;
     QStringList photos; // as given
 };
@@ -129,6 +130,11 @@ BatchArgs parseArgs(Args args) {
             throw UsageError(QString::fromUtf8("Fichier de paramètres introuvable : « %1 »").arg(settings));
         b.settings = std::make_shared<const IniStorage>(settings);
     }
+    Args notesArgs;
+    if (!settings.isEmpty())
+        notesArgs << "--settings" << settings;
+    b.notes.notes =
+        std::make_shared<const ExifListing>(takeExifListing(notesArgs, FavouriteDefault::Current));
     return b;
 }
 
@@ -268,6 +274,7 @@ int cmdBatch(Args args) {
         // its share of the cores for what a photo splits further.
         const ThreadBudget share(hardwareThreads() / workers);
         Session session;
+        drawNotesFrom(session, b.notes);
         for (size_t g = nextGroup++; g < plan.groups.size() && !stopSignal; g = nextGroup++)
             for (int index : plan.groups[g]) {
                 if (stopSignal)

@@ -126,6 +126,27 @@ TEST_F(BatchCli, OneOutputNameTwiceEndsAsOneWorkerWouldLeaveIt) {
     }
 }
 
+TEST_F(BatchCli, TheExifBlockOfTheSettingsIsDrawnAlikeByEveryWorker) {
+    using namespace exif_test;
+    QStringList photos;
+    for (int i = 0; i < 4; ++i)
+        photos << folder.file(QString("e%1.jpg").arg(i),
+                              withExif(encodeJpeg(cornerPicture(400, 300)), orientationBlock(i % 2, 1)));
+    const QString settings =
+        folder.parameters(folder.dir.filePath("cadres.ini"), {"infosexif=TRUE", "infosexif pos bas=TRUE"});
+    const QString one = dest("one"), four = dest("four"), plain = dest("plain");
+    ASSERT_EQ(runCli(QStringList{"batch", "--dest", one, "--settings", settings, "-j", "1"} + photos).status,
+              0);
+    ASSERT_EQ(runCli(QStringList{"batch", "--dest", four, "--settings", settings, "-j", "4"} + photos).status,
+              0);
+    ASSERT_EQ(runCli(QStringList{"batch", "--dest", plain} + photos).status, 0);
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString("/e%1_cadres.jpg").arg(i);
+        EXPECT_EQ(contents(one + name), contents(four + name)) << i;
+        EXPECT_GT(QImage(one + name).height(), QImage(plain + name).height()) << i; // the block below
+    }
+}
+
 TEST_F(BatchCli, BadArgumentsExitTwoBeforeAnythingIsWritten) {
     const QString photo = folder.photo("a.jpg");
     const QString out = dest("out");
