@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/modal_steps.h"
 #include "batch/batch_window.h"
 #include "batch_fixtures.h"
 #include "crop/crop_window.h"
@@ -201,22 +202,21 @@ TEST_F(BatchWindow, ManualModeWaitsWhileTheEditorOrTheCropWindowIsOpen) {
 
 TEST_F(BatchWindow, TheRunDoesNotStartWithoutTheNameTextOrTheFolder) {
     batch->addPhotos({folder.photo("a.jpg")});
+    // Each click shows one message; the script answers both.
     QStringList messages;
-    const auto answer = [&] {
-        QTimer::singleShot(0, batch, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(box);
+    ModalSteps steps;
+    for (int i = 0; i < 2; ++i)
+        steps.on<QMessageBox>([&](QMessageBox* box) {
             messages << box->windowTitle() + ": " + box->text();
             box->accept();
         });
-    };
+    steps.arm();
     child<QLineEdit>("nom")->clear();
-    answer();
     child<QPushButton>("JvXPButton1")->click();
     child<QLineEdit>("nom")->setText("_cadres");
     child<QLineEdit>("dest")->clear();
-    answer();
     child<QPushButton>("JvXPButton1")->click();
+    EXPECT_TRUE(steps.done());
     EXPECT_EQ(
         messages,
         QStringList(
