@@ -55,6 +55,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     autoorient_->setChecked(true);
     autoorient_->setStyleSheet("QCheckBox { }");
     connect(autoorient_, &QCheckBox::toggled, &session_, &Session::setAutoorient);
+    // The batch run sets it from its own option: the box shows what is in force.
+    connect(&session_, &Session::autoorientChanged, autoorient_, &QCheckBox::setChecked);
     auto* copier = new QPushButton(QString::fromUtf8("Copier les Infos Exif vers Presse-Papier"), left);
     copier->setObjectName("copier");
     auto* selfav = new QPushButton("Selectionner Exifs Favoris", left);
@@ -180,22 +182,6 @@ void TForm1::ouvrirfichier(const QString& path) {
     });
 }
 
-namespace {
-// The registry's filter is "text|patterns|text|patterns..."; Qt wants one
-// "text (pattern pattern)" per entry.
-QStringList qtNameFilters(const QString& filter) {
-    const QStringList pieces = filter.split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < pieces.size(); i += 2) {
-        QString text = pieces[i];
-        const qsizetype paren = text.lastIndexOf(" (");
-        if (paren > 0 && text.endsWith(')')) text.truncate(paren);
-        out << text + " (" + pieces[i + 1].split("; ").join(' ') + ")";
-    }
-    return out;
-}
-} // namespace
-
 void TForm1::Ouvrir2Click() {
     PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -236,7 +222,11 @@ void TForm1::raitementparlot1Click() {
     if (!batch_) return;
     hide();
     batch_->exec();
+    // The photo the run left current (the last one it opened) comes back
+    // once the start-up sequence has run again.
+    const QString current = session_.photoPath();
     show(); // shown again: FormShow runs again
+    if (!current.isEmpty()) ouvrirfichier(current);
 }
 
 void TForm1::APropos1Click() {
@@ -380,6 +370,7 @@ Windows createWindows(Session& session) {
     for (QWidget* window : w.creationOrder)
         if (window != w.main) window->setAttribute(Qt::WA_QuitOnClose, false);
     w.main->setFavouriteDialogs(w.newFavourite, w.dualList);
+    w.batch->setWindows(w.editor, w.crop);
     return w;
 }
 

@@ -5,12 +5,17 @@
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD:-$root/build-bench}"
 
-# Builds bench/NAME and prints its path.
-bench_program() {
+# Builds a target of the tree in the bench build folder.
+build_target() {
     if [[ ! -f "$build/build.ninja" ]] || ! grep -q 'BORDALYS_BENCH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
         cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBORDALYS_BENCH=ON -DBORDALYS_TESTS=OFF >/dev/null
     fi
     cmake --build "$build" -j 4 --target "$1" >/dev/null
+}
+
+# Builds bench/NAME and prints its path.
+bench_program() {
+    build_target "$1"
     echo "$build/bench/$1"
 }
 

@@ -77,6 +77,10 @@ struct FrameOptions {
     std::shared_ptr<const ExifListing> notes;
     QString comment;
 };
+// The session's notes source: the notes image the main window would draw for
+// the opened photo (the lines the favourite chooses, the memo, the notes
+// settings of the settings file), so that the EXIF block shows them.
+void drawNotesFrom(Session& session, const FrameOptions& options);
 // Takes the frame options (--settings, --set, --no-orient, --no-params,
 // --favori, --comment) out of args: the settings file goes into the session at
 // once, the --set values (checked here) wait for the opening.
@@ -95,5 +99,6 @@ int cmdCrop(Args args);
 int cmdFormats(Args args);
 int cmdExif(Args args);
 int cmdNotes(Args args);
+int cmdBatch(Args args);
 
 } // namespace bordalys::cli

@@ -99,8 +99,9 @@ QString peekOption(const Args& args, const QString& name) {
     return takeOption(copy, name);
 }
 
-// The notes image the main window would draw for the opened photo: the lines
-// the favourite chooses, the memo, the notes settings of the settings file.
+
+} // namespace
+
 void drawNotesFrom(Session& session, const FrameOptions& options) {
     const auto notes = options.notes;
     NotesSettings look;
@@ -111,8 +112,6 @@ void drawNotesFrom(Session& session, const FrameOptions& options) {
         return creenote(selectedLines(lines, chosenLines(*notes, lines)), memo, look);
     });
 }
-
-} // namespace
 
 FrameOptions takeFrameOptions(Session& session, Args& args) {
     FrameOptions options;

@@ -24,6 +24,7 @@ const std::map<QString, int (*)(Args)>& commands() {
         {"crop", cmdCrop},
         {"exif", cmdExif},
         {"notes", cmdNotes},
+        {"batch", cmdBatch},
     };
     return table;
 }

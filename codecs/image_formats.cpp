@@ -56,6 +56,18 @@ QString imageDialogFilter() {
     return entries.join("|");
 }
 
+QStringList qtNameFilters(const QString& filter) {
+    const QStringList pieces = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < pieces.size(); i += 2) {
+        QString text = pieces[i];
+        const qsizetype paren = text.lastIndexOf(" (");
+        if (paren > 0 && text.endsWith(')')) text.truncate(paren);
+        out << text + " (" + pieces[i + 1].split("; ").join(' ') + ")";
+    }
+    return out;
+}
+
 bool estvalideext(const QString& ext) {
     if (ext.size() < 2 || ext[0] != '.') return false;
     const QString bare = ext.mid(1);

@@ -38,6 +38,11 @@ QStringList allImageExtensions();
 // The open dialog's filter: "Toutes les images|*.bmp; ...|Bitmaps Windows (*.bmp; ...)|*.bmp; ..."
 QString imageDialogFilter();
 
+// A filter in that "text|patterns|text|patterns" form as Qt's file dialogs
+// take it: one "text (pattern pattern)" per entry, the patterns no longer
+// repeated in the text.
+QStringList qtNameFilters(const QString& filter);
+
 // ext is the text of a file name from its last "." on, dot included.
 bool estvalideext(const QString& ext);
 

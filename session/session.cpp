@@ -330,7 +330,15 @@ void Session::loadPattern() {
 void Session::loadMask() { setMasklayer(withMaskPicture(masklayer_, editor_.settings)); }
 
 const RenderResult& Session::dessine() {
-    RenderInputs in;
+    RenderJob job = renderJob();
+    job.inputs.cache = &scaled_;
+    return finishRender(bordalys::dessine(job.settings, job.inputs));
+}
+
+RenderJob Session::renderJob() const {
+    RenderJob job;
+    job.settings = editor_.settings;
+    RenderInputs& in = job.inputs;
     in.photosource = photosource_;
     in.photoorigSize = photoorig_.size();
     in.motifimage = motifimage_;
@@ -338,9 +346,16 @@ const RenderResult& Session::dessine() {
     in.masklayer = masklayer_;
     in.selectDown = selectDown_;
     in.chargementencours = editor_.chargementencours;
-    in.creenote = creenote_;
-    in.cache = &scaled_;
-    RenderResult r = bordalys::dessine(editor_.settings, in);
+    // Drawn here, on the session's thread: the notes come from the main
+    // window's EXIF list.
+    if (creenote_) {
+        const Bitmap32 notes = creenote_();
+        in.creenote = [notes] { return notes; };
+    }
+    return job;
+}
+
+const RenderResult& Session::finishRender(RenderResult r) {
     if (r.rendered) adoptRender(std::move(r));
     return last_;
 }

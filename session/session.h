@@ -35,6 +35,14 @@ struct PreparedPhoto {
     MaskLayer mask;    // the mask layer with the mask picture they name
 };
 
+// What a render reads, taken from the session (the notes image drawn when
+// the job is made, no scaled-photo memo): rendering it touches no session,
+// so it may run on any thread, and finishRender adopts the result.
+struct RenderJob {
+    FrameSettings settings;
+    RenderInputs inputs;
+};
+
 // Where the start-up sequence looks for the settings file.
 struct StartUpPlaces {
     QString exeDir;       // the portable "cadres.ini" may lie here
@@ -192,6 +200,10 @@ public:
     // and the fill tile back. Returns the last render (the previous one when
     // the renderer's guard stopped it).
     const RenderResult& dessine();
+    // dessine in two halves: the job, rendered by bordalys::dessine anywhere,
+    // then its result adopted as dessine adopts it.
+    RenderJob renderJob() const;
+    const RenderResult& finishRender(RenderResult r);
 
     // The fill tile of the plain types: an 8 x 8 square of the frame colour
     // (T x T for "Motif").

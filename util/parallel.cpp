@@ -11,9 +11,18 @@
 
 namespace bordalys {
 
+namespace {
+thread_local int threadBudget = 0; // 0: no budget
+} // namespace
+
 int hardwareThreads() {
-    return std::max(1, QThread::idealThreadCount());
+    const int cores = std::max(1, QThread::idealThreadCount());
+    return threadBudget > 0 ? std::min(threadBudget, cores) : cores;
 }
+
+ThreadBudget::ThreadBudget(int threads) : previous_(threadBudget) { threadBudget = std::max(1, threads); }
+
+ThreadBudget::~ThreadBudget() { threadBudget = previous_; }
 
 void runWorkers(int workers, const std::function<void(int)>& worker) {
     if (workers <= 0)

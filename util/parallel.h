@@ -7,8 +7,23 @@
 namespace bordalys {
 
 // The number of cores this process may run on (at least 1), its CPU affinity
-// taken into account.
+// taken into account; fewer on a thread that holds a ThreadBudget.
 int hardwareThreads();
+
+// While it lives, hardwareThreads() answers at most `threads` on the thread
+// that made it: each of N workers that already keep the cores busy then
+// splits its own work over its share only, instead of every worker starting
+// a thread per core.
+class ThreadBudget {
+public:
+    explicit ThreadBudget(int threads);
+    ~ThreadBudget();
+    ThreadBudget(const ThreadBudget&) = delete;
+    ThreadBudget& operator=(const ThreadBudget&) = delete;
+
+private:
+    int previous_;
+};
 
 // Runs worker(0) .. worker(workers - 1), each exactly once, side by side:
 // worker 0 on the calling thread, the others on threads of their own as long

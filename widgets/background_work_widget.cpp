@@ -5,7 +5,7 @@
 
 namespace bordalys {
 
-void runInBackground(const std::function<void()>& work) {
+void runInBackground(const std::function<void()>& work, UserInput input) {
     std::exception_ptr failure;
     QEventLoop loop;
     QThread* thread = QThread::create([&] {
@@ -17,8 +17,9 @@ void runInBackground(const std::function<void()>& work) {
     });
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();
-    // Paint and timer events go on; input waits until the work is done.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Paint and timer events go on; input waits until the work is done, or
+    // is answered too.
+    loop.exec(input == UserInput::Held ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     thread->wait();
     delete thread;
     if (failure)

@@ -1,0 +1,42 @@
+#pragma once
+// The options of the batch run, as the batch window shows them and
+// `bordalys-cli batch` takes them, and the rules that follow from them alone:
+// the output name, the order of the list, the files the list takes.
+
+#include <QString>
+#include <QStringList>
+
+namespace bordalys {
+
+struct BatchOptions {
+    bool autoenreg = true;                   // "Enregistrement automatique"
+    bool remplacer = false;                  // "Remplacer fichiers existants"
+    QString dest;                            // "Dossier de destination"
+    QString nom = QStringLiteral("_cadres"); // "Texte à ajouter au nom de fichier"
+    QString modele;                          // "Modèle à utiliser"; empty: no model
+    bool usetext = false;                    // the model's titles for every photo
+    bool forcemodele = false;                // the model even over the photo's own parameters
+    bool orientauto = true;                  // "Orientation automatique de la photo"
+};
+
+// Why an automatic run cannot start, as the message the user reads; empty
+// when it can. The name text is checked before the folder.
+QString batchOptionsError(const BatchOptions& options);
+
+// dest, "/", then the photo's file name (without its folder) with its
+// extension replaced by nom + ".jpg": /out with "_cadres" turns
+// /photos/IMG_0042.JPG into /out/IMG_0042_cadres.jpg, and /photos/b into
+// /out/b_cadres.jpg.
+QString batchOutputPath(const QString& dest, const QString& photo, const QString& nom);
+
+// The order in which the list shows and frames its photos: by full path,
+// letters compared without regard to case first, so that IMG_2 and img_3
+// stand side by side, then with it, so that the order is total.
+bool batchListLess(const QString& a, const QString& b);
+QStringList sortedBatchList(QStringList photos);
+
+// Of the files dropped on the list, those whose extension the image-format
+// registry reads; the others are left out without a word.
+QStringList acceptedDrops(const QStringList& files);
+
+} // namespace bordalys

@@ -1,0 +1,195 @@
+#include "batch/batch_run.h"
+
+#include "settings/models.h"
+#include "util/error.h"
+
+#include <QFileInfo>
+
+namespace bordalys {
+
+namespace {
+
+void runWork(const BatchHooks& hooks, const std::function<void()>& work) {
+    if (hooks.offload)
+        hooks.offload(work);
+    else
+        work();
+}
+
+bool stopAsked(const BatchHooks& hooks) {
+    return hooks.stopRequested && hooks.stopRequested();
+}
+
+// A folder standing at the output path is not a file there: saving onto it
+// fails, and says so.
+bool fileAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+const IniStorage& settingsFor(Session& session, const SettingsSource& source) {
+    static const IniStorage none;
+    if (source.places) {
+        session.chargeparametres(source.places->exeDir, source.places->documentsDir);
+        return session.stockage() ? *session.stockage() : none;
+    }
+    return source.file ? *source.file : none;
+}
+
+// showform2, the mask selection released, the pattern picture loaded, and
+// the render, which runs where the hooks say.
+void frame(Session& session, const BatchOptions& options, const IniStorage& settings,
+           const BatchHooks& hooks) {
+    showform2(session, options, settings);
+    session.setSelectDown(false);
+    session.loadPattern();
+    const RenderJob job = session.renderJob();
+    RenderResult result;
+    runWork(hooks, [&] { result = dessine(job.settings, job.inputs); });
+    // A guarded render would leave the previous photo's result to be saved.
+    enforce(result.rendered, "La photo n'a pas pu être encadrée.");
+    session.finishRender(std::move(result));
+}
+
+// enregistrerfichier, with what it reads taken from the session first, so
+// that the write may run anywhere.
+SaveOutcome save(Session& session, const QString& output, const BatchHooks& hooks) {
+    session.setOutputPath(output);
+    const Bitmap32 result = session.last().result;
+    const int tailleko = session.settings().tailleko;
+    const QString source = session.photoPath();
+    SaveOutcome saved;
+    runWork(hooks, [&] { saved = enregistrerfichier(result, tailleko, source, output); });
+    session.setPhotoenregistree(true);
+    return saved;
+}
+
+void saveAutomatically(Session& session, const BatchOptions& options, const IniStorage& settings,
+                       const BatchHooks& hooks, PhotoOutcome& outcome) {
+    if (stopAsked(hooks)) {
+        outcome.state = PhotoState::Stopped;
+        return;
+    }
+    QString target = outcome.output;
+    frame(session, options, settings, hooks);
+    if (!options.remplacer && fileAt(target)) {
+        const QString chosen = hooks.chooseExisting ? hooks.chooseExisting(target) : QString();
+        if (chosen.isEmpty())
+            return; // kept: skipped
+        target = withJpgExtension(chosen);
+    }
+    const SaveOutcome saved = save(session, target, hooks);
+    outcome.state = PhotoState::Framed;
+    outcome.output = target;
+    outcome.quality = saved.quality;
+}
+
+void frameByHand(Session& session, const BatchOptions& options, const IniStorage& settings,
+                 const BatchHooks& hooks, PhotoOutcome& outcome) {
+    frame(session, options, settings, hooks);
+    session.setPhotoenregistree(false);
+    if (hooks.manual)
+        hooks.manual();
+    if (session.photoenregistree()) {
+        outcome.state = PhotoState::Framed;
+        outcome.output = session.outputPath();
+    }
+}
+
+} // namespace
+
+void showform2(Session& session, const BatchOptions& options, const IniStorage& settings) {
+    session.chargevaleurs(settings);
+    if (!options.modele.isEmpty()) {
+        // An empty storage would frame every photo with the defaults, and the
+        // mistyped name would go unnoticed.
+        enforce(QFileInfo(options.modele).isFile(),
+                QString::fromUtf8("Le modèle « %1 » est introuvable.").arg(options.modele));
+        session.loadModel(options.modele);
+        if (!options.usetext)
+            session.editSettings([](FrameSettings& s) {
+                s.titre.clear();
+                s.titre2.clear();
+            });
+    }
+    // chargevaleursphoto, read as the editor reads any parameter file.
+    if (const QString own = perPhotoFileName(session.photoPath());
+        !options.forcemodele && QFileInfo(own).isFile())
+        session.loadModel(own);
+}
+
+PhotoOutcome framePhoto(Session& session, const BatchOptions& options, const SettingsSource& source,
+                        const QString& photo, const BatchHooks& hooks) {
+    PhotoOutcome outcome;
+    if (options.autoenreg)
+        outcome.output = batchOutputPath(options.dest, photo, options.nom);
+    if (options.autoenreg && !options.remplacer && !hooks.chooseExisting && fileAt(outcome.output))
+        return outcome;
+    try {
+        const IniStorage& settings = settingsFor(session, source);
+        session.setAutoorient(options.orientauto);
+        session.initvaleurs();
+        // The previous photo's pixels go before the next one is decoded.
+        session.setCrop(CropData());
+        // Read on copies, so that the decoding may run anywhere; the photo's
+        // own parameters are left out when the model must win over them.
+        const EditorState editor = session.editor();
+        const Bitmap32 pattern = session.motifimage();
+        const MaskLayer mask = session.masklayer();
+        PreparedPhoto prepared;
+        runWork(hooks, [&] {
+            prepared =
+                Session::preparePhoto(photo, editor, pattern, mask, options.orientauto, !options.forcemodele);
+        });
+        session.adoptPhoto(std::move(prepared));
+        if (options.autoenreg)
+            saveAutomatically(session, options, settings, hooks, outcome);
+        else
+            frameByHand(session, options, settings, hooks, outcome);
+    } catch (...) {
+        outcome.state = PhotoState::Failed;
+        outcome.message = errorText(std::current_exception());
+    }
+    if (hooks.photoDone)
+        hooks.photoDone();
+    return outcome;
+}
+
+void BatchCounts::add(PhotoState state) {
+    switch (state) {
+    case PhotoState::Framed:
+        ++framed;
+        break;
+    case PhotoState::Skipped:
+        ++skipped;
+        break;
+    case PhotoState::Failed:
+        ++failed;
+        break;
+    case PhotoState::Stopped:
+        stopped = true;
+        break;
+    }
+}
+
+BatchCounts runBatch(Session& session, const BatchOptions& options, const SettingsSource& settings,
+                     const QStringList& photos, const BatchHooks& hooks,
+                     const std::function<void(int, const PhotoOutcome*)>& progress) {
+    BatchCounts counts;
+    const qsizetype count = photos.size(); // taken once: the run frames what it was given
+    for (int i = 0; i < count; ++i) {
+        if (progress)
+            progress(i, nullptr);
+        const PhotoOutcome outcome = framePhoto(session, options, settings, photos[i], hooks);
+        counts.add(outcome.state);
+        if (progress)
+            progress(i, &outcome);
+        if (counts.stopped || stopAsked(hooks)) {
+            counts.stopped = true;
+            break;
+        }
+    }
+    return counts;
+}
+
+} // namespace bordalys

@@ -1,0 +1,295 @@
+// bordalys-cli batch: the batch window's automatic run for scripts, on
+// several photos at once. Whatever the number of workers, the lines come out
+// in the list's order and the files are those one worker would write: the
+// photos that share an output name are framed by one worker, in list order.
+
+#include "cli/cli.h"
+
+#include "batch/batch_run.h"
+#include "codecs/picture_loader.h"
+#include "session/session.h"
+#include "util/error.h"
+#include "util/parallel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPalette>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <unistd.h>
+#include <vector>
+
+namespace bordalys::cli {
+
+namespace {
+
+const char kUsage[] =
+    "usage : bordalys-cli batch --dest DOSSIER [--model MODELE.bdm] [--suffix TEXTE] [--replace] "
+    "[--use-texts] [--force-model] [--no-orient] [--settings FICHIER] [-j N] PHOTOS...";
+
+// --- Stopping on a signal -------------------------------------------------------
+
+// The signal that asked for a stop, 0 while none did. Read by the workers
+// before each photo: the photos in progress are finished, whole.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void askStop(int signal) {
+    if (stopSignal.exchange(signal) != 0)
+        return;
+    const char note[] = "bordalys-cli: arrêt demandé, fin des photos en cours\n";
+    (void)!write(STDERR_FILENO, note, sizeof note - 1);
+}
+
+// Ctrl-C (and a polite kill) stop the run cleanly while it lasts.
+struct StopOnSignals {
+    struct sigaction previousInt {
+    }, previousTerm{};
+    StopOnSignals() {
+        struct sigaction stop {};
+        stop.sa_handler = askStop;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGINT, &stop, &previousInt);
+        sigaction(SIGTERM, &stop, &previousTerm);
+    }
+    ~StopOnSignals() {
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+    }
+};
+
+// --- Arguments ------------------------------------------------------------------
+
+struct BatchArgs {
+    BatchOptions options;
+    std::shared_ptr<const IniStorage> settings;
+    FrameOptions notes; // the EXIF block: the settings' current favourite
+    int jobs = 1;
+    QStringList photos; // as given
+};
+
+int jobsFrom(const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 1)
+        throw UsageError(QString::fromUtf8("-j attend un nombre de photos à la fois, pas « %1 »").arg(text));
+    return n;
+}
+
+BatchArgs parseArgs(Args args) {
+    // After "--" everything is a photo, even a name that starts with "-".
+    QStringList after;
+    if (const qsizetype end = args.indexOf("--"); end >= 0) {
+        after = args.mid(end + 1);
+        args = args.mid(0, end);
+    }
+    BatchArgs b;
+    BatchOptions& o = b.options;
+    const bool suffixGiven = std::any_of(args.begin(), args.end(), [](const QString& a) {
+        return a == "--suffix" || a.startsWith("--suffix=");
+    });
+    o.dest = takeOption(args, "--dest");
+    o.modele = takeOption(args, "--model");
+    const QString suffix = takeOption(args, "--suffix");
+    if (suffixGiven)
+        o.nom = suffix;
+    o.remplacer = takeFlag(args, "--replace");
+    o.usetext = takeFlag(args, "--use-texts");
+    o.forcemodele = takeFlag(args, "--force-model");
+    o.orientauto = !takeFlag(args, "--no-orient");
+    const QString settings = takeOption(args, "--settings");
+    const QString jobs = takeOption(args, "-j");
+    b.jobs = jobs.isEmpty() ? hardwareThreads() : jobsFrom(jobs);
+    for (qsizetype i = args.size() - 1; i >= 0; --i)
+        if (args[i].size() > 2 && args[i].startsWith("-j") && args[i][2].isDigit())
+            b.jobs = jobsFrom(args.takeAt(i).mid(2));
+    for (const QString& a : args)
+        if (a.startsWith('-') && a != "-")
+            throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
+    b.photos = args + after;
+
+    if (b.photos.isEmpty())
+        throw UsageError(kUsage);
+    if (o.dest.isEmpty())
+        throw UsageError(QString::fromUtf8("--dest DOSSIER est obligatoire\n") + kUsage);
+    if (const QString error = batchOptionsError(o); !error.isEmpty())
+        throw UsageError(error);
+    if (!QFileInfo(o.dest).isDir())
+        throw UsageError(QString::fromUtf8("Dossier de destination introuvable : « %1 »").arg(o.dest));
+    if (!o.modele.isEmpty() && !QFileInfo(o.modele).isFile())
+        throw UsageError(QString::fromUtf8("Le modèle « %1 » est introuvable.").arg(o.modele));
+    if (!settings.isEmpty()) {
+        if (!QFileInfo(settings).isFile())
+            throw UsageError(QString::fromUtf8("Fichier de paramètres introuvable : « %1 »").arg(settings));
+        b.settings = std::make_shared<const IniStorage>(settings);
+    }
+    Args notesArgs;
+    if (!settings.isEmpty())
+        notesArgs << "--settings" << settings;
+    b.notes.notes =
+        std::make_shared<const ExifListing>(takeExifListing(notesArgs, FavouriteDefault::Current));
+    return b;
+}
+
+// --- Lines and progress ----------------------------------------------------------
+
+QString lineFor(const QString& photo, const PhotoOutcome& o) {
+    switch (o.state) {
+    case PhotoState::Framed:
+        // In one pass: a "%3" in a path stays as it is.
+        return QString("ok %1 -> %2 quality %3").arg(photo, o.output, QString::number(o.quality));
+    case PhotoState::Skipped:
+        return QString("skipped %1: %2 exists").arg(photo, o.output);
+    case PhotoState::Failed:
+    case PhotoState::Stopped:
+        break;
+    }
+    return QString("failed %1: %2").arg(photo, o.message.split('\n', Qt::SkipEmptyParts).join(' '));
+}
+
+// The outcomes as they arrive, printed in list order as soon as every
+// earlier photo's line is out; a bar on stderr when it is a terminal.
+class Report {
+public:
+    explicit Report(const QStringList& photos)
+        : photos_(photos), outcomes_(size_t(photos.size())), bar_(isatty(STDERR_FILENO) != 0) {
+        drawBar();
+    }
+
+    void record(int index, const PhotoOutcome& outcome) {
+        const std::lock_guard lock(mutex_);
+        outcomes_[size_t(index)] = outcome;
+        ++done_;
+        counts_.add(outcome.state);
+        clearBar();
+        for (; next_ < outcomes_.size() && outcomes_[next_]; ++next_)
+            print(lineFor(photos_[qsizetype(next_)], *outcomes_[next_]));
+        std::fflush(stdout);
+        drawBar();
+    }
+
+    // After a stop some photos have no line; the others are printed in order.
+    BatchCounts finish() {
+        const std::lock_guard lock(mutex_);
+        clearBar();
+        for (; next_ < outcomes_.size(); ++next_)
+            if (outcomes_[next_])
+                print(lineFor(photos_[qsizetype(next_)], *outcomes_[next_]));
+        print(QString("framed: %1 skipped: %2 failed: %3")
+                  .arg(counts_.framed)
+                  .arg(counts_.skipped)
+                  .arg(counts_.failed));
+        std::fflush(stdout);
+        return counts_;
+    }
+
+    int unprocessed() const { return int(photos_.size()) - done_; }
+
+private:
+    void clearBar() {
+        if (bar_)
+            std::fputs("\r\033[K", stderr);
+    }
+    void drawBar() {
+        if (!bar_)
+            return;
+        constexpr int width = 30;
+        const int total = int(photos_.size());
+        const int filled = total ? int(int64_t(width) * done_ / total) : width;
+        // Redrawn in place; when stdout is the same terminal, the lines are
+        // printed after the bar is cleared, so it stays below them.
+        std::fprintf(stderr, "\r[%s%s] %d / %d\033[K", QByteArray(filled, '#').constData(),
+                     QByteArray(width - filled, '.').constData(), done_, total);
+        std::fflush(stderr);
+    }
+
+    std::mutex mutex_;
+    const QStringList photos_;
+    std::vector<std::optional<PhotoOutcome>> outcomes_;
+    size_t next_ = 0;
+    int done_ = 0;
+    BatchCounts counts_;
+    const bool bar_;
+};
+
+// --- The run ---------------------------------------------------------------------
+
+// The list in its order, and the photos grouped by output file: each group
+// is framed by one worker in list order, so a name that comes twice ends as
+// one worker would leave it.
+struct Plan {
+    QStringList photos;
+    std::vector<std::vector<int>> groups; // in the order of their first photo
+};
+
+Plan planFor(const BatchArgs& b) {
+    std::vector<std::pair<QString, QString>> byPath; // full path, as given
+    for (const QString& p : b.photos)
+        byPath.emplace_back(QFileInfo(p).absoluteFilePath(), p);
+    std::stable_sort(byPath.begin(), byPath.end(),
+                     [](const auto& x, const auto& y) { return batchListLess(x.first, y.first); });
+    Plan plan;
+    QHash<QString, int> groupOf;
+    for (const auto& [full, given] : byPath) {
+        const int index = int(plan.photos.size());
+        plan.photos << given;
+        const QString output = QDir::cleanPath(
+            QFileInfo(batchOutputPath(b.options.dest, given, b.options.nom)).absoluteFilePath());
+        auto it = groupOf.find(output);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(output, int(plan.groups.size()));
+            plan.groups.emplace_back();
+        }
+        plan.groups[size_t(it.value())].push_back(index);
+    }
+    return plan;
+}
+
+} // namespace
+
+int cmdBatch(Args args) {
+    const BatchArgs b = parseArgs(std::move(args));
+    const Plan plan = planFor(b);
+    // Once, before the workers share them: the decoders, and the palette that
+    // system colours are read from.
+    initDecoders();
+    QGuiApplication::palette();
+    SettingsSource settings;
+    settings.file = b.settings;
+
+    stopSignal = 0;
+    const StopOnSignals stopOnSignals;
+    Report report(plan.photos);
+    std::atomic<size_t> nextGroup{0};
+    const int workers = std::clamp(b.jobs, 1, int(plan.groups.size()));
+    runWorkers(workers, [&](int) {
+        // Each worker its own session: nothing of one photo is shared; and
+        // its share of the cores for what a photo splits further.
+        const ThreadBudget share(hardwareThreads() / workers);
+        Session session;
+        drawNotesFrom(session, b.notes);
+        for (size_t g = nextGroup++; g < plan.groups.size() && !stopSignal; g = nextGroup++)
+            for (int index : plan.groups[g]) {
+                if (stopSignal)
+                    break;
+                report.record(index, framePhoto(session, b.options, settings, plan.photos[index]));
+            }
+    });
+
+    const BatchCounts counts = report.finish();
+    if (const int signal = stopSignal) {
+        std::fprintf(stderr, "bordalys-cli: traitement interrompu, %d photo(s) non traitée(s)\n",
+                     report.unprocessed());
+        return 128 + signal;
+    }
+    return counts.failed > 0 ? 1 : 0;
+}
+
+} // namespace bordalys::cli
