@@ -14,6 +14,8 @@ int runApplication(QApplication& app) {
     using namespace bordalys;
     QApplication::setApplicationName("Bordalys");
     installQtFrenchTranslations(app);
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QApplication::setDesktopFileName(BORDALYS_APP_ID);
     SingleInstance instance("bordalys");
     if (!instance.claim()) return 0;
     initDecoders(); // Qt's image allocation limit raised to the pixel budget, GraphicsMagick set up
