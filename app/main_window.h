@@ -41,15 +41,20 @@ public:
 
     // Opens a photo; an error is shown and the previous photo kept.
     void ouvrirfichier(const QString& path);
+    // "Ouvrir" of the menu "Fichier": the open dialog, then ouvrirfichier.
     void Ouvrir2Click();
     // "Enregistrer Photo avec cadre...": asks for the name, saves, shows the result.
     void Enregistrer1Click();
     // Chooses the output name from the proposed one; empty when cancelled.
     // The save dialog by default; tests put their own answer here.
     std::function<QString(const QString& proposed)> chooseSaveName;
+    // "Encadrer la photo...": shows the frame editor and renders.
     void JvXPButton1Click();
+    // "Recadrer la photo...": restores taillemaxuser, shows the crop window.
     void JvXPButton3Click();
+    // "Traitement par lot": the batch window, modal, the main window hidden meanwhile.
     void raitementparlot1Click();
+    // "A Propos...": the About box.
     void APropos1Click();
     void bringToFront();
 
@@ -74,6 +79,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Each time the window is shown: the start-up sequence.
     void FormShow();
     void buildMenu();
     void litexif();
