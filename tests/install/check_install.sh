@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, checks that everything a desktop
 # needs is there and runs the desktop's own validators on the installed entry
-# and metainfo. Exit 77 (skipped) when a validator is missing, unless strict.
+# and metainfo. Exit 77 (skipped) when a validator is missing, unless required.
 #
-# check_install.sh CMAKE BUILD_DIR APP_ID STRICT(0|1) [PNG_SIZE ...]
+# check_install.sh CMAKE BUILD_DIR APP_ID REQUIRE_TOOLS(0|1) [PNG_SIZE ...]
 set -euo pipefail
 
-cmake=$1 build=$2 app_id=$3 strict=$4
+cmake=$1 build=$2 app_id=$3 require_tools=$4
 shift 4
 png_sizes=("$@")
 
@@ -34,6 +34,8 @@ grep -qx 'Exec=bordalys %F' "$desktop" || { echo "the entry does not start borda
 grep -q '^MimeType=image/' "$desktop" || { echo "the entry declares no MIME type"; status=1; }
 
 missing=()
+# No PNG size: the configure step found no rsvg-convert and installs the SVG alone.
+[ ${#png_sizes[@]} -gt 0 ] || missing+=(rsvg-convert)
 if command -v desktop-file-validate >/dev/null; then
   # Hints and warnings count as failures too: the entry is ours to keep clean.
   if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
@@ -55,7 +57,7 @@ fi
 
 [ "$status" -eq 0 ] || exit "$status"
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "missing validator: ${missing[*]} (Debian packages desktop-file-utils, appstream)"
-  [ "$strict" = 1 ] && exit 1
+  echo "missing: ${missing[*]} (Debian packages desktop-file-utils, appstream, librsvg2-bin)"
+  [ "$require_tools" = 1 ] && exit 1
   exit 77
 fi
