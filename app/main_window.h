@@ -62,6 +62,7 @@ public:
     ExifNotesPanel* exifNotes() const { return panel_; }
     // Redraws the notes image; what the editor's EXIF block shows.
     void creenote();
+    // "Copier les Infos Exif vers Presse-Papier".
     void copierClick();
     // "Enregistrer Imagette Infos Exifs...": the notes image as a JPEG.
     void EnregistrerImagetteInfosExifs1Click();
@@ -71,9 +72,9 @@ public:
     // Favourites: the "Favoris" menu's entries and the selection they make.
     const FavouritesMenu& favourites() const { return favourites_; }
     void selfavoris();
-    void MenuClick(int index);
-    void Ajouter1Click();
-    void supprimer1Click();
+    void MenuClick(int index); // a favourite's entry: it becomes the current one
+    void Ajouter1Click();      // "Ajouter...": a new favourite from the selected lines
+    void supprimer1Click();    // "Supprimer...": the removal dialog
 
 protected:
     void showEvent(QShowEvent* e) override;
