@@ -6,6 +6,7 @@
 #include "util/c_numeric.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace {
 
@@ -14,6 +15,10 @@ int runApplication(QApplication& app) {
     using namespace bordalys;
     QApplication::setApplicationName("Bordalys");
     installQtFrenchTranslations(app);
+    // Lets the desktop match the windows to the installed entry and its icon;
+    // the windows take the installed icon too (none when run from the build).
+    QApplication::setDesktopFileName(BORDALYS_APP_ID);
+    QApplication::setWindowIcon(QIcon::fromTheme(BORDALYS_APP_ID));
     SingleInstance instance("bordalys");
     if (!instance.claim()) return 0;
     initDecoders(); // Qt's image allocation limit raised to the pixel budget, GraphicsMagick set up

@@ -41,15 +41,20 @@ public:
 
     // Opens a photo; an error is shown and the previous photo kept.
     void ouvrirfichier(const QString& path);
+    // "Ouvrir" of the menu "Fichier": the open dialog, then ouvrirfichier.
     void Ouvrir2Click();
     // "Enregistrer Photo avec cadre...": asks for the name, saves, shows the result.
     void Enregistrer1Click();
     // Chooses the output name from the proposed one; empty when cancelled.
     // The save dialog by default; tests put their own answer here.
     std::function<QString(const QString& proposed)> chooseSaveName;
+    // "Encadrer la photo...": shows the frame editor and renders.
     void JvXPButton1Click();
+    // "Recadrer la photo...": restores taillemaxuser, shows the crop window.
     void JvXPButton3Click();
+    // "Traitement par lot": the batch window, modal, the main window hidden meanwhile.
     void raitementparlot1Click();
+    // "A Propos...": the About box.
     void APropos1Click();
     void bringToFront();
 
@@ -57,6 +62,7 @@ public:
     ExifNotesPanel* exifNotes() const { return panel_; }
     // Redraws the notes image; what the editor's EXIF block shows.
     void creenote();
+    // "Copier les Infos Exif vers Presse-Papier".
     void copierClick();
     // "Enregistrer Imagette Infos Exifs...": the notes image as a JPEG.
     void EnregistrerImagetteInfosExifs1Click();
@@ -66,14 +72,15 @@ public:
     // Favourites: the "Favoris" menu's entries and the selection they make.
     const FavouritesMenu& favourites() const { return favourites_; }
     void selfavoris();
-    void MenuClick(int index);
-    void Ajouter1Click();
-    void supprimer1Click();
+    void MenuClick(int index); // a favourite's entry: it becomes the current one
+    void Ajouter1Click();      // "Ajouter...": a new favourite from the selected lines
+    void supprimer1Click();    // "Supprimer...": the removal dialog
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Each time the window is shown: the start-up sequence.
     void FormShow();
     void buildMenu();
     void litexif();

@@ -23,10 +23,18 @@ QString describe(const DecoderChoice& choice) {
 
 // One line per kind and decoder, tab-separated: description, extensions,
 // decoder and codec; then an empty line and the open dialog's filter.
+// With --mime, the MIME types instead, one a line (the build writes the
+// desktop entry from them).
 int cmdFormats(Args args) {
+    const bool mime = takeFlag(args, "--mime");
     expectNoMoreOptions(args);
     if (!args.isEmpty())
-        throw UsageError("usage : bordalys-cli formats");
+        throw UsageError("usage : bordalys-cli formats [--mime]");
+    if (mime) {
+        for (const QString& type : imageMimeTypes())
+            print(type);
+        return 0;
+    }
     for (const ImageKind& kind : imageKinds()) {
         std::vector<std::pair<QString, QStringList>> groups;
         for (const QString& ext : kind.extensions) {

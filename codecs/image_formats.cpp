@@ -8,31 +8,44 @@
 namespace bordalys {
 
 const std::vector<ImageKind>& imageKinds() {
+    // One row per kind, kept on one line each. EMF has no reader here
+    // (decoderFor), so its MIME type is not declared.
+    // clang-format off
     static const std::vector<ImageKind> kinds{
-        {"Bitmaps Windows", {"bmp", "dib", "rle"}, Decoder::Qt, "bmp", false},
-        {"Icone Windows", {"ico"}, Decoder::Qt, "ico", false},
-        {"Images Alias/Wavefront", {"rla", "rpf"}, Decoder::GraphicsMagick, "RLA", true},
-        {"Images Autodesk", {"cel", "pic"}, Decoder::OwnReader, "autodesk", true},
-        {"Images Dr. Halo", {"cut"}, Decoder::GraphicsMagick, "CUT", true},
-        {"Images JPG", {"jfif", "jpe", "jpeg", "jpg"}, Decoder::LibJpeg, "jpeg", false},
-        {"Images Kodak Photo-CD", {"pcd"}, Decoder::GraphicsMagick, "PCD", true},
-        {"Images Paintshop Pro", {"psp"}, Decoder::OwnReader, "psp", true},
-        {"Images Photoshop", {"pdd", "psd"}, Decoder::OwnReader, "psd", true},
-        {"Images Portable map", {"pbm", "pgm", "ppm"}, Decoder::Qt, "ppm", true},
-        {"Images Portable network graphic", {"png"}, Decoder::Qt, "png", true},
-        {QString::fromUtf8("Images Postscript Encapsulées"), {"eps"}, Decoder::OwnReader, "eps", true},
-        {"Images SGI", {"bw", "rgb", "rgba", "sgi"}, Decoder::GraphicsMagick, "SGI", true},
-        {"Images Tagged image file format", {"fax", "tif", "tiff"}, Decoder::Qt, "tiff", true},
-        {"Images Truevision", {"icb", "tga", "vda", "vst", "win"}, Decoder::GraphicsMagick, "TGA", true},
-        {"Images ZSoft Paintbrush", {"pcc", "pcx", "scr"}, Decoder::GraphicsMagick, "PCX", true},
-        {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, "WMF", false},
+        {"Bitmaps Windows", {"bmp", "dib", "rle"}, Decoder::Qt, "bmp", false, {"image/bmp", "image/rle"}},
+        {"Icone Windows", {"ico"}, Decoder::Qt, "ico", false, {"image/vnd.microsoft.icon"}},
+        {"Images Alias/Wavefront", {"rla", "rpf"}, Decoder::GraphicsMagick, "RLA", true, {}},
+        {"Images Autodesk", {"cel", "pic"}, Decoder::OwnReader, "autodesk", true, {}},
+        {"Images Dr. Halo", {"cut"}, Decoder::GraphicsMagick, "CUT", true, {}},
+        {"Images JPG", {"jfif", "jpe", "jpeg", "jpg"}, Decoder::LibJpeg, "jpeg", false, {"image/jpeg"}},
+        {"Images Kodak Photo-CD", {"pcd"}, Decoder::GraphicsMagick, "PCD", true, {"image/x-photo-cd"}},
+        {"Images Paintshop Pro", {"psp"}, Decoder::OwnReader, "psp", true, {}},
+        {"Images Photoshop", {"pdd", "psd"}, Decoder::OwnReader, "psd", true, {"image/vnd.adobe.photoshop"}},
+        {"Images Portable map", {"pbm", "pgm", "ppm"}, Decoder::Qt, "ppm", true, {"image/x-portable-bitmap", "image/x-portable-graymap", "image/x-portable-pixmap"}},
+        {"Images Portable network graphic", {"png"}, Decoder::Qt, "png", true, {"image/png"}},
+        {QString::fromUtf8("Images Postscript Encapsulées"), {"eps"}, Decoder::OwnReader, "eps", true, {"image/x-eps"}},
+        {"Images SGI", {"bw", "rgb", "rgba", "sgi"}, Decoder::GraphicsMagick, "SGI", true, {"image/x-rgb", "image/x-sgi"}},
+        {"Images Tagged image file format", {"fax", "tif", "tiff"}, Decoder::Qt, "tiff", true, {"image/tiff"}},
+        {"Images Truevision", {"icb", "tga", "vda", "vst", "win"}, Decoder::GraphicsMagick, "TGA", true, {"image/x-tga"}},
+        {"Images ZSoft Paintbrush", {"pcc", "pcx", "scr"}, Decoder::GraphicsMagick, "PCX", true, {"image/vnd.zbrush.pcx"}},
+        {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, "WMF", false, {"image/wmf"}},
     };
+    // clang-format on
     return kinds;
 }
 
 QStringList allImageExtensions() {
     QStringList all;
     for (const ImageKind& k : imageKinds()) all += k.extensions;
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+QStringList imageMimeTypes() {
+    QStringList all;
+    for (const ImageKind& k : imageKinds())
+        all += k.mimeTypes;
+    all.removeDuplicates();
     std::sort(all.begin(), all.end());
     return all;
 }

@@ -23,6 +23,9 @@ struct ImageKind {
     // Read by the extra-format readers (not JPEG, bitmap, icon, metafile):
     // a source of this kind is saved without copying metadata.
     bool extraFormat;
+    // The desktop's names for these files (shared-mime-info), so that a file
+    // manager offers the program for them; empty where the desktop has none.
+    QStringList mimeTypes;
 };
 
 struct DecoderChoice {
@@ -34,6 +37,10 @@ const std::vector<ImageKind>& imageKinds();
 
 // All 39 extensions, sorted together.
 QStringList allImageExtensions();
+
+// The MIME types of every kind, sorted, each once: what the desktop entry
+// declares.
+QStringList imageMimeTypes();
 
 // The open dialog's filter: "Toutes les images|*.bmp; ...|Bitmaps Windows (*.bmp; ...)|*.bmp; ..."
 QString imageDialogFilter();

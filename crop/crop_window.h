@@ -31,6 +31,7 @@ public:
 
     // Empties the crop data: no picture, no selection.
     void initvaleurs();
+    // The zoom box read by the zoom rule, 25 % by default here.
     float getzoomfactor();
     double zoomfactor() const { return zoomfactor_; }
 
@@ -50,7 +51,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Each time the window is shown: the editor's photo, zoomed, all selected in the current format.
     void FormShow();
+    // The zoom box changed: the factor applied to the view.
     void zoomChange();
     void photoReceived();
     void showCrop();

@@ -47,7 +47,9 @@ public:
 
     // Renders with the current settings and shows the result.
     void dessine();
+    // The zoom box read by the zoom rule (it may rewrite the box's text).
     float getzoomfactor();
+    // The zoom box changed: the factor applied to the preview, no render.
     void zoomChange();
     double zoomfactor() const { return zoomfactor_; }
     // Lays the left column out under genpanel and sizes the window.
@@ -94,13 +96,13 @@ public:
     void masquescaleClick();
     void selectClick();
 
-    // The "Fichier" commands.
-    void EnregistrerlesParamtres1Click();
-    void RechargerlesParamtres1Click();
-    void ChargerunModle1Click();
-    void EnregistrerlesParamtresentantqueModle1Click();
-    void Sauvegarderlemotif1Click();
-    void EnregistrerlaPhotoEncadreetsesParamtres1Click();
+    // The "Fichier" commands, named after their captions less accented letters and blanks.
+    void EnregistrerlesParamtres1Click();                // "Enregistrer les Paramètres"
+    void RechargerlesParamtres1Click();                  // "Recharger les Paramètres."
+    void ChargerunModle1Click();                         // "Charger un Modèle"
+    void EnregistrerlesParamtresentantqueModle1Click();  // "Enregistrer les Paramètres en tant que Modèle"
+    void Sauvegarderlemotif1Click();                     // "Sauvegarder le motif"
+    void EnregistrerlaPhotoEncadreetsesParamtres1Click(); // "Enregistrer la Photo Encadrée et ses Paramètres"
 
     // The pipette whose button is down, None when none is.
     Pipette pipetteDown() const;

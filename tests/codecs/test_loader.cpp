@@ -213,4 +213,10 @@ TEST(FormatsCommand, PrintsTheRegistryThenTheDialogFilter) {
     EXPECT_EQ(lines.last(), imageDialogFilter());
 }
 
+TEST(FormatsCommand, MimePrintsTheDeclaredTypesOneALine) {
+    const CliRun cli = runCli({"formats", "--mime"});
+    ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
+    EXPECT_EQ(cli.out.split('\n', Qt::SkipEmptyParts), imageMimeTypes());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "codecs/image_formats.h"
 
+#include <QMimeDatabase>
 #include <gtest/gtest.h>
 
 using namespace bordalys;
@@ -27,4 +28,43 @@ TEST(ImageRegistry, EstvalideextNeedsTheDotAndIgnoresCase) {
     for (const auto& c : cases) EXPECT_EQ(estvalideext(c.ext), c.valid) << c.ext;
     EXPECT_EQ(extractFileExt("C:/a.b/photo"), "");
     EXPECT_EQ(extractFileExt("/x/photo.final.JPG"), ".JPG");
+}
+
+// The desktop entry declares these types: each must be the desktop's own name
+// (not an alias) for files with one of the kind's readable extensions, and
+// every readable extension the desktop knows must be covered, so that a kind
+// added without its MIME type is caught here.
+TEST(ImageRegistry, MimeTypesMatchTheDesktopDatabase) {
+    const QMimeDatabase db;
+    const QStringList declared = imageMimeTypes();
+    ASSERT_FALSE(declared.isEmpty());
+    for (const ImageKind& kind : imageKinds()) {
+        QStringList readable;
+        for (const QString& ext : kind.extensions)
+            if (decoderFor(ext).decoder != Decoder::None)
+                readable << ext;
+        for (const QString& name : kind.mimeTypes) {
+            const QMimeType type = db.mimeTypeForName(name);
+            ASSERT_TRUE(type.isValid()) << name.toStdString();
+            EXPECT_EQ(type.name().toStdString(), name.toStdString()) << "an alias";
+            bool matchesAnExtension = false;
+            for (const QString& ext : readable)
+                matchesAnExtension = matchesAnExtension || type.globPatterns().contains("*." + ext);
+            EXPECT_TRUE(matchesAnExtension)
+                << name.toStdString() << " for " << kind.description.toStdString();
+        }
+        for (const QString& ext : kind.extensions) {
+            QStringList known;
+            for (const QMimeType& t : db.mimeTypesForFileName("photo." + ext))
+                known << t.name();
+            bool covered = known.isEmpty();
+            for (const QString& name : known)
+                covered = covered || kind.mimeTypes.contains(name);
+            if (readable.contains(ext))
+                EXPECT_TRUE(covered) << ext.toStdString() << ": " << known.join(", ").toStdString();
+            else
+                for (const QString& name : known)
+                    EXPECT_FALSE(declared.contains(name)) << ext.toStdString() << " has no reader";
+        }
+    }
 }

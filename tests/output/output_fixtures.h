@@ -67,7 +67,7 @@ class ExifBuilder {
 public:
     explicit ExifBuilder(bool motorola) : mm_(motorola) {}
     std::vector<TiffEntry> ifd0, exif;
-    QByteArray tail = QByteArray("maker note \x01\x02\x03 kept as is", 28);
+    QByteArray tail = QByteArray("maker note \x01\x02\x03 kept as is", 25);
 
     QByteArray tiff() const {
         QByteArray t = mm_ ? QByteArray("MM\0\x2A", 4) : QByteArray("II\x2A\0", 4);

@@ -22,7 +22,7 @@ QByteArray exifWithOrientation(int orientation) {
 const QByteArray kJfif = segment(0xE0, QByteArray("JFIF\0\x01\x01\x00\x00\x48\x00\x48\x00\x00", 14));
 const QByteArray kXmp = segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
 const QByteArray kIptc =
-    segment(0xED, QByteArray("Photoshop 3.0\08BIM\x04\x04\0\0\0\0\0\x05\x1c\x02\x05\0\0", 33));
+    segment(0xED, QByteArray("Photoshop 3.0\08BIM\x04\x04\0\0\0\0\0\x05\x1c\x02\x05\0\0", 31));
 const QByteArray kComment = segment(0xFE, "made by hand");
 const QByteArray kIcc = segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x02", 14) + "first half");
 const QByteArray kIcc2 = segment(0xE2, QByteArray("ICC_PROFILE\0\x02\x02", 14) + "second half");

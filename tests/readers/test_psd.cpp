@@ -179,6 +179,7 @@ TEST(PsdReader, RefusesWhatItDoesNotRead) {
     cases.push_back({"multichannel", s, "multicanal"});
     s = rgb();
     s.depth = 32;
+    s.planes = std::vector<Bytes>(3, Bytes(16, 9)); // 2 x 2 samples of 4 bytes
     cases.push_back({"float", s, "32 bits"});
     s = rgb();
     s.compression = 2;

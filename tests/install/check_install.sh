@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, checks that everything a desktop
+# needs is there and runs the desktop's own validators on the installed entry
+# and metainfo. Exit 77 (skipped) when a validator is missing, unless required.
+#
+# check_install.sh CMAKE BUILD_DIR APP_ID REQUIRE_TOOLS(0|1) [PNG_SIZE ...]
+set -euo pipefail
+
+cmake=$1 build=$2 app_id=$3 require_tools=$4
+shift 4
+png_sizes=("$@")
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+share=$prefix/share
+desktop=$share/applications/$app_id.desktop
+metainfo=$share/metainfo/$app_id.metainfo.xml
+expected=("$prefix/bin/bordalys" "$prefix/bin/bordalys-cli" "$desktop" "$metainfo"
+          "$share/icons/hicolor/scalable/apps/$app_id.svg")
+for size in "${png_sizes[@]}"; do
+  expected+=("$share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+status=0
+for file in "${expected[@]}"; do
+  if [ ! -s "$file" ]; then
+    echo "not installed: ${file#"$prefix"/}"
+    status=1
+  fi
+done
+[ -x "$prefix/bin/bordalys" ] && [ -x "$prefix/bin/bordalys-cli" ] || { echo "executables not executable"; status=1; }
+grep -qx 'Exec=bordalys %F' "$desktop" || { echo "the entry does not start bordalys %F"; status=1; }
+grep -q '^MimeType=image/' "$desktop" || { echo "the entry declares no MIME type"; status=1; }
+
+missing=()
+# No PNG size: the configure step found no rsvg-convert and installs the SVG alone.
+[ ${#png_sizes[@]} -gt 0 ] || missing+=(rsvg-convert)
+if command -v desktop-file-validate >/dev/null; then
+  # Hints and warnings count as failures too: the entry is ours to keep clean.
+  if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
+    echo "$out"
+    status=1
+  fi
+else
+  missing+=(desktop-file-validate)
+fi
+if command -v appstreamcli >/dev/null; then
+  # Any remark, pedantic ones included, fails: a clean file stays clean.
+  if ! out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || grep -qE '^[EWIP]: ' <<<"$out"; then
+    echo "$out"
+    status=1
+  fi
+else
+  missing+=(appstreamcli)
+fi
+
+[ "$status" -eq 0 ] || exit "$status"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "missing: ${missing[*]} (Debian packages desktop-file-utils, appstream, librsvg2-bin)"
+  [ "$require_tools" = 1 ] && exit 1
+  exit 77
+fi
