@@ -22,7 +22,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     product->setFont(big);
     auto* version = new QLabel("Version " BORDALYS_VERSION, panel);
     version->setObjectName("Version");
-    auto* comments = new QLabel(QString::fromUtf8("Création de cadres simples avec intégration des infos Exif."), panel);
+    auto* comments =
+        new QLabel(QString::fromUtf8("Création de cadres simples avec intégration des infos Exif."), panel);
     comments->setObjectName("Comments");
     comments->setWordWrap(true);
     auto* inner = new QVBoxLayout(panel);

@@ -1,7 +1,7 @@
 #include "app/exif_notes_widget.h"
 
-#include "exif/notes_image.h"
 #include "editor/font_choice.h"
+#include "exif/notes_image.h"
 #include "widgets/color_combo_widget.h"
 
 #include <QButtonGroup>
@@ -170,7 +170,8 @@ void ExifNotesPanel::copierClick() {
 
 void ExifNotesPanel::JvBitBtn1Click() {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, fontForDialog(settings_.font), this, "Police de l'imagette");
+    const QFont chosen =
+        QFontDialog::getFont(&ok, fontForDialog(settings_.font), this, "Police de l'imagette");
     if (ok)
         settings_.font = fontFromDialog(settings_.font, chosen);
     creenote();

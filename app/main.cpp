@@ -2,8 +2,8 @@
 #include "app/single_instance.h"
 #include "codecs/picture_loader.h"
 #include "session/session.h"
-#include "widgets/translations_widget.h"
 #include "util/c_numeric.h"
+#include "widgets/translations_widget.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,7 +20,8 @@ int runApplication(QApplication& app) {
     QApplication::setDesktopFileName(BORDALYS_APP_ID);
     QApplication::setWindowIcon(QIcon::fromTheme(BORDALYS_APP_ID));
     SingleInstance instance("bordalys");
-    if (!instance.claim()) return 0;
+    if (!instance.claim())
+        return 0;
     initDecoders(); // Qt's image allocation limit raised to the pixel budget, GraphicsMagick set up
 
     Session session;
@@ -29,7 +30,8 @@ int runApplication(QApplication& app) {
     w.main->setCommandLine(app.arguments().mid(1));
     w.main->show();
     const int status = app.exec();
-    for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it) delete *it;
+    for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
+        delete *it;
     return status;
 }
 

@@ -2,22 +2,22 @@
 
 #include "app/about_dialog.h"
 #include "app/exif_notes_widget.h"
-#include "widgets/background_work_widget.h"
-#include "widgets/error_dialog.h"
-#include "widgets/picture_open_dialog.h"
+#include "batch/batch_window.h"
+#include "codecs/image_formats.h"
+#include "codecs/picture_loader.h"
+#include "crop/crop_window.h"
+#include "editor/editor_window.h"
 #include "exif/dual_list_dialog.h"
 #include "exif/exif_list.h"
 #include "exif/new_favourite_dialog.h"
 #include "exif/notes_save.h"
+#include "output/result_dialog.h"
 #include "session/session.h"
 #include "session/settings_location.h"
-#include "batch/batch_window.h"
-#include "crop/crop_window.h"
-#include "editor/editor_window.h"
-#include "output/result_dialog.h"
-#include "codecs/image_formats.h"
-#include "codecs/picture_loader.h"
 #include "util/error.h"
+#include "widgets/background_work_widget.h"
+#include "widgets/error_dialog.h"
+#include "widgets/picture_open_dialog.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -26,9 +26,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QShowEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace bordalys {
@@ -65,7 +65,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     encadrer->setObjectName("JvXPButton1");
     auto* recadrer = new QPushButton("Recadrer la photo...", left);
     recadrer->setObjectName("JvXPButton3");
-    for (QPushButton* b : {copier, selfav, encadrer, recadrer}) b->setStyleSheet("text-align: left; padding: 4px;");
+    for (QPushButton* b : {copier, selfav, encadrer, recadrer})
+        b->setStyleSheet("text-align: left; padding: 4px;");
     connect(copier, &QPushButton::clicked, this, &TForm1::copierClick);
     connect(selfav, &QPushButton::clicked, this, &TForm1::selfavoris);
     connect(encadrer, &QPushButton::clicked, this, &TForm1::JvXPButton1Click);
@@ -74,7 +75,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     leftLayout->addWidget(titrethumb_);
     leftLayout->addWidget(thumb1_);
     leftLayout->addWidget(autoorient_);
-    for (QPushButton* b : {copier, selfav, encadrer, recadrer}) leftLayout->addWidget(b);
+    for (QPushButton* b : {copier, selfav, encadrer, recadrer})
+        leftLayout->addWidget(b);
     leftLayout->addStretch();
 
     panel_ = new ExifNotesPanel(central);
@@ -93,7 +95,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
         dialog.setNameFilter("Fichier image JPEG (*.jpg)");
         dialog.selectFile(proposed);
         // Qt's save dialog asks before overwriting an existing file.
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
         return dialog.selectedFiles().first();
     };
     connect(&session_, &Session::saveFramedEnabledChanged, Enregistrer1_, &QAction::setEnabled);
@@ -112,8 +115,8 @@ void TForm1::buildMenu() {
     fichier->setObjectName("Fichier1");
     QAction* ouvrir = fichier->addAction("Ouvrir", this, &TForm1::Ouvrir2Click);
     ouvrir->setObjectName("Ouvrir2");
-    QAction* imagette =
-        fichier->addAction("Enregistrer Imagette Infos Exifs...", this, &TForm1::EnregistrerImagetteInfosExifs1Click);
+    QAction* imagette = fichier->addAction("Enregistrer Imagette Infos Exifs...", this,
+                                           &TForm1::EnregistrerImagetteInfosExifs1Click);
     imagette->setObjectName("EnregistrerImagetteInfosExifs1");
     Enregistrer1_ = fichier->addAction("Enregistrer Photo avec cadre...", this, &TForm1::Enregistrer1Click);
     Enregistrer1_->setObjectName("Enregistrer1");
@@ -148,14 +151,17 @@ void TForm1::setFavouriteDialogs(TOKRightDlg* newFavourite, TDualListDlg* dualLi
 
 void TForm1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TForm1::FormShow() {
     const StartUpPlaces places{QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(),
                                userDocumentsFolder()};
-    for (const QString& failure : session_.startUp(places)) showError(this, failure);
-    if (crop_) crop_->initvaleurs();
+    for (const QString& failure : session_.startUp(places))
+        showError(this, failure);
+    if (crop_)
+        crop_->initvaleurs();
     runCommand(this, [this] { session_.openCommandLinePhoto(parameters_); });
 }
 
@@ -184,20 +190,24 @@ void TForm1::ouvrirfichier(const QString& path) {
 
 void TForm1::Ouvrir2Click() {
     PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
     ouvrirfichier(dialog.selectedFiles().first());
 }
 
 void TForm1::Enregistrer1Click() {
     const QString proposed = proposedOutputName(session_.photoPath());
     const QString chosen = chooseSaveName ? chooseSaveName(proposed) : QString();
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty())
+        return;
     SaveOutcome outcome;
-    if (!runCommand(this, [&] { outcome = session_.saveFramedAs(chosen); })) return;
-    if (!result_) return;
+    if (!runCommand(this, [&] { outcome = session_.saveFramedAs(chosen); }))
+        return;
+    if (!result_)
+        return;
     // The advice measures the file again, as it stands on disk.
-    result_->fill(outcome.quality,
-                  resultAdvice(outcome.quality, taillefichier(session_.outputPath()), session_.settings().tailleko));
+    result_->fill(outcome.quality, resultAdvice(outcome.quality, taillefichier(session_.outputPath()),
+                                                session_.settings().tailleko));
     result_->exec();
 }
 
@@ -219,18 +229,21 @@ void TForm1::JvXPButton3Click() {
 }
 
 void TForm1::raitementparlot1Click() {
-    if (!batch_) return;
+    if (!batch_)
+        return;
     hide();
     batch_->exec();
     // The photo the run left current (the last one it opened) comes back
     // once the start-up sequence has run again.
     const QString current = session_.photoPath();
     show(); // shown again: FormShow runs again
-    if (!current.isEmpty()) ouvrirfichier(current);
+    if (!current.isEmpty())
+        ouvrirfichier(current);
 }
 
 void TForm1::APropos1Click() {
-    if (about_) about_->exec();
+    if (about_)
+        about_->exec();
 }
 
 void TForm1::bringToFront() {
@@ -238,9 +251,12 @@ void TForm1::bringToFront() {
     // window: that one comes to the front, and the main window is not shown
     // (showing it would run the start-up sequence in the middle of the run).
     QWidget* target = QApplication::activeModalWidget();
-    if (!target) target = this;
-    if (target == this && !isVisible()) show();
-    if (target->isMinimized()) target->showNormal();
+    if (!target)
+        target = this;
+    if (target == this && !isVisible())
+        show();
+    if (target->isMinimized())
+        target->showNormal();
     target->raise();
     target->activateWindow();
 }
@@ -301,7 +317,8 @@ void TForm1::MenuClick(int index) {
 void TForm1::Ajouter1Click() {
     const QStringList chosen = panel_->selectedLines();
     if (chosen.isEmpty()) {
-        inform(QString::fromUtf8("Il faut sélectionner des EXIFS dans la liste avant de créer un nouveau favoris"));
+        inform(QString::fromUtf8(
+            "Il faut sélectionner des EXIFS dans la liste avant de créer un nouveau favoris"));
         return;
     }
     IniStorage* storage = session_.stockage();
@@ -339,7 +356,8 @@ void TForm1::JvXPButton2Click() {
 }
 
 void TForm1::EnregistrerImagetteInfosExifs1Click() {
-    const QString chosen = chooseSaveName ? chooseSaveName(proposedNotesName(session_.photoPath())) : QString();
+    const QString chosen =
+        chooseSaveName ? chooseSaveName(proposedNotesName(session_.photoPath())) : QString();
     if (chosen.isEmpty())
         return;
     // The framed photo's save proposes its own name each time: the notes'
@@ -368,7 +386,8 @@ Windows createWindows(Session& session) {
     };
     // Closing the main window ends the program, whichever other window is open.
     for (QWidget* window : w.creationOrder)
-        if (window != w.main) window->setAttribute(Qt::WA_QuitOnClose, false);
+        if (window != w.main)
+            window->setAttribute(Qt::WA_QuitOnClose, false);
     w.main->setFavouriteDialogs(w.newFavourite, w.dualList);
     w.batch->setWindows(w.editor, w.crop);
     return w;

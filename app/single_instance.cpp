@@ -11,8 +11,10 @@ namespace bordalys {
 namespace {
 QString userTag() {
     QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty()) user = QDir::homePath();
-    return QString::fromLatin1(QCryptographicHash::hash(user.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    if (user.isEmpty())
+        user = QDir::homePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(user.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
 }
 } // namespace
 
@@ -23,7 +25,8 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::claim() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
     lock_ = std::make_unique<QLockFile>(dir + "/" + name_ + ".lock");
     lock_->setStaleLockTime(0); // a crashed instance's lock is recognised by its dead pid
     if (!lock_->tryLock(200)) {

@@ -2,8 +2,8 @@
 // At most one instance per user: a later start asks the running one to come
 // to the front and ends before showing anything.
 
-#include <QObject>
 #include <QLockFile>
+#include <QObject>
 #include <memory>
 
 class QLocalServer;

@@ -32,7 +32,8 @@ Bitmap32 photo24() {
     for (int y = 0; y < b.height(); ++y) {
         TColor32* line = b.scanLine(y);
         for (int x = 0; x < b.width(); ++x)
-            line[x] = 0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | uint32_t((x + y) & 255);
+            line[x] =
+                0xFF000000u | uint32_t(x & 255) << 16 | uint32_t(y & 255) << 8 | uint32_t((x + y) & 255);
     }
     return b;
 }
@@ -69,7 +70,8 @@ BENCHMARK(BM_FmtselClick)->DenseRange(0, kSelectionFormatCount - 1);
 // renderer's floor is tried.
 void BM_AdapttaillemaxAllRounds(benchmark::State& state) {
     const FrameValues frame{int(state.range(0)), 0, 0, 0};
-    for (auto _ : state) benchmark::DoNotOptimize(adapttaillemax(50.0, QSize(6000, 3999), frame, 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(adapttaillemax(50.0, QSize(6000, 3999), frame, 1));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_AdapttaillemaxAllRounds)->Arg(1000)->Arg(6000);
@@ -102,11 +104,13 @@ int reportMemory() {
         const size_t before = heapInUse();
         session.frameCrop();
         const size_t made = heapInUse() - before;
-        const bool shared = session.photosource().image().constBits() == session.crop().imgrecadree.image().constBits();
-        std::printf("format %d: crop %dx%d, pixel memory made %.1f MB for a %.1f MB photo (%.2f of one copy), "
-                    "editor and crop window share it: %s\n",
-                    format, session.photosource().width(), session.photosource().height(), made / 1e6,
-                    photoBytes / 1e6, double(made) / double(photoBytes), shared ? "yes" : "no");
+        const bool shared =
+            session.photosource().image().constBits() == session.crop().imgrecadree.image().constBits();
+        std::printf(
+            "format %d: crop %dx%d, pixel memory made %.1f MB for a %.1f MB photo (%.2f of one copy), "
+            "editor and crop window share it: %s\n",
+            format, session.photosource().width(), session.photosource().height(), made / 1e6,
+            photoBytes / 1e6, double(made) / double(photoBytes), shared ? "yes" : "no");
     }
     return 0;
 }
@@ -123,7 +127,8 @@ std::optional<CropPlan> planFor(QSize size, int format) {
 
 int printPlan(int w, int h, int format) {
     const auto plan = planFor(QSize(w, h), format);
-    if (!plan) return 1;
+    if (!plan)
+        return 1;
     std::printf("%dx%d+%d+%d\n", plan->source.width(), plan->source.height(), plan->source.left(),
                 plan->source.top());
     return 0;
@@ -132,19 +137,24 @@ int printPlan(int w, int h, int format) {
 int cropAsProcess(const char* in, const char* out, int format) {
     const Bitmap32 picture{QImage(QString::fromLocal8Bit(in))};
     const auto plan = planFor(picture.size(), format);
-    if (picture.empty() || !plan) return 1;
-    return cropPicture(picture, *plan).image().convertToFormat(QImage::Format_RGB888).save(out, "PPM") ? 0 : 1;
+    if (picture.empty() || !plan)
+        return 1;
+    return cropPicture(picture, *plan).image().convertToFormat(QImage::Format_RGB888).save(out, "PPM") ? 0
+                                                                                                       : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) return reportMemory();
+    if (argc == 2 && std::strcmp(argv[1], "--memory") == 0)
+        return reportMemory();
     if (argc == 5 && std::strcmp(argv[1], "--plan") == 0)
         return printPlan(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
-    if (argc == 5 && std::strcmp(argv[1], "--process") == 0) return cropAsProcess(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 5 && std::strcmp(argv[1], "--process") == 0)
+        return cropAsProcess(argv[2], argv[3], std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

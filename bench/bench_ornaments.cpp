@@ -8,11 +8,11 @@
 // then times each ornament call of that render alone, on the same sizes, so
 // the split per step can be read off.
 
+#include "codecs/picture_loader.h"
 #include "ornaments/border_lines.h"
 #include "ornaments/frames.h"
 #include "ornaments/gauss.h"
 #include "ornaments/shadow.h"
-#include "codecs/picture_loader.h"
 #include "render/dessine.h"
 #include "render/layout.h"
 

@@ -3,9 +3,9 @@
 // without the texts and the EXIF block) and as a bare stretch to 750 x 500. `--export DIR` writes the
 // synthetic photo and our 750 x 500 result as PPM, so bench/render.sh can run peers on the same pixels.
 
+#include "bench/synthetic_photo.h"
 #include "render/dessine.h"
 #include "render/mask.h"
-#include "bench/synthetic_photo.h"
 #include "resample/resampler.h"
 
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 
 #include "exif/exif_reader.h"
 #include "render/dessine.h"
-#include "settings/ini_storage.h"
 #include "settings/frame_settings.h"
+#include "settings/ini_storage.h"
 
 #include <QStringList>
 #include <memory>

@@ -17,7 +17,8 @@ namespace bordalys::cli {
 QString takeOption(Args& args, const QString& name) {
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == name) {
-            if (i + 1 >= args.size()) throw UsageError(QString::fromUtf8("%1 attend une valeur").arg(name));
+            if (i + 1 >= args.size())
+                throw UsageError(QString::fromUtf8("%1 attend une valeur").arg(name));
             const QString value = args[i + 1];
             args.remove(i, 2);
             return value;
@@ -31,14 +32,19 @@ QString takeOption(Args& args, const QString& name) {
     return {};
 }
 
-bool takeFlag(Args& args, const QString& name) { return args.removeAll(name) > 0; }
+bool takeFlag(Args& args, const QString& name) {
+    return args.removeAll(name) > 0;
+}
 
 void applySetOptions(Args& args, FrameSettings& s) {
-    for (QString assignment = takeOption(args, "--set"); !assignment.isEmpty(); assignment = takeOption(args, "--set")) {
+    for (QString assignment = takeOption(args, "--set"); !assignment.isEmpty();
+         assignment = takeOption(args, "--set")) {
         const qsizetype eq = assignment.indexOf('=');
-        if (eq <= 0) throw UsageError(QString::fromUtf8("--set attend CHAMP=VALEUR, pas « %1 »").arg(assignment));
+        if (eq <= 0)
+            throw UsageError(QString::fromUtf8("--set attend CHAMP=VALEUR, pas « %1 »").arg(assignment));
         const QString error = setFieldValue(s, assignment.left(eq), assignment.mid(eq + 1));
-        if (!error.isEmpty()) throw UsageError(error);
+        if (!error.isEmpty())
+            throw UsageError(error);
     }
 }
 
@@ -60,7 +66,8 @@ FrameSettings settingsFromArgs(Args& args) {
 
 void expectNoMoreOptions(const Args& args) {
     for (const QString& a : args)
-        if (a.startsWith("--")) throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
+        if (a.startsWith("--"))
+            throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
 }
 
 void print(const QString& line) {
@@ -74,12 +81,14 @@ QStringList renderLines(const RenderResult& r) {
     QStringList lines{QString("result: %1x%2").arg(r.result.width()).arg(r.result.height()),
                       QString("rectphoto: %1,%2,%3,%4").arg(p.Left).arg(p.Top).arg(p.Right).arg(p.Bottom),
                       QString("taillemax: %1").arg(r.taillemax)};
-    for (int i = 0; i < r.status.size(); ++i) lines << QString("status%1: %2").arg(i).arg(r.status[i]);
+    for (int i = 0; i < r.status.size(); ++i)
+        lines << QString("status%1: %2").arg(i).arg(r.status[i]);
     return lines;
 }
 
 void printRender(const RenderResult& r) {
-    for (const QString& line : renderLines(r)) print(line);
+    for (const QString& line : renderLines(r))
+        print(line);
 }
 
 void saveFramedAndPrint(Session& session, const QString& out) {
@@ -99,13 +108,13 @@ QString peekOption(const Args& args, const QString& name) {
     return takeOption(copy, name);
 }
 
-
 } // namespace
 
 void drawNotesFrom(Session& session, const FrameOptions& options) {
     const auto notes = options.notes;
     NotesSettings look;
-    if (notes->settings) readNotesSettings(*notes->settings, look);
+    if (notes->settings)
+        readNotesSettings(*notes->settings, look);
     const QString memo = options.comment;
     session.setNotesSource([&session, notes, memo, look] {
         const QStringList lines = litexif(session.donneesexif());
@@ -116,18 +125,22 @@ void drawNotesFrom(Session& session, const FrameOptions& options) {
 FrameOptions takeFrameOptions(Session& session, Args& args) {
     FrameOptions options;
     Args notesArgs;
-    if (const QString file = peekOption(args, "--settings"); !file.isEmpty()) notesArgs << "--settings" << file;
+    if (const QString file = peekOption(args, "--settings"); !file.isEmpty())
+        notesArgs << "--settings" << file;
     if (const QString favourite = takeOption(args, "--favori"); !favourite.isEmpty())
         notesArgs << "--favori" << favourite;
-    options.notes = std::make_shared<const ExifListing>(takeExifListing(notesArgs, FavouriteDefault::Current));
+    options.notes =
+        std::make_shared<const ExifListing>(takeExifListing(notesArgs, FavouriteDefault::Current));
     options.comment = takeOption(args, "--comment");
     drawNotesFrom(session, options);
     session.setAutoorient(!takeFlag(args, "--no-orient"));
     session.setUsesPhotoParameters(!takeFlag(args, "--no-params"));
-    for (QString a = takeOption(args, "--set"); !a.isEmpty(); a = takeOption(args, "--set")) options.sets << a;
+    for (QString a = takeOption(args, "--set"); !a.isEmpty(); a = takeOption(args, "--set"))
+        options.sets << a;
     // Checked now, so that a mistyped field stops before any photo is read.
     Args check;
-    for (const QString& a : options.sets) check << "--set" << a;
+    for (const QString& a : options.sets)
+        check << "--set" << a;
     FrameSettings scratch;
     applySetOptions(check, scratch);
     session.setSettings(settingsFromArgs(args));
@@ -144,12 +157,14 @@ void openAndRender(Session& session, const QString& photo, const FrameOptions& o
 }
 
 void applyFrameSets(Session& session, const FrameOptions& options) {
-    if (options.sets.isEmpty()) return;
+    if (options.sets.isEmpty())
+        return;
     // Given on the command line, they have the last word, over the photo's
     // own parameters too.
     EditorState state = session.editor();
     Args sets;
-    for (const QString& a : options.sets) sets << "--set" << a;
+    for (const QString& a : options.sets)
+        sets << "--set" << a;
     applySetOptions(sets, state.settings);
     applyTypeRules(state);
     session.setSettings(state.settings);

@@ -46,7 +46,8 @@ ExifListing takeExifListing(Args& args, FavouriteDefault whenNoFavourite) {
 std::vector<bool> chosenLines(const ExifListing& listing, const QStringList& lines) {
     const IniStorage empty;
     const IniStorage& settings = listing.settings ? *listing.settings : empty;
-    if (!listing.favourite.isEmpty()) return favouriteSelection(settings, listing.favourite, lines);
+    if (!listing.favourite.isEmpty())
+        return favouriteSelection(settings, listing.favourite, lines);
     if (listing.whenNoFavourite == FavouriteDefault::Current) {
         // As the main window applies the checked favourite after opening; the
         // build may set the current favourite, in this copy only.

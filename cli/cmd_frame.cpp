@@ -8,19 +8,25 @@ namespace bordalys::cli {
 
 int cmdFrame(Args args) {
     QString out = takeOption(args, "-o");
-    if (out.isEmpty()) out = takeOption(args, "--out");
+    if (out.isEmpty())
+        out = takeOption(args, "--out");
     const QString tailleko = takeOption(args, "--tailleko");
     const bool saveParams = takeFlag(args, "--save-params");
-    if (!tailleko.isEmpty()) args << "--set" << "tailleko=" + tailleko;
+    if (!tailleko.isEmpty())
+        args << "--set"
+             << "tailleko=" + tailleko;
     if (args.isEmpty() || args[0].startsWith("-"))
-        throw UsageError("usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--save-params] [--no-orient] "
-                         "[--settings FICHIER] [--set CHAMP=VALEUR ...]");
+        throw UsageError(
+            "usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--save-params] [--no-orient] "
+            "[--settings FICHIER] [--set CHAMP=VALEUR ...]");
     const QString photo = args.takeFirst();
     Session session;
     const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
-    if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
-    if (out.isEmpty()) throw UsageError("-o SORTIE.jpg est obligatoire");
+    if (!args.isEmpty())
+        throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
+    if (out.isEmpty())
+        throw UsageError("-o SORTIE.jpg est obligatoire");
 
     openAndRender(session, photo, options);
     saveFramedAndPrint(session, out);

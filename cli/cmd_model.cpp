@@ -20,7 +20,8 @@ int cmdModel(Args args) {
     const QImage tile = fillTileAfterLoad(s).value_or(QImage());
     const FrameSettings written = saveModelFile(out, s, tile, patternFileName(out));
     print("model: " + out);
-    if (written.motifpath != s.motifpath) print("pattern: " + written.motifpath);
+    if (written.motifpath != s.motifpath)
+        print("pattern: " + written.motifpath);
     return 0;
 }
 

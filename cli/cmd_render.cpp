@@ -10,20 +10,24 @@ namespace bordalys::cli {
 int cmdRender(Args args) {
     const QString out = takeOption(args, "--out");
     if (args.isEmpty() || args[0].startsWith("--"))
-        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--no-orient] [--no-params] [--settings FICHIER] "
+        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--no-orient] [--no-params] "
+                         "[--settings FICHIER] "
                          "[--set CHAMP=VALEUR ...]");
     const QString photo = args.takeFirst();
     Session session;
     const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
-    if (!args.isEmpty()) throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
-    if (out.isEmpty()) throw UsageError("--out RESULTAT.png est obligatoire");
+    if (!args.isEmpty())
+        throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
+    if (out.isEmpty())
+        throw UsageError("--out RESULTAT.png est obligatoire");
     openAndRender(session, photo, options);
     // Through a temporary file renamed over the target, as every file the
     // program writes (in place only where the folder refuses it).
     QSaveFile file(out);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || !session.last().result.image().save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !session.last().result.image().save(&file, "PNG") ||
+        !file.commit())
         throw Error(QString::fromUtf8("Impossible d'écrire « %1 »").arg(out));
     printRender(session.last());
     return 0;

@@ -17,14 +17,8 @@ namespace {
 
 const std::map<QString, int (*)(Args)>& commands() {
     static const std::map<QString, int (*)(Args)> table{
-        {"model", cmdModel},
-        {"formats", cmdFormats},
-        {"render", cmdRender},
-        {"frame", cmdFrame},
-        {"crop", cmdCrop},
-        {"exif", cmdExif},
-        {"notes", cmdNotes},
-        {"batch", cmdBatch},
+        {"model", cmdModel}, {"formats", cmdFormats}, {"render", cmdRender}, {"frame", cmdFrame},
+        {"crop", cmdCrop},   {"exif", cmdExif},       {"notes", cmdNotes},   {"batch", cmdBatch},
     };
     return table;
 }
@@ -50,15 +44,17 @@ int main(int argc, char** argv) {
     // Fonts and system colours need a GUI application; none needs a display.
     // Listing EXIF data draws nothing, and starts several times faster without one.
     qInstallMessageHandler(quietQtMessages);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const bool draws = !(argc > 1 && std::strcmp(argv[1], "exif") == 0);
-    const std::unique_ptr<QCoreApplication> app =
-        draws ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
+                                                        : std::make_unique<QCoreApplication>(argc, argv);
     bordalys::keepCNumericLocale();
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || !commands().count(args[0])) {
         QStringList names;
-        for (const auto& [name, fn] : commands()) names << name;
+        for (const auto& [name, fn] : commands())
+            names << name;
         printError("usage : bordalys-cli " + names.join("|") + " ...");
         return 2;
     }

@@ -20,10 +20,10 @@ enum class ExtraFormat {
     PortableMap,    // pbm, pgm, ppm
     Png,
     Eps,
-    Sgi,            // bw, rgb, rgba, sgi
-    Tiff,           // tif, tiff, fax
-    Targa,          // tga, icb, vda, vst, win
-    Pcx,            // pcx, pcc, scr
+    Sgi,   // bw, rgb, rgba, sgi
+    Tiff,  // tif, tiff, fax
+    Targa, // tga, icb, vda, vst, win
+    Pcx,   // pcx, pcc, scr
 };
 
 // How many leading bytes recognition looks at (Photo CD's signature lies at 2048).

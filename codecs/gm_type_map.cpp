@@ -4,13 +4,13 @@ namespace bordalys {
 namespace {
 
 struct Face {
-    const char* name;     // the PostScript name a metafile's font maps to
+    const char* name; // the PostScript name a metafile's font maps to
     const char* fullname;
     const char* family;
     int weight;
     const char* style;
     const char* stretch;
-    const char* file;     // in fonts-urw-base35, without extension
+    const char* file; // in fonts-urw-base35, without extension
 };
 
 constexpr Face kFaces[] = {
@@ -28,12 +28,14 @@ constexpr Face kFaces[] = {
      "URWBookman-LightItalic"},
     {"Courier", "Courier Regular", "Courier", 400, "normal", "normal", "NimbusMonoPS-Regular"},
     {"Courier-Bold", "Courier Bold", "Courier", 700, "normal", "normal", "NimbusMonoPS-Bold"},
-    {"Courier-Oblique", "Courier Regular Oblique", "Courier", 400, "oblique", "normal", "NimbusMonoPS-Italic"},
+    {"Courier-Oblique", "Courier Regular Oblique", "Courier", 400, "oblique", "normal",
+     "NimbusMonoPS-Italic"},
     {"Courier-BoldOblique", "Courier Bold Oblique", "Courier", 700, "oblique", "normal",
      "NimbusMonoPS-BoldItalic"},
     {"Helvetica", "Helvetica Regular", "Helvetica", 400, "normal", "normal", "NimbusSans-Regular"},
     {"Helvetica-Bold", "Helvetica Bold", "Helvetica", 700, "normal", "normal", "NimbusSans-Bold"},
-    {"Helvetica-Oblique", "Helvetica Regular Italic", "Helvetica", 400, "italic", "normal", "NimbusSans-Italic"},
+    {"Helvetica-Oblique", "Helvetica Regular Italic", "Helvetica", 400, "italic", "normal",
+     "NimbusSans-Italic"},
     {"Helvetica-BoldOblique", "Helvetica Bold Italic", "Helvetica", 700, "italic", "normal",
      "NimbusSans-BoldItalic"},
     {"Helvetica-Narrow", "Helvetica Narrow", "Helvetica Narrow", 400, "normal", "condensed",
@@ -78,10 +80,10 @@ QByteArray graphicsMagickTypeMap(const QString& fontFolder) {
     QByteArray map = "<?xml version=\"1.0\"?>\n<typemap>\n";
     for (const Face& f : kFaces) {
         const QByteArray file = folder + '/' + f.file;
-        map += QByteArray("  <type name=\"") + f.name + "\" fullname=\"" + f.fullname + "\" family=\"" + f.family +
-               "\" foundry=\"URW\" weight=\"" + QByteArray::number(f.weight) + "\" style=\"" + f.style +
-               "\" stretch=\"" + f.stretch + "\" format=\"type1\" metrics=\"" + file + ".afm\" glyphs=\"" + file +
-               ".t1\" />\n";
+        map += QByteArray("  <type name=\"") + f.name + "\" fullname=\"" + f.fullname + "\" family=\"" +
+               f.family + "\" foundry=\"URW\" weight=\"" + QByteArray::number(f.weight) + "\" style=\"" +
+               f.style + "\" stretch=\"" + f.stretch + "\" format=\"type1\" metrics=\"" + file +
+               ".afm\" glyphs=\"" + file + ".t1\" />\n";
     }
     return map + "</typemap>\n";
 }

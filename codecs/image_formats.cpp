@@ -36,7 +36,8 @@ const std::vector<ImageKind>& imageKinds() {
 
 QStringList allImageExtensions() {
     QStringList all;
-    for (const ImageKind& k : imageKinds()) all += k.extensions;
+    for (const ImageKind& k : imageKinds())
+        all += k.extensions;
     std::sort(all.begin(), all.end());
     return all;
 }
@@ -53,7 +54,8 @@ QStringList imageMimeTypes() {
 namespace {
 QString patternList(const QStringList& extensions) {
     QStringList patterns;
-    for (const QString& e : extensions) patterns << "*." + e;
+    for (const QString& e : extensions)
+        patterns << "*." + e;
     return patterns.join("; ");
 }
 } // namespace
@@ -75,49 +77,62 @@ QStringList qtNameFilters(const QString& filter) {
     for (int i = 0; i + 1 < pieces.size(); i += 2) {
         QString text = pieces[i];
         const qsizetype paren = text.lastIndexOf(" (");
-        if (paren > 0 && text.endsWith(')')) text.truncate(paren);
+        if (paren > 0 && text.endsWith(')'))
+            text.truncate(paren);
         out << text + " (" + pieces[i + 1].split("; ").join(' ') + ")";
     }
     return out;
 }
 
 bool estvalideext(const QString& ext) {
-    if (ext.size() < 2 || ext[0] != '.') return false;
+    if (ext.size() < 2 || ext[0] != '.')
+        return false;
     const QString bare = ext.mid(1);
     for (const ImageKind& k : imageKinds())
         for (const QString& e : k.extensions)
-            if (bare.compare(e, Qt::CaseInsensitive) == 0) return true;
+            if (bare.compare(e, Qt::CaseInsensitive) == 0)
+                return true;
     return false;
 }
 
 const ImageKind* kindForPath(const QString& path) {
     const QString ext = extractFileExt(path);
-    if (ext.size() < 2) return nullptr;
+    if (ext.size() < 2)
+        return nullptr;
     const QString bare = ext.mid(1);
     for (const ImageKind& k : imageKinds())
         for (const QString& e : k.extensions)
-            if (bare.compare(e, Qt::CaseInsensitive) == 0) return &k;
+            if (bare.compare(e, Qt::CaseInsensitive) == 0)
+                return &k;
     return nullptr;
 }
 
 DecoderChoice decoderFor(const QString& extension) {
     const QString ext = extension.toLower();
     // No library on Linux reads EMF.
-    if (ext == "emf") return {Decoder::None, "EMF"};
+    if (ext == "emf")
+        return {Decoder::None, "EMF"};
     // A .fax is raw Group 3 data, unless it is a TIFF (the loader looks).
-    if (ext == "fax") return {Decoder::GraphicsMagick, "FAX"};
+    if (ext == "fax")
+        return {Decoder::GraphicsMagick, "FAX"};
     for (const ImageKind& k : imageKinds())
-        if (k.extensions.contains(ext)) return {k.decoder, k.codec};
+        if (k.extensions.contains(ext))
+            return {k.decoder, k.codec};
     return {};
 }
 
 QString decoderName(Decoder decoder) {
     switch (decoder) {
-    case Decoder::LibJpeg: return "libjpeg";
-    case Decoder::Qt: return "Qt";
-    case Decoder::GraphicsMagick: return "GraphicsMagick";
-    case Decoder::OwnReader: return "lecteur interne";
-    case Decoder::None: break;
+    case Decoder::LibJpeg:
+        return "libjpeg";
+    case Decoder::Qt:
+        return "Qt";
+    case Decoder::GraphicsMagick:
+        return "GraphicsMagick";
+    case Decoder::OwnReader:
+        return "lecteur interne";
+    case Decoder::None:
+        break;
     }
     return "aucun";
 }

@@ -53,7 +53,6 @@ QStringList qtNameFilters(const QString& filter);
 // ext is the text of a file name from its last "." on, dot included.
 bool estvalideext(const QString& ext);
 
-
 // The kind of a file name by its extension, or nullptr.
 const ImageKind* kindForPath(const QString& path);
 

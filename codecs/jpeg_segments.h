@@ -16,16 +16,16 @@ constexpr uint8_t APP0 = 0xE0, APP1 = 0xE1, APP2 = 0xE2, APP13 = 0xED, APP14 = 0
 
 struct JpegSegment {
     uint8_t marker = 0;
-    qsizetype offset = 0;  // of the segment's FF
-    QByteArrayView bytes;  // FF, marker, length field and payload, as stored
+    qsizetype offset = 0; // of the segment's FF
+    QByteArrayView bytes; // FF, marker, length field and payload, as stored
     QByteArrayView payload() const { return bytes.sliced(4); }
 };
 
 struct JpegHeader {
-    bool isJpeg = false;   // starts with SOI
-    bool complete = false; // reached SOS with every length consistent
+    bool isJpeg = false;               // starts with SOI
+    bool complete = false;             // reached SOS with every length consistent
     std::vector<JpegSegment> segments; // in file order, SOS header included when reached
-    qsizetype scanOffset = -1; // where the SOS segment starts, when reached
+    qsizetype scanOffset = -1;         // where the SOS segment starts, when reached
 };
 
 JpegHeader readJpegHeader(QByteArrayView file);

@@ -138,7 +138,8 @@ QImage decodeQtKind(QByteArrayView data, const QString& codec, const DecodeLimit
     const QByteArray format = codec.toLatin1();
     const auto first = [&] { return decodeWithQt(bytes, format.constData(), limits); };
     if (codec == "bmp" || codec == "ppm")
-        return withSecondTry(first, [&] { return decodeWithGraphicsMagick(bytes, codec == "bmp" ? "BMP" : "PNM", limits); });
+        return withSecondTry(
+            first, [&] { return decodeWithGraphicsMagick(bytes, codec == "bmp" ? "BMP" : "PNM", limits); });
     if (codec == "tiff")
         return withSecondTry(first, [&] { return decodeTiffWithLibtiff(bytes, limits); });
     return first();
@@ -225,20 +226,34 @@ namespace {
 // The extension whose decoder reads each kind the recognition can name.
 QString extensionOf(ExtraFormat kind) {
     switch (kind) {
-    case ExtraFormat::AliasWavefront: return "rla";
-    case ExtraFormat::Autodesk: return "cel";
-    case ExtraFormat::DrHalo: return "cut";
-    case ExtraFormat::PhotoCD: return "pcd";
-    case ExtraFormat::PaintShopPro: return "psp";
-    case ExtraFormat::Photoshop: return "psd";
-    case ExtraFormat::PortableMap: return "ppm";
-    case ExtraFormat::Png: return "png";
-    case ExtraFormat::Eps: return "eps";
-    case ExtraFormat::Sgi: return "sgi";
-    case ExtraFormat::Tiff: return "tif";
-    case ExtraFormat::Targa: return "tga";
-    case ExtraFormat::Pcx: return "pcx";
-    case ExtraFormat::None: break;
+    case ExtraFormat::AliasWavefront:
+        return "rla";
+    case ExtraFormat::Autodesk:
+        return "cel";
+    case ExtraFormat::DrHalo:
+        return "cut";
+    case ExtraFormat::PhotoCD:
+        return "pcd";
+    case ExtraFormat::PaintShopPro:
+        return "psp";
+    case ExtraFormat::Photoshop:
+        return "psd";
+    case ExtraFormat::PortableMap:
+        return "ppm";
+    case ExtraFormat::Png:
+        return "png";
+    case ExtraFormat::Eps:
+        return "eps";
+    case ExtraFormat::Sgi:
+        return "sgi";
+    case ExtraFormat::Tiff:
+        return "tif";
+    case ExtraFormat::Targa:
+        return "tga";
+    case ExtraFormat::Pcx:
+        return "pcx";
+    case ExtraFormat::None:
+        break;
     }
     return {};
 }
@@ -248,9 +263,10 @@ QString extensionOf(ExtraFormat kind) {
 Bitmap32 loadPictureByContent(const QString& path) {
     initDecoders();
     const QByteArray data = readWholeFile(path);
-    const QString ext = extensionOf(recognizeExtraFormat(QByteArrayView(data).first(
-        std::min<qsizetype>(data.size(), kRecognitionBytes))));
-    if (ext.isEmpty()) return loadPicture(path);
+    const QString ext = extensionOf(recognizeExtraFormat(
+        QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes))));
+    if (ext.isEmpty())
+        return loadPicture(path);
     return decodeFile(path, data, ext);
 }
 

@@ -76,7 +76,8 @@ int onWarning(TIFF*, void*, const char*, const char*, va_list) {
 [[noreturn]] void fail(const Memory& m) {
     if (m.firstError.isEmpty())
         throw Error(QString::fromUtf8("Le fichier TIFF est illisible ou endommagé."));
-    throw Error(QString::fromUtf8("Le fichier TIFF est illisible ou endommagé (libtiff : %1).").arg(m.firstError));
+    throw Error(
+        QString::fromUtf8("Le fichier TIFF est illisible ou endommagé (libtiff : %1).").arg(m.firstError));
 }
 
 } // namespace
@@ -89,9 +90,10 @@ QImage decodeTiffWithLibtiff(QByteArrayView data, const DecodeLimits& limits) {
     TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &m);
     TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &m);
     // A strip or tile buffer is never larger than the picture the budget allows.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(std::min<int64_t>(limits.maxPixels, INT64_MAX / 16) * 16));
-    TIFF* tif = TIFFClientOpenExt("TIFF", "r", &m, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
-                                  unmapProc, options);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options,
+                                        tmsize_t(std::min<int64_t>(limits.maxPixels, INT64_MAX / 16) * 16));
+    TIFF* tif = TIFFClientOpenExt("TIFF", "r", &m, readProc, writeProc, seekProc, closeProc, sizeProc,
+                                  mapProc, unmapProc, options);
     TIFFOpenOptionsFree(options);
     if (!tif)
         fail(m);
@@ -116,11 +118,13 @@ QImage decodeTiffWithLibtiff(QByteArrayView data, const DecodeLimits& limits) {
     // Asking for the file's own orientation leaves the rows as stored.
     if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT)
         orientation = ORIENTATION_TOPLEFT;
-    if (!TIFFReadRGBAImageOriented(tif, width, height, reinterpret_cast<uint32_t*>(raster.bits()), orientation, 0))
+    if (!TIFFReadRGBAImageOriented(tif, width, height, reinterpret_cast<uint32_t*>(raster.bits()),
+                                   orientation, 0))
         fail(m);
     QImage out = raster.convertToFormat(QImage::Format_ARGB32);
     if (out.isNull())
-        throw Error(QString::fromUtf8("Mémoire insuffisante pour une image de %1 × %2.").arg(width).arg(height));
+        throw Error(
+            QString::fromUtf8("Mémoire insuffisante pour une image de %1 × %2.").arg(width).arg(height));
     return out;
 }
 

@@ -10,9 +10,9 @@ namespace bordalys {
 
 // The new `taillemax` for the cropped photo `photo` and the target ratio x,
 // from frame.taillemax downwards one pixel at a time; `taillemaxuser` when no
-// size reaches the ratio before the renderer's own floor (100 + 2 x frame). A photo smaller than the frame is not enlarged: the
-// size then starts at the photo's long side with its frame and shadow. Each
-// step costs the same, whatever the photo's size; an empty photo changes nothing.
+// size reaches the ratio before the renderer's own floor (100 + 2 x frame). A photo smaller than the frame is
+// not enlarged: the size then starts at the photo's long side with its frame and shadow. Each step costs the
+// same, whatever the photo's size; an empty photo changes nothing.
 int adapttaillemax(double x, QSize photo, const FrameValues& frame, int taillemaxuser);
 
 } // namespace bordalys

@@ -13,16 +13,20 @@
 namespace bordalys {
 
 std::optional<CropPlan> cropPlan(const SelRect& selection, QSize picture) {
-    if (selection.empty() || picture.isEmpty()) return std::nullopt;
+    if (selection.empty() || picture.isEmpty())
+        return std::nullopt;
     const SelRect s{std::max(selection.Left, 0.0f), std::max(selection.Top, 0.0f),
                     std::min(selection.Right, float(picture.width())),
                     std::min(selection.Bottom, float(picture.height()))};
-    if (s.empty()) return std::nullopt;
+    if (s.empty())
+        return std::nullopt;
     const int64_t left = roundHalfEven64(s.Left), top = roundHalfEven64(s.Top);
     const int64_t right = roundHalfEven64(s.Right), bottom = roundHalfEven64(s.Bottom);
     const int64_t cw = roundHalfEven64(s.width()), ch = roundHalfEven64(s.height());
-    if (cw <= 0 || ch <= 0 || right <= left || bottom <= top) return std::nullopt;
-    return CropPlan{QRect(int(left), int(top), int(right - left), int(bottom - top)), QSize(int(cw), int(ch))};
+    if (cw <= 0 || ch <= 0 || right <= left || bottom <= top)
+        return std::nullopt;
+    return CropPlan{QRect(int(left), int(top), int(right - left), int(bottom - top)),
+                    QSize(int(cw), int(ch))};
 }
 
 Bitmap32 cropPicture(const Bitmap32& picture, const CropPlan& plan) {
@@ -41,7 +45,9 @@ Bitmap32 cropPicture(const Bitmap32& picture, const CropPlan& plan) {
     return out;
 }
 
-QString proposedCropName(const QString& photoPath) { return changeFileExt(photoPath, "_1.jpg"); }
+QString proposedCropName(const QString& photoPath) {
+    return changeFileExt(photoPath, "_1.jpg");
+}
 
 void saveCroppedPhoto(const Bitmap32& picture, const QString& sourcePath, const QString& outputPath) {
     enforce(!picture.empty(), QString::fromUtf8("Il n'y a pas de photo recadrée à enregistrer."));

@@ -67,9 +67,10 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     zoomRow->addWidget(zoomLabel);
     zoomRow->addWidget(zoom_, 1);
 
-    auto* help = new QLabel(QString::fromUtf8("Cliquez sur la photo et utilisez les touches haut/bas/droite/gauche "
-                                              "du clavier pour un déplacement précis du cadre de sélection."),
-                            JvPanel2_);
+    auto* help =
+        new QLabel(QString::fromUtf8("Cliquez sur la photo et utilisez les touches haut/bas/droite/gauche "
+                                     "du clavier pour un déplacement précis du cadre de sélection."),
+                   JvPanel2_);
     help->setObjectName("aide");
     help->setWordWrap(true);
     help->setFrameShape(QFrame::Box);
@@ -95,7 +96,8 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     column->addLayout(zoomRow);
     column->addWidget(help);
     column->addSpacing(6);
-    for (QPushButton* b : {tout, recadrer, retablir, enregistrer}) column->addWidget(b);
+    for (QPushButton* b : {tout, recadrer, retablir, enregistrer})
+        column->addWidget(b);
     column->addSpacing(16);
     column->addWidget(encadrer);
     column->addStretch();
@@ -133,7 +135,8 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
         dialog.setNameFilter("Fichier image JPEG (*.jpg)");
         dialog.selectFile(proposed);
         // Qt's save dialog asks before overwriting an existing file.
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
         return dialog.selectedFiles().first();
     };
 
@@ -147,7 +150,9 @@ void TForm3::changeCrop(const std::function<void(CropData&)>& change) {
     session_.setCrop(c);
 }
 
-void TForm3::initvaleurs() { session_.setCrop(CropData()); }
+void TForm3::initvaleurs() {
+    session_.setCrop(CropData());
+}
 
 float TForm3::getzoomfactor() {
     ZoomInputs in;
@@ -179,14 +184,16 @@ void TForm3::showCrop() {
     const CropData& c = session_.crop();
     ImgView321_->setPicture(c.imgrecadree);
     ImgView321_->setSelection(c.location);
-    if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked()) item->setChecked(true);
+    if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked())
+        item->setChecked(true);
     // The status shows the selection once there is one.
     status_->setText(c.selrect.empty() ? c.status : selectionText(c.location));
 }
 
 void TForm3::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TForm3::FormShow() {
@@ -210,7 +217,8 @@ void TForm3::toutSelectionnerClick() {
 
 void TForm3::recadrerClick() {
     CropData c = session_.crop();
-    if (!runCommand(this, [&] { c.recadrer(); })) return;
+    if (!runCommand(this, [&] { c.recadrer(); }))
+        return;
     session_.setCrop(c);
     // Twice: the second zoom is taken for the view the first one sized.
     zoomChange();
@@ -226,14 +234,17 @@ void TForm3::retablirClick() {
 }
 
 void TForm3::enregistrerClick() {
-    const QString chosen = chooseSaveName ? chooseSaveName(proposedCropName(session_.photoPath())) : QString();
-    if (chosen.isEmpty()) return;
+    const QString chosen =
+        chooseSaveName ? chooseSaveName(proposedCropName(session_.photoPath())) : QString();
+    if (chosen.isEmpty())
+        return;
     const QString target = withJpgExtension(chosen);
     runCommand(this, [&] { saveCroppedPhoto(session_.crop().imgrecadree, session_.photoPath(), target); });
 }
 
 void TForm3::encadrerClick() {
-    if (!runCommand(this, [&] { session_.frameCrop(); })) return;
+    if (!runCommand(this, [&] { session_.frameCrop(); }))
+        return;
     if (editor_) {
         editor_->show();
         editor_->raise();

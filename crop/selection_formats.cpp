@@ -26,37 +26,52 @@ const QStringList& selectionFormatCaptions() {
     return captions;
 }
 
-bool isWholeFrameFormat(int item) { return item >= FormatCadreOrigine && item <= FormatCadreA4; }
+bool isWholeFrameFormat(int item) {
+    return item >= FormatCadreOrigine && item <= FormatCadreA4;
+}
 
 double wholeFrameTarget(int item, double rapportorig) {
     switch (item) {
-    case FormatCadreOrigine: return rapportorig;
-    case FormatCadre3x2: return 1.5;
-    case FormatCadre4x3: return 4.0 / 3.0;
-    case FormatCadreA4: return 297.0 / 210.0;
-    default: return 0.0;
+    case FormatCadreOrigine:
+        return rapportorig;
+    case FormatCadre3x2:
+        return 1.5;
+    case FormatCadre4x3:
+        return 4.0 / 3.0;
+    case FormatCadreA4:
+        return 297.0 / 210.0;
+    default:
+        return 0.0;
     }
 }
 
 double calsel(double x, const FrameValues& v) {
     // Before any photo rapportorig is 0: no target, no constraint.
-    if (!(x > 0.0) || !std::isfinite(x)) return 0.0;
+    if (!(x > 0.0) || !std::isfinite(x))
+        return 0.0;
     const double shortSide = double(v.taillemax) / x;
-    if (!(std::fabs(shortSide) < 1e15)) return x;
+    if (!(std::fabs(shortSide) < 1e15))
+        return x;
     const int64_t around = 2 * int64_t(v.taillecadre) + v.tailleombre;
     const int64_t numerator = v.taillemax - around;
     const int64_t denominator = roundHalfEven64(shortSide) - around - v.supl;
-    if (numerator <= 0 || denominator <= 0) return x;
+    if (numerator <= 0 || denominator <= 0)
+        return x;
     return double(numerator) / double(denominator);
 }
 
 double formatRatio(int item, double rapportorig, const FrameValues& v) {
     switch (item) {
-    case FormatRapportOrigine: return rapportorig;
-    case Format3x2: return 1.5;
-    case Format4x3: return 4.0 / 3.0;
-    case Format16x9: return 16.0 / 9.0;
-    case FormatCarre: return 1.0;
+    case FormatRapportOrigine:
+        return rapportorig;
+    case Format3x2:
+        return 1.5;
+    case Format4x3:
+        return 4.0 / 3.0;
+    case Format16x9:
+        return 16.0 / 9.0;
+    case FormatCarre:
+        return 1.0;
     default:
         return isWholeFrameFormat(item) ? calsel(wholeFrameTarget(item, rapportorig), v) : 0.0;
     }

@@ -8,11 +8,16 @@ namespace {
 // "%5.f": no decimals, right-aligned in five characters. Rounded here rather
 // than by printf so that halves go to even whatever the C library does, and a
 // value just below zero never shows as "-0".
-QString padded(double v) { return QString::number(roundHalfEven64(v)).rightJustified(5, ' '); }
+QString padded(double v) {
+    return QString::number(roundHalfEven64(v)).rightJustified(5, ' ');
+}
 
-bool movesOrTakesVerticalEdge(DragState d) { return d != DragState::Top && d != DragState::Bottom; }
+bool movesOrTakesVerticalEdge(DragState d) {
+    return d != DragState::Top && d != DragState::Bottom;
+}
 bool takesLeftEdge(DragState d) {
-    return d == DragState::Move || d == DragState::Left || d == DragState::TopLeft || d == DragState::BottomLeft;
+    return d == DragState::Move || d == DragState::Left || d == DragState::TopLeft ||
+           d == DragState::BottomLeft;
 }
 bool takesRightEdge(DragState d) {
     return d == DragState::Move || d == DragState::Right || d == DragState::TopRight ||
@@ -25,7 +30,8 @@ bool movesOrTakesHorizontalEdge(DragState d) {
 // The ratio at three decimals of a over b, or nothing when either side is 0
 // or below: no decrement of the other side can then bring the ratio back.
 std::optional<int64_t> measuredKey(float a, float b) {
-    if (!(a > 0) || !(b > 0)) return std::nullopt;
+    if (!(a > 0) || !(b > 0))
+        return std::nullopt;
     return roundHalfEven64(double(a) / double(b) * 1000.0);
 }
 
@@ -33,7 +39,8 @@ std::optional<int64_t> measuredKey(float a, float b) {
 // single-precision step to change it.
 bool stepDown(float& v) {
     const float lowered = v - 1.0f;
-    if (lowered == v) return false;
+    if (lowered == v)
+        return false;
     v = lowered;
     return v >= 0;
 }
@@ -46,16 +53,20 @@ void correctAtThreeDecimals(double r, const float& longNear, float& longFar, con
     const int64_t t = roundHalfEven64(r * 1000.0);
     auto m = measuredKey(longFar - longNear, shortFar - shortNear);
     while (m && t > *m) {
-        if (!stepDown(shortFar)) return;
+        if (!stepDown(shortFar))
+            return;
         m = measuredKey(longFar - longNear, shortFar - shortNear);
     }
     while (m && t < *m) {
-        if (!stepDown(longFar)) return;
+        if (!stepDown(longFar))
+            return;
         m = measuredKey(longFar - longNear, shortFar - shortNear);
     }
 }
 
-float plus(float base, int64_t n) { return float(double(base) + double(n)); }
+float plus(float base, int64_t n) {
+    return float(double(base) + double(n));
+}
 
 } // namespace
 
@@ -71,7 +82,8 @@ QString wholePictureText(const SelRect& r, QSize picture) {
 }
 
 std::optional<SelRect> CropSelection::ruberrect() {
-    if (picture.isEmpty()) return std::nullopt;
+    if (picture.isEmpty())
+        return std::nullopt;
     selrect = {0, 0, float(picture.width()), float(picture.height())};
     status = wholePictureText(selrect, picture);
     return selrect;
@@ -83,8 +95,10 @@ SelRect CropSelection::contraintselection(SelRect p, DragState drag, const Frame
     if (r != 0) {
         const float W = float(picture.width()), H = float(picture.height());
         if (movesOrTakesVerticalEdge(drag)) {
-            if (p.Left < 0 && takesLeftEdge(drag)) p.Left = 0;
-            if (p.Right > W && takesRightEdge(drag)) p.Right = W;
+            if (p.Left < 0 && takesLeftEdge(drag))
+                p.Left = 0;
+            if (p.Right > W && takesRightEdge(drag))
+                p.Right = W;
             const float w = p.Right - p.Left, h = p.Bottom - p.Top;
             const int64_t height = roundHalfEven64(w >= h ? w / r : w * r);
             p.Bottom = plus(p.Top, height);
@@ -92,11 +106,14 @@ SelRect CropSelection::contraintselection(SelRect p, DragState drag, const Frame
                 p.Bottom = H;
                 p.Top = plus(H, -height);
             }
-            if (p.Top < 0) p.Top = 0;
+            if (p.Top < 0)
+                p.Top = 0;
         }
         if (movesOrTakesHorizontalEdge(drag)) {
-            if (p.Top < 0 && drag != DragState::Bottom) p.Top = 0;
-            if (p.Bottom > H && drag != DragState::Top) p.Bottom = H;
+            if (p.Top < 0 && drag != DragState::Bottom)
+                p.Top = 0;
+            if (p.Bottom > H && drag != DragState::Top)
+                p.Bottom = H;
             const float w = p.Right - p.Left, h = p.Bottom - p.Top;
             const double width = w >= h ? h * r : h / r;
             p.Right = float(p.Left + width);
@@ -104,7 +121,8 @@ SelRect CropSelection::contraintselection(SelRect p, DragState drag, const Frame
                 p.Right = W;
                 p.Left = float(W - width);
             }
-            if (p.Left < 0) p.Left = 0;
+            if (p.Left < 0)
+                p.Left = 0;
         }
     }
     selrect = p;
@@ -114,7 +132,8 @@ SelRect CropSelection::contraintselection(SelRect p, DragState drag, const Frame
 
 bool CropSelection::dragTo(SelRect proposed, DragState drag, const FrameValues& frame) {
     const SelRect constrained = contraintselection(proposed, drag, frame);
-    if (constrained == location) return false;
+    if (constrained == location)
+        return false;
     location = constrained;
     ajusteselection();
     return true;
@@ -162,7 +181,8 @@ void CropSelection::ajusteselection() {
     // A selection reaching below the picture's origin, or a fit that left no
     // area at all, has nothing to show: the whole picture is selected instead.
     if (s.Bottom < 0 || s.Right < 0 || (r != 0 && s.empty())) {
-        if (const auto full = ruberrect()) location = *full;
+        if (const auto full = ruberrect())
+            location = *full;
     } else {
         location = s;
     }
@@ -172,7 +192,8 @@ void CropSelection::ajusteselection() {
 void CropSelection::fmtselClick(const FrameValues& frame) {
     rapportsel = formatRatio(fmtsel, rapportorig, frame);
     const std::optional<SelRect> full = ruberrect();
-    if (!full) return;
+    if (!full)
+        return;
     if (location == *full) {
         ajusteselection();
         const float dy = (float(picture.height()) - location.height()) / 2;
@@ -183,28 +204,34 @@ void CropSelection::fmtselClick(const FrameValues& frame) {
 }
 
 void CropSelection::selectAll(const FrameValues& frame) {
-    if (const auto full = ruberrect()) location = *full;
+    if (const auto full = ruberrect())
+        location = *full;
     fmtselClick(frame);
 }
 
 bool CropSelection::nudge(ArrowKey key, const FrameValues& frame) {
-    if (picture.isEmpty()) return false;
+    if (picture.isEmpty())
+        return false;
     SelRect& l = location;
     switch (key) {
     case ArrowKey::Left:
-        if (l.Left <= 0) return false;
+        if (l.Left <= 0)
+            return false;
         l.Left -= 1, l.Right -= 1;
         break;
     case ArrowKey::Up:
-        if (l.Top <= 0) return false;
+        if (l.Top <= 0)
+            return false;
         l.Top -= 1, l.Bottom -= 1;
         break;
     case ArrowKey::Right:
-        if (l.Right >= float(picture.width())) return false;
+        if (l.Right >= float(picture.width()))
+            return false;
         l.Left += 1, l.Right += 1;
         break;
     case ArrowKey::Down:
-        if (l.Bottom >= float(picture.height())) return false;
+        if (l.Bottom >= float(picture.height()))
+            return false;
         l.Top += 1, l.Bottom += 1;
         break;
     }

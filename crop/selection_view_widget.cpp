@@ -16,17 +16,23 @@ constexpr double kHandleHalf = 3.5; // handles are 7 pixels square
 constexpr double kGrab = 5.0;       // how near a handle a press takes it
 
 Qt::CursorShape cursorFor(std::optional<DragState> d) {
-    if (!d) return Qt::ArrowCursor;
+    if (!d)
+        return Qt::ArrowCursor;
     switch (*d) {
-    case DragState::Move: return Qt::SizeAllCursor;
+    case DragState::Move:
+        return Qt::SizeAllCursor;
     case DragState::Left:
-    case DragState::Right: return Qt::SizeHorCursor;
+    case DragState::Right:
+        return Qt::SizeHorCursor;
     case DragState::Top:
-    case DragState::Bottom: return Qt::SizeVerCursor;
+    case DragState::Bottom:
+        return Qt::SizeVerCursor;
     case DragState::TopLeft:
-    case DragState::BottomRight: return Qt::SizeFDiagCursor;
+    case DragState::BottomRight:
+        return Qt::SizeFDiagCursor;
     case DragState::TopRight:
-    case DragState::BottomLeft: return Qt::SizeBDiagCursor;
+    case DragState::BottomLeft:
+        return Qt::SizeBDiagCursor;
     }
     return Qt::ArrowCursor;
 }
@@ -41,20 +47,24 @@ SelectionView::SelectionView(QWidget* parent) : QWidget(parent) {
 }
 
 void SelectionView::setPicture(const Bitmap32& picture) {
-    const bool same = picture.image().cacheKey() == picture_.image().cacheKey() && picture.size() == picture_.size();
+    const bool same =
+        picture.image().cacheKey() == picture_.image().cacheKey() && picture.size() == picture_.size();
     picture_ = picture;
-    if (!same) rebuildDisplay();
+    if (!same)
+        rebuildDisplay();
     update();
 }
 
 void SelectionView::setSelection(const SelRect& selection) {
-    if (selection == selection_) return;
+    if (selection == selection_)
+        return;
     selection_ = selection;
     update();
 }
 
 QRectF SelectionView::pictureArea() const {
-    if (picture_.empty() || width() <= 0 || height() <= 0) return {};
+    if (picture_.empty() || width() <= 0 || height() <= 0)
+        return {};
     const double scale =
         std::min({1.0, double(width()) / picture_.width(), double(height()) / picture_.height()});
     const double w = picture_.width() * scale, h = picture_.height() * scale;
@@ -63,14 +73,16 @@ QRectF SelectionView::pictureArea() const {
 
 QPointF SelectionView::toView(QPointF p) const {
     const QRectF a = pictureArea();
-    if (a.isEmpty()) return {};
+    if (a.isEmpty())
+        return {};
     const double scale = a.width() / picture_.width();
     return a.topLeft() + p * scale;
 }
 
 QPointF SelectionView::toPicture(QPointF v) const {
     const QRectF a = pictureArea();
-    if (a.isEmpty()) return {};
+    if (a.isEmpty())
+        return {};
     const double scale = a.width() / picture_.width();
     return (v - a.topLeft()) / scale;
 }
@@ -104,8 +116,10 @@ void SelectionView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     const QRectF area = pictureArea();
-    if (!display_.isNull()) p.drawImage(area.topLeft(), display_);
-    if (selection_.empty() || area.isEmpty()) return;
+    if (!display_.isNull())
+        p.drawImage(area.topLeft(), display_);
+    if (selection_.empty() || area.isEmpty())
+        return;
 
     const QRectF s = selectionInView();
     // The thirds grid, opaque red.
@@ -135,21 +149,33 @@ void SelectionView::paintEvent(QPaintEvent*) {
 }
 
 std::optional<DragState> SelectionView::dragAt(QPointF v) const {
-    if (selection_.empty() || pictureArea().isEmpty()) return std::nullopt;
+    if (selection_.empty() || pictureArea().isEmpty())
+        return std::nullopt;
     const QRectF s = selectionInView();
-    const bool nearLeft = std::abs(v.x() - s.left()) <= kGrab, nearRight = std::abs(v.x() - s.right()) <= kGrab;
-    const bool nearTop = std::abs(v.y() - s.top()) <= kGrab, nearBottom = std::abs(v.y() - s.bottom()) <= kGrab;
+    const bool nearLeft = std::abs(v.x() - s.left()) <= kGrab,
+               nearRight = std::abs(v.x() - s.right()) <= kGrab;
+    const bool nearTop = std::abs(v.y() - s.top()) <= kGrab,
+               nearBottom = std::abs(v.y() - s.bottom()) <= kGrab;
     const bool nearMidX = std::abs(v.x() - s.center().x()) <= kGrab;
     const bool nearMidY = std::abs(v.y() - s.center().y()) <= kGrab;
-    if (nearTop && nearLeft) return DragState::TopLeft;
-    if (nearTop && nearRight) return DragState::TopRight;
-    if (nearBottom && nearLeft) return DragState::BottomLeft;
-    if (nearBottom && nearRight) return DragState::BottomRight;
-    if (nearTop && nearMidX) return DragState::Top;
-    if (nearBottom && nearMidX) return DragState::Bottom;
-    if (nearLeft && nearMidY) return DragState::Left;
-    if (nearRight && nearMidY) return DragState::Right;
-    if (s.contains(v)) return DragState::Move;
+    if (nearTop && nearLeft)
+        return DragState::TopLeft;
+    if (nearTop && nearRight)
+        return DragState::TopRight;
+    if (nearBottom && nearLeft)
+        return DragState::BottomLeft;
+    if (nearBottom && nearRight)
+        return DragState::BottomRight;
+    if (nearTop && nearMidX)
+        return DragState::Top;
+    if (nearBottom && nearMidX)
+        return DragState::Bottom;
+    if (nearLeft && nearMidY)
+        return DragState::Left;
+    if (nearRight && nearMidY)
+        return DragState::Right;
+    if (s.contains(v))
+        return DragState::Move;
     return std::nullopt;
 }
 
@@ -157,7 +183,8 @@ SelRect SelectionView::proposedFor(QPointF point) const {
     const float dx = float(point.x() - drag_->start.x()), dy = float(point.y() - drag_->start.y());
     SelRect r = drag_->from;
     const DragState d = drag_->state;
-    if (d == DragState::Move) return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+    if (d == DragState::Move)
+        return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
     // An edge never passes the opposite one: the selection keeps at least 1 x 1.
     if (d == DragState::Left || d == DragState::TopLeft || d == DragState::BottomLeft)
         r.Left = std::min(r.Left + dx, r.Right - 1);
@@ -172,8 +199,10 @@ SelRect SelectionView::proposedFor(QPointF point) const {
 
 void SelectionView::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
-    if (e->button() != Qt::LeftButton) return;
-    if (const auto d = dragAt(e->position())) drag_ = Drag{*d, toPicture(e->position()), selection_};
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (const auto d = dragAt(e->position()))
+        drag_ = Drag{*d, toPicture(e->position()), selection_};
 }
 
 void SelectionView::mouseMoveEvent(QMouseEvent* e) {
@@ -181,34 +210,46 @@ void SelectionView::mouseMoveEvent(QMouseEvent* e) {
         setCursor(cursorFor(dragAt(e->position())));
         return;
     }
-    if (onDrag) onDrag(proposedFor(toPicture(e->position())), drag_->state);
+    if (onDrag)
+        onDrag(proposedFor(toPicture(e->position())), drag_->state);
 }
 
-void SelectionView::mouseReleaseEvent(QMouseEvent*) { drag_.reset(); }
+void SelectionView::mouseReleaseEvent(QMouseEvent*) {
+    drag_.reset();
+}
 
 namespace {
 std::optional<ArrowKey> arrowOf(const QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Left: return ArrowKey::Left;
-    case Qt::Key_Up: return ArrowKey::Up;
-    case Qt::Key_Right: return ArrowKey::Right;
-    case Qt::Key_Down: return ArrowKey::Down;
-    default: return std::nullopt;
+    case Qt::Key_Left:
+        return ArrowKey::Left;
+    case Qt::Key_Up:
+        return ArrowKey::Up;
+    case Qt::Key_Right:
+        return ArrowKey::Right;
+    case Qt::Key_Down:
+        return ArrowKey::Down;
+    default:
+        return std::nullopt;
     }
 }
 } // namespace
 
 // The press is taken too, or the scroll box around the view would scroll.
 void SelectionView::keyPressEvent(QKeyEvent* e) {
-    if (arrowOf(e)) e->accept();
-    else QWidget::keyPressEvent(e);
+    if (arrowOf(e))
+        e->accept();
+    else
+        QWidget::keyPressEvent(e);
 }
 
 // The selection moves when the key is released, once per press.
 void SelectionView::keyReleaseEvent(QKeyEvent* e) {
     const std::optional<ArrowKey> key = arrowOf(e);
-    if (!key) return QWidget::keyReleaseEvent(e);
-    if (!e->isAutoRepeat() && onArrowKey) onArrowKey(*key);
+    if (!key)
+        return QWidget::keyReleaseEvent(e);
+    if (!e->isAutoRepeat() && onArrowKey)
+        onArrowKey(*key);
 }
 
 } // namespace bordalys

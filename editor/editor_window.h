@@ -97,11 +97,11 @@ public:
     void selectClick();
 
     // The "Fichier" commands, named after their captions less accented letters and blanks.
-    void EnregistrerlesParamtres1Click();                // "Enregistrer les Paramètres"
-    void RechargerlesParamtres1Click();                  // "Recharger les Paramètres."
-    void ChargerunModle1Click();                         // "Charger un Modèle"
-    void EnregistrerlesParamtresentantqueModle1Click();  // "Enregistrer les Paramètres en tant que Modèle"
-    void Sauvegarderlemotif1Click();                     // "Sauvegarder le motif"
+    void EnregistrerlesParamtres1Click();                 // "Enregistrer les Paramètres"
+    void RechargerlesParamtres1Click();                   // "Recharger les Paramètres."
+    void ChargerunModle1Click();                          // "Charger un Modèle"
+    void EnregistrerlesParamtresentantqueModle1Click();   // "Enregistrer les Paramètres en tant que Modèle"
+    void Sauvegarderlemotif1Click();                      // "Sauvegarder le motif"
     void EnregistrerlaPhotoEncadreetsesParamtres1Click(); // "Enregistrer la Photo Encadrée et ses Paramètres"
 
     // The pipette whose button is down, None when none is.

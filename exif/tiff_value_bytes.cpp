@@ -58,7 +58,8 @@ public:
                 for (uint32_t k = 0; k < std::min(e.count, kMaxSubImages) && (k + 1) * 4 <= size; ++k)
                     next.push_back(t_.u32At(valueAt + 4 * k));
             } else if (thumbnail && e.tag == tag::ThumbnailLength && e.count >= 1 && size <= 4) {
-                const uint32_t length = tiffTypeSize(e.type) == 2 ? t_.u16At(e.valueField()) : t_.u32At(e.valueField());
+                const uint32_t length =
+                    tiffTypeSize(e.type) == 2 ? t_.u16At(e.valueField()) : t_.u32At(e.valueField());
                 total_ += std::min<uint64_t>(length, n_);
             } else if (thumbnail && e.tag == tag::StripOffsets) {
                 hasStrips = true;

@@ -1,5 +1,5 @@
-#include "fuzz_support.h"
 #include "codecs/format_recognition.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Recognition never throws; its answer must not depend on bytes past the head.

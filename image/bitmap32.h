@@ -30,7 +30,9 @@ public:
     void fillRect(const QRect& rect, TColor32 color);
 
     TColor32* scanLine(int y) { return reinterpret_cast<TColor32*>(image_.scanLine(y)); }
-    const TColor32* scanLine(int y) const { return reinterpret_cast<const TColor32*>(image_.constScanLine(y)); }
+    const TColor32* scanLine(int y) const {
+        return reinterpret_cast<const TColor32*>(image_.constScanLine(y));
+    }
     TColor32 pixel(int x, int y) const { return scanLine(y)[x]; }
     void setPixel(int x, int y, TColor32 c) { scanLine(y)[x] = c; }
 

@@ -22,18 +22,30 @@ constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
 // System colours are 0xFF000000 + index (as a signed value, negative).
-constexpr TColor systemColor(int index) { return static_cast<TColor>(0xFF000000u + static_cast<uint32_t>(index)); }
+constexpr TColor systemColor(int index) {
+    return static_cast<TColor>(0xFF000000u + static_cast<uint32_t>(index));
+}
 constexpr TColor clWindow = systemColor(5);
 constexpr TColor clWindowText = systemColor(8);
 constexpr TColor clAppWorkSpace = systemColor(12);
 constexpr TColor clBtnFace = systemColor(15);
 
-constexpr bool isSystemColor(TColor c) { return c < 0; }
+constexpr bool isSystemColor(TColor c) {
+    return c < 0;
+}
 
-constexpr uint8_t alphaOf(TColor32 c) { return c >> 24; }
-constexpr uint8_t redOf(TColor32 c) { return (c >> 16) & 0xFF; }
-constexpr uint8_t greenOf(TColor32 c) { return (c >> 8) & 0xFF; }
-constexpr uint8_t blueOf(TColor32 c) { return c & 0xFF; }
+constexpr uint8_t alphaOf(TColor32 c) {
+    return c >> 24;
+}
+constexpr uint8_t redOf(TColor32 c) {
+    return (c >> 16) & 0xFF;
+}
+constexpr uint8_t greenOf(TColor32 c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr uint8_t blueOf(TColor32 c) {
+    return c & 0xFF;
+}
 constexpr TColor32 color32(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return (TColor32(a) << 24) | (TColor32(r) << 16) | (TColor32(g) << 8) | b;
 }

@@ -30,7 +30,8 @@ QImage allocateImage(int64_t width, int64_t height, QImage::Format format, const
     checkImageSize(width, height, limits);
     QImage image(int(width), int(height), format);
     if (image.isNull())
-        throw Error(QString::fromUtf8("Mémoire insuffisante pour une image de %1 × %2.").arg(width).arg(height));
+        throw Error(
+            QString::fromUtf8("Mémoire insuffisante pour une image de %1 × %2.").arg(width).arg(height));
     return image;
 }
 

@@ -13,7 +13,9 @@ struct TRect {
     int height() const { return Bottom - Top; }
     bool isEmpty() const { return Right <= Left || Bottom <= Top; }
     QRect toQRect() const { return QRect(Left, Top, width(), height()); }
-    static TRect fromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+    static TRect fromQRect(const QRect& r) {
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
     bool operator==(const TRect&) const = default;
 };
 

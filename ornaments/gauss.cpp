@@ -189,7 +189,8 @@ void GBlur(QImage& picture, double radius, int threads) {
     const Planes blurredRows{rows.data(), qsizetype(3) * width, width, height};
 
     parallelChunks(height, threads, [&](int from, int to) { rowPass(image, blurredRows, kernel, from, to); });
-    parallelChunks(height, threads, [&](int from, int to) { columnPass(blurredRows, image, kernel, from, to); });
+    parallelChunks(height, threads,
+                   [&](int from, int to) { columnPass(blurredRows, image, kernel, from, to); });
 }
 
 } // namespace bordalys

@@ -6,10 +6,13 @@
 
 namespace bordalys {
 
-Bitmap32 DoLoadBrush(const QString& path) { return loadPictureByContent(path); }
+Bitmap32 DoLoadBrush(const QString& path) {
+    return loadPictureByContent(path);
+}
 
 Bitmap32 patternPictureFor(const FrameSettings& s, const Bitmap32& current) {
-    if (s.isType(Motif) && !s.motifpath.isEmpty() && QFileInfo(s.motifpath).isFile()) return DoLoadBrush(s.motifpath);
+    if (s.isType(Motif) && !s.motifpath.isEmpty() && QFileInfo(s.motifpath).isFile())
+        return DoLoadBrush(s.motifpath);
     return current;
 }
 

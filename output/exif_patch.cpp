@@ -34,7 +34,9 @@ public:
         const std::optional<int64_t> current = t_.singleInteger(e);
         if (!current || *current == value || value < 0)
             return;
-        const int64_t limit = e.type == tiff_type::Short ? 0xFFFF : e.type == tiff_type::SLong ? INT32_MAX : UINT32_MAX;
+        const int64_t limit = e.type == tiff_type::Short   ? 0xFFFF
+                              : e.type == tiff_type::SLong ? INT32_MAX
+                                                           : UINT32_MAX;
         if (value > limit)
             return;
         const int width = e.type == tiff_type::Short ? 2 : 4;
@@ -65,7 +67,8 @@ void patchExifForSave(QByteArray& app1, QSize saved) {
     p.forEachEntry(t->firstDirectory(), [&](const TiffEntry& e) {
         if (e.tag == kOrientation)
             p.setInteger(e, 1);
-        if (e.tag == kExifIfdPointer && (e.type == tiff_type::Long || e.type == tiff_type::Ifd) && e.count == 1)
+        if (e.tag == kExifIfdPointer && (e.type == tiff_type::Long || e.type == tiff_type::Ifd) &&
+            e.count == 1)
             exifIfds.insert(t->u32At(e.valueField()));
     });
     for (const int64_t offset : exifIfds)

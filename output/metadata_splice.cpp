@@ -1,7 +1,7 @@
 #include "output/metadata_splice.h"
 
-#include "output/exif_patch.h"
 #include "codecs/jpeg_segments.h"
+#include "output/exif_patch.h"
 #include "util/error.h"
 
 #include <QFile>
@@ -49,7 +49,8 @@ SourceMetadata readSourceMetadata(QByteArrayView file) {
     for (const JpegSegment& s : h.segments) {
         if (s.marker == jpeg_marker::APP2 && s.payload().startsWith(kIcc))
             m.icc += s.bytes;
-        else if (s.marker == jpeg_marker::APP1 && (s.payload().startsWith(kXmp) || s.payload().startsWith(kExtendedXmp)))
+        else if (s.marker == jpeg_marker::APP1 &&
+                 (s.payload().startsWith(kXmp) || s.payload().startsWith(kExtendedXmp)))
             m.xmp += s.bytes;
         else if (s.marker == jpeg_marker::APP13)
             m.iptc += s.bytes;

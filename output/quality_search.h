@@ -6,8 +6,8 @@
 // qualities at a time on the available cores, and returns exactly what the
 // one-by-one walk returns.
 
-#include "output/metadata_splice.h"
 #include "image/bitmap32.h"
+#include "output/metadata_splice.h"
 
 #include <QByteArray>
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "util/strings.h"
 
+#include "codecs/format_recognition.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
-#include "codecs/format_recognition.h"
 #include "util/error.h"
 
 #include <QFile>
@@ -71,7 +71,9 @@ qint64 taillefichier(const QString& path) {
     return f.size();
 }
 
-void writeWholeFile(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
+    writeWhole(path, bytes);
+}
 
 QString proposedOutputName(const QString& photoPath) {
     return changeFileExt(photoPath, "_cadre.jpg");

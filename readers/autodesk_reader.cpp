@@ -2,8 +2,8 @@
 // VGA entries whose components run 0..63, then one byte per pixel, top row
 // first. The original Animator wrote nothing else: no compression, 8 bits.
 
-#include "util/byte_cursor.h"
 #include "readers/own_readers.h"
+#include "util/byte_cursor.h"
 
 namespace bordalys {
 namespace {

@@ -1,8 +1,8 @@
 // EPS files are shown by their preview only: the PostScript is never run.
 // The preview travels in the DOS binary header's TIFF or WMF section.
 
-#include "util/byte_cursor.h"
 #include "readers/own_readers.h"
+#include "util/byte_cursor.h"
 
 namespace bordalys {
 namespace {

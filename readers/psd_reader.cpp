@@ -4,8 +4,8 @@
 // the output image, and it is made only once the data is known to be able to
 // fill it.
 
-#include "util/byte_cursor.h"
 #include "readers/own_readers.h"
+#include "util/byte_cursor.h"
 
 #include <algorithm>
 #include <cstring>

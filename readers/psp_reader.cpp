@@ -7,9 +7,9 @@
 // A JPEG-compressed composite is left aside: the layers give the same picture
 // losslessly, without a second JPEG decoder on untrusted data.
 
-#include "util/byte_cursor.h"
 #include "readers/own_readers.h"
 #include "readers/psp_channels.h"
+#include "util/byte_cursor.h"
 
 #include <algorithm>
 #include <optional>

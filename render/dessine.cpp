@@ -4,9 +4,9 @@
 #include "ornaments/frames.h"
 #include "ornaments/gauss.h"
 #include "ornaments/shadow.h"
-#include "resample/resampler.h"
 #include "render/captions.h"
 #include "render/layout.h"
+#include "resample/resampler.h"
 
 #include <QLocale>
 
@@ -21,11 +21,14 @@ QString ratioText(double ratio) {
     return locale.toString(ratio, 'f', 3);
 }
 
-double safeRatio(int a, int b) { return b == 0 ? 0.0 : double(a) / double(b); }
+double safeRatio(int a, int b) {
+    return b == 0 ? 0.0 : double(a) / double(b);
+}
 
 } // namespace
 
-QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize orig, int tailleko) {
+QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize orig,
+                        int tailleko) {
     const bool landscape = result.width() > result.height();
     const int pw = rectphoto.width(), ph = rectphoto.height();
     auto panel = [&](const char* format, int w, int h) {
@@ -40,7 +43,8 @@ QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, i
 
 RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     RenderResult out;
-    if (in.photosource.empty() || in.chargementencours) return out;
+    if (in.photosource.empty() || in.chargementencours)
+        return out;
     out.rendered = true;
     out.swatch = s.couleurcadre32;
 
@@ -62,7 +66,8 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     Bitmap32 image(W, H);
     // Measured on the picture they are drawn into, nothing drawn yet.
     const CaptionLayout captions = placeCaptions(l, s, measureCaptions(image.image(), s));
-    const auto resampler = createResampler(s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
+    const auto resampler =
+        createResampler(s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
 
     ScaledPhotoCache uncached;
     ScaledPhotoCache& cache = in.cache ? *in.cache : uncached;
@@ -83,17 +88,22 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     image.clear(internal ? s.couleurcadre32 : 0xFFFFFFFF);
     // b: pattern tile
     if (s.isType(Motif) && !s.motifpath.isEmpty() && !in.motifimage.empty() && T > 0)
-        out.motifremp = plainStretch(in.motifimage.image(), QSize(T, T)).convertToFormat(QImage::Format_RGB32);
+        out.motifremp =
+            plainStretch(in.motifimage.image(), QSize(T, T)).convertToFormat(QImage::Format_RGB32);
 
     auto drawShadow = [&] {
-        if (E != 0) PaintOmbre(image, l.shadowRect, s);
+        if (E != 0)
+            PaintOmbre(image, l.shadowRect, s);
     };
     auto drawFullFramePhoto = [&](int x) {
-        if (s.isType(Interne)) image.draw(x, 0, work);
+        if (s.isType(Interne))
+            image.draw(x, 0, work);
     };
     auto drawFrame = [&] {
-        if (s.troisd) CreeCadre3D(image, W, H, s, out.motifremp);
-        else CreeCadreRemp(image, W, H, s, out.motifremp);
+        if (s.troisd)
+            CreeCadre3D(image, W, H, s, out.motifremp);
+        else
+            CreeCadreRemp(image, W, H, s, out.motifremp);
     };
     if (internal) {
         drawFullFramePhoto(0);
@@ -111,7 +121,8 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
         // Stretched on its own and copied: the same pixels as a stretch into
         // the composition, which only writes and never reads what lies there.
         const QRect to = l.rectphoto.toQRect();
-        if (!to.isEmpty()) image.draw(to.left(), to.top(), cache.stretched(work, to.size(), *resampler, choice));
+        if (!to.isEmpty())
+            image.draw(to.left(), to.top(), cache.stretched(work, to.size(), *resampler, choice));
     } else if (s.isType(ImageFlou)) {
         image.draw(externalLeft ? T + E : T, T, l.rectphoto.toQRect(), work);
     }
@@ -119,7 +130,8 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     // Mask
     if (s.isType(Masque)) {
         CreeCadremask(out.masklayer, out.rectlayer, out.rectphoto, s);
-        if (!in.selectDown) flatenmask(image, out.masklayer, s, in.selectDown);
+        if (!in.selectDown)
+            flatenmask(image, out.masklayer, s, in.selectDown);
     } else {
         out.masklayer.visible = false;
     }

@@ -15,12 +15,12 @@
 namespace bordalys {
 
 struct RenderInputs {
-    Bitmap32 photosource;     // upright and cropped
-    QSize photoorigSize;      // the photo as opened, for the status bar
-    Bitmap32 motifimage;      // pattern picture as loaded ("Motif")
-    QImage motifremp;         // fill tile as the editor holds it
-    MaskLayer masklayer;      // the mask picture and where it was last placed
-    bool selectDown = false;  // the mask selection button `select`
+    Bitmap32 photosource;    // upright and cropped
+    QSize photoorigSize;     // the photo as opened, for the status bar
+    Bitmap32 motifimage;     // pattern picture as loaded ("Motif")
+    QImage motifremp;        // fill tile as the editor holds it
+    MaskLayer masklayer;     // the mask picture and where it was last placed
+    bool selectDown = false; // the mask selection button `select`
     bool chargementencours = false;
     // Redraws the notes image of the main window and returns it; called on
     // every render so that the thumbnail always matches.
@@ -34,10 +34,10 @@ struct RenderResult {
     bool rendered = false; // false: guard hit, nothing changed
     Bitmap32 result;       // composition (+ EXIF block) + one spare white row
     TRect rectphoto;
-    int taillemax = 0;     // to be written back into the taillemax field
-    TColor32 swatch = 0;   // colour of the editor's swatch
-    QStringList status;    // panels 0 to 3 of the status bar
-    int W = 0, H = 0;      // composition size
+    int taillemax = 0;   // to be written back into the taillemax field
+    TColor32 swatch = 0; // colour of the editor's swatch
+    QStringList status;  // panels 0 to 3 of the status bar
+    int W = 0, H = 0;    // composition size
     // The fill tile the band was drawn with: the input's, or the one the
     // render made for "Motif" (the scaled pattern) and "Image Flou  " (the
     // blurred photo). The editor keeps it, as the pipettes and the pattern
@@ -54,6 +54,7 @@ struct RenderResult {
 RenderResult dessine(const FrameSettings& settings, const RenderInputs& inputs);
 
 // The four status texts, numbers in the user's locale.
-QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize photoorig, int tailleko);
+QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize photoorig,
+                        int tailleko);
 
 } // namespace bordalys

@@ -7,7 +7,8 @@
 namespace bordalys {
 
 ShadowConfig shadowConfig(const FrameSettings& s) {
-    if (!s.ombreexterne) return ShadowConfig::Internal;
+    if (!s.ombreexterne)
+        return ShadowConfig::Internal;
     return s.ombredroite ? ShadowConfig::ExternalRight : ShadowConfig::ExternalLeft;
 }
 
@@ -22,7 +23,8 @@ FrameLayout computeLayout(QSize photo, const FrameSettings& s) {
 
     // The maximum size counts frame and shadow but not the bottom margin.
     int taillemax = s.taillemax;
-    if (taillemax - 2 * T < 100) taillemax = 100 + 2 * T;
+    if (taillemax - 2 * T < 100)
+        taillemax = 100 + 2 * T;
     const int L0 = h0 < w0 ? w0 : h0; // a square photo counts as upright
     double k;
     if (L0 + 2 * T + E < taillemax) {
@@ -56,9 +58,15 @@ FrameLayout computeLayout(QSize photo, const FrameSettings& s) {
     const bool fullFrameType = s.isType(ImageFlou) || s.isType(Interne);
     int left = T;
     switch (l.shadow) {
-    case ShadowConfig::Internal: left = right ? T : T + E; break;
-    case ShadowConfig::ExternalRight: left = T; break;
-    case ShadowConfig::ExternalLeft: left = fullFrameType ? T : T + E; break;
+    case ShadowConfig::Internal:
+        left = right ? T : T + E;
+        break;
+    case ShadowConfig::ExternalRight:
+        left = T;
+        break;
+    case ShadowConfig::ExternalLeft:
+        left = fullFrameType ? T : T + E;
+        break;
     }
     l.rectphoto = {left, T, left + l.pw, T + l.ph};
 
@@ -66,8 +74,12 @@ FrameLayout computeLayout(QSize photo, const FrameSettings& s) {
     case ShadowConfig::Internal:
         l.shadowRect = right ? TRect{T + E, T + E, W - T, H - T - S} : TRect{T, T + E, W - T - E, H - T - S};
         break;
-    case ShadowConfig::ExternalRight: l.shadowRect = {E, E, W, H}; break;
-    case ShadowConfig::ExternalLeft: l.shadowRect = {0, E, W - E, H}; break;
+    case ShadowConfig::ExternalRight:
+        l.shadowRect = {E, E, W, H};
+        break;
+    case ShadowConfig::ExternalLeft:
+        l.shadowRect = {0, E, W - E, H};
+        break;
     }
     return l;
 }

@@ -14,8 +14,8 @@ enum class ShadowConfig { Internal, ExternalRight, ExternalLeft };
 ShadowConfig shadowConfig(const FrameSettings& s);
 
 struct FrameLayout {
-    int taillemax = 0; // after the two write-back adjustments
-    double k = 1.0;    // scale of the photo
+    int taillemax = 0;  // after the two write-back adjustments
+    double k = 1.0;     // scale of the photo
     int pw = 0, ph = 0; // scaled photo
     int W = 0, H = 0;   // composition, shadow included, EXIF block excluded
     int T = 0, E = 0, S = 0;

@@ -16,7 +16,8 @@ ZoomOutcome getzoomfactor(const ZoomInputs& in) {
         const int Pw = in.picture.width(), Ph = in.picture.height();
         const int Cw = in.client.width(), Ch = in.client.height(), L = in.leftColumn;
         int a = D;
-        if (Ph > 0 && Ch < Ph + 80) a = roundHalfEven(double(Ch - 80) / Ph * 100.0);
+        if (Ph > 0 && Ch < Ph + 80)
+            a = roundHalfEven(double(Ch - 80) / Ph * 100.0);
         if (Pw > 0 && double(Cw) < L + double(Pw) * a / 100.0 + 80.0)
             a = roundHalfEven(double(Cw - L - 80) / Pw * 100.0);
         // A window smaller than its margins would give a zero or negative
@@ -26,8 +27,10 @@ ZoomOutcome getzoomfactor(const ZoomInputs& in) {
     }
     bool ok = false;
     int n = stripped.toInt(&ok);
-    if (!ok) n = -1;
-    if (n < 1 || n > 2000) n = D;
+    if (!ok)
+        n = -1;
+    if (n < 1 || n > 2000)
+        n = D;
     out.rewriteText = true;
     out.text = QString::number(n) + "%";
     out.factor = float(n / 100.0);

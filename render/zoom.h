@@ -7,11 +7,11 @@
 namespace bordalys {
 
 struct ZoomInputs {
-    QString text;         // the zoom box's text
-    bool cropWindow = false; // the crop window strips "%" and blanks before testing "Auto"
-    QSize picture;        // Pw x Ph
-    QSize client;         // Cw x Ch
-    int leftColumn = 0;   // L
+    QString text;             // the zoom box's text
+    bool cropWindow = false;  // the crop window strips "%" and blanks before testing "Auto"
+    QSize picture;            // Pw x Ph
+    QSize client;             // Cw x Ch
+    int leftColumn = 0;       // L
     int defaultPercent = 100; // D
 };
 

@@ -1,7 +1,7 @@
 #include "resample/resample_core.h"
 
-#include "util/parallel.h"
 #include "resample/resample_rows.h"
+#include "util/parallel.h"
 
 #include <algorithm>
 #include <memory>

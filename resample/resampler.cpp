@@ -1,8 +1,8 @@
 #include "resample/resampler.h"
 
-#include "util/parallel.h"
 #include "resample/resample_core.h"
 #include "resample/resample_weights.h"
+#include "util/parallel.h"
 
 #include <stdexcept>
 #include <vector>

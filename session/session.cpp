@@ -15,7 +15,9 @@
 
 namespace bordalys {
 
-Session::Session(QObject* parent) : QObject(parent) { refreshFillTile(); }
+Session::Session(QObject* parent) : QObject(parent) {
+    refreshFillTile();
+}
 
 Session::~Session() = default;
 
@@ -25,14 +27,16 @@ namespace {
 // Assigns and tells whether anything changed, so each setter signals once and
 // only for a real change.
 template <typename T> bool assign(T& field, const T& value) {
-    if (field == value) return false;
+    if (field == value)
+        return false;
     field = value;
     return true;
 }
 } // namespace
 
 MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
-    if (!s.isType(Masque) || s.motifpath.isEmpty()) return current;
+    if (!s.isType(Masque) || s.motifpath.isEmpty())
+        return current;
     MaskLayer layer = current;
     DoloadMasque(layer, s.motifpath, s.colormasque);
     layer.location = s.rectlayer;
@@ -42,23 +46,28 @@ MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings
 }
 
 void Session::setOutputPath(const QString& path) {
-    if (assign(outputPath_, path)) emit outputPathChanged(path);
+    if (assign(outputPath_, path))
+        emit outputPathChanged(path);
 }
 
 void Session::setPhotoenregistree(bool saved) {
-    if (assign(photoenregistree_, saved)) emit photoenregistreeChanged(saved);
+    if (assign(photoenregistree_, saved))
+        emit photoenregistreeChanged(saved);
 }
 
 void Session::setUsesPhotoParameters(bool on) {
-    if (assign(usesPhotoParameters_, on)) emit usesPhotoParametersChanged(on);
+    if (assign(usesPhotoParameters_, on))
+        emit usesPhotoParametersChanged(on);
 }
 
 void Session::setAutoorient(bool on) {
-    if (assign(autoorient_, on)) emit autoorientChanged(on);
+    if (assign(autoorient_, on))
+        emit autoorientChanged(on);
 }
 
 void Session::setSettings(const FrameSettings& settings) {
-    if (assign(editor_.settings, settings)) emit settingsChanged();
+    if (assign(editor_.settings, settings))
+        emit settingsChanged();
 }
 
 void Session::editSettings(const std::function<void(FrameSettings&)>& edit) {
@@ -68,7 +77,8 @@ void Session::editSettings(const std::function<void(FrameSettings&)>& edit) {
 }
 
 void Session::setTaillemaxuser(int size) {
-    if (assign(editor_.taillemaxuser, size)) emit taillemaxuserChanged(size);
+    if (assign(editor_.taillemaxuser, size))
+        emit taillemaxuserChanged(size);
 }
 
 void Session::setPhotosource(const Bitmap32& photo) {
@@ -82,11 +92,13 @@ void Session::setMasklayer(const MaskLayer& layer) {
 }
 
 void Session::setSelectDown(bool down) {
-    if (assign(selectDown_, down)) emit selectDownChanged(down);
+    if (assign(selectDown_, down))
+        emit selectDownChanged(down);
 }
 
 void Session::setEditorVisible(bool visible) {
-    if (assign(editorVisible_, visible)) emit editorVisibleChanged(visible);
+    if (assign(editorVisible_, visible))
+        emit editorVisibleChanged(visible);
 }
 
 void Session::setCrop(const CropData& crop) {
@@ -97,27 +109,39 @@ void Session::setCrop(const CropData& crop) {
 void Session::frameCrop() {
     emit saveFramedEnabledChanged(true);
     CropData cropped = crop_;
-    if (cropped.recadrer()) setCrop(cropped);
+    if (cropped.recadrer())
+        setCrop(cropped);
     setPhotosource(crop_.imgrecadree);
-    if (!isWholeFrameFormat(crop_.fmtsel)) return;
+    if (!isWholeFrameFormat(crop_.fmtsel))
+        return;
     restoreTaillemaxuser();
-    const int taillemax = adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photosource_.size(),
-                                         frameValuesOf(editor_.settings), editor_.taillemaxuser);
+    const int taillemax =
+        adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photosource_.size(),
+                       frameValuesOf(editor_.settings), editor_.taillemaxuser);
     editSettings([&](FrameSettings& s) { s.taillemax = taillemax; });
 }
 
-void Session::setNotesSource(std::function<Bitmap32()> creenote) { creenote_ = std::move(creenote); }
+void Session::setNotesSource(std::function<Bitmap32()> creenote) {
+    creenote_ = std::move(creenote);
+}
 
-Bitmap32 Session::creenote() const { return creenote_ ? creenote_() : Bitmap32(); }
+Bitmap32 Session::creenote() const {
+    return creenote_ ? creenote_() : Bitmap32();
+}
 
-void Session::setFavouriteSelector(std::function<void()> selfavoris) { selfavoris_ = std::move(selfavoris); }
+void Session::setFavouriteSelector(std::function<void()> selfavoris) {
+    selfavoris_ = std::move(selfavoris);
+}
 
-void Session::setSettingsReader(std::function<void(IniStorage&)> read) { readWindowSettings_ = std::move(read); }
+void Session::setSettingsReader(std::function<void(IniStorage&)> read) {
+    readWindowSettings_ = std::move(read);
+}
 
 // --- Start-up ----------------------------------------------------------------
 
 void Session::chargeparametres(const QString& exeDir, const QString& documentsDir) {
-    if (!stockage_) stockage_ = std::make_unique<IniStorage>();
+    if (!stockage_)
+        stockage_ = std::make_unique<IniStorage>();
     stockage_->setAutoFlush(false);
     const SettingsLocation where = locateSettingsFile(exeDir, documentsDir);
     bool usable = false;
@@ -130,7 +154,8 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
         } catch (const Error&) {
             usable = false;
         }
-        if (!usable) stockage_ = std::make_unique<IniStorage>();
+        if (!usable)
+            stockage_ = std::make_unique<IniStorage>();
     }
     stockage_->setAutoFlush(true);
     if (!usable) {
@@ -144,7 +169,8 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
             throw;
         }
     }
-    if (readWindowSettings_) readWindowSettings_(*stockage_);
+    if (readWindowSettings_)
+        readWindowSettings_(*stockage_);
 }
 
 void Session::initvaleurs() {
@@ -192,7 +218,8 @@ QStringList Session::startUp(const StartUpPlaces& places) {
 }
 
 void Session::openCommandLinePhoto(const QStringList& parameters) {
-    if (parameters.isEmpty()) return;
+    if (parameters.isEmpty())
+        return;
     const QString path = parameters.join(' ');
     if (!estvalideext(extractFileExt(path))) {
         photoPath_.clear();
@@ -216,7 +243,8 @@ LoadHooks Session::loadHooks() {
 }
 
 void Session::refreshFillTile() {
-    if (auto tile = fillTileAfterLoad(editor_.settings)) editor_.motifremp = *tile;
+    if (auto tile = fillTileAfterLoad(editor_.settings))
+        editor_.motifremp = *tile;
 }
 
 // --- Opening -----------------------------------------------------------------
@@ -225,11 +253,13 @@ namespace {
 
 QImage thumbnailOf(const QImage& picture) {
     constexpr int side = 256;
-    if (picture.width() <= side && picture.height() <= side) return picture;
+    if (picture.width() <= side && picture.height() <= side)
+        return picture;
     // A coarse step first keeps a 24-megapixel photo cheap to reduce.
-    const QImage coarse = picture.width() > 4 * side || picture.height() > 4 * side
-                              ? picture.scaled(4 * side, 4 * side, Qt::KeepAspectRatio, Qt::FastTransformation)
-                              : picture;
+    const QImage coarse =
+        picture.width() > 4 * side || picture.height() > 4 * side
+            ? picture.scaled(4 * side, 4 * side, Qt::KeepAspectRatio, Qt::FastTransformation)
+            : picture;
     return coarse.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -242,7 +272,8 @@ struct PhotoParameters {
 
 // Applied to copies, so that a file (or its mask picture) that fails to load
 // leaves the editor as it was.
-PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& mask, const QString& photoPath) {
+PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& mask,
+                                    const QString& photoPath) {
     PhotoParameters p{editor, mask};
     LoadHooks hooks;
     hooks.loadMask = [&p](EditorState& state) { p.mask = Session::withMaskPicture(p.mask, state.settings); };
@@ -256,8 +287,9 @@ PreparedPhoto Session::preparePhoto(const QString& path) const {
     return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_);
 }
 
-PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current, const Bitmap32& motifimage,
-                                    const MaskLayer& mask, bool autoorient, bool photoParameters) {
+PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current,
+                                    const Bitmap32& motifimage, const MaskLayer& mask, bool autoorient,
+                                    bool photoParameters) {
     // Everything that can fail comes first: decoding, the EXIF, the turn
     // (a second picture's memory) and the photo's own parameters.
     PreparedPhoto p;
@@ -266,14 +298,18 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     p.exif.readFile(path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
-    PhotoParameters own = photoParameters ? withPhotoParameters(current, mask, path) : PhotoParameters{current, mask};
+    PhotoParameters own =
+        photoParameters ? withPhotoParameters(current, mask, path) : PhotoParameters{current, mask};
     p.editor = std::move(own.editor);
     p.mask = std::move(own.mask);
-    p.pattern = p.editor.settings == current.settings ? motifimage : patternPictureFor(p.editor.settings, motifimage);
+    p.pattern =
+        p.editor.settings == current.settings ? motifimage : patternPictureFor(p.editor.settings, motifimage);
     return p;
 }
 
-void Session::ouvrirfichier(const QString& path) { adoptPhoto(preparePhoto(path)); }
+void Session::ouvrirfichier(const QString& path) {
+    adoptPhoto(preparePhoto(path));
+}
 
 void Session::adoptPhoto(PreparedPhoto p) {
     photoPath_ = p.path;
@@ -285,7 +321,8 @@ void Session::adoptPhoto(PreparedPhoto p) {
     adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
     emit masklayerChanged();
-    if (selfavoris_) selfavoris_();
+    if (selfavoris_)
+        selfavoris_();
     transmetphoto();
     editorCaption_ = "Bordalys (" + photoPath_ + " )";
     emit editorCaptionChanged(editorCaption_);
@@ -298,7 +335,8 @@ void Session::transmetphoto() {
     crop_ = cropDataFor(photosource_);
     emit photosourceChanged();
     emit cropChanged();
-    if (editorVisible_) dessine();
+    if (editorVisible_)
+        dessine();
 }
 
 // --- Saving ------------------------------------------------------------------
@@ -327,7 +365,9 @@ void Session::loadPattern() {
         motifimage_ = DoLoadBrush(editor_.settings.motifpath);
 }
 
-void Session::loadMask() { setMasklayer(withMaskPicture(masklayer_, editor_.settings)); }
+void Session::loadMask() {
+    setMasklayer(withMaskPicture(masklayer_, editor_.settings));
+}
 
 const RenderResult& Session::dessine() {
     RenderJob job = renderJob();
@@ -356,18 +396,21 @@ RenderJob Session::renderJob() const {
 }
 
 const RenderResult& Session::finishRender(RenderResult r) {
-    if (r.rendered) adoptRender(std::move(r));
+    if (r.rendered)
+        adoptRender(std::move(r));
     return last_;
 }
 
 void Session::adoptRender(RenderResult r) {
     editor_.motifremp = r.motifremp;
     masklayer_ = r.masklayer;
-    const bool changed = editor_.settings.taillemax != r.taillemax || !(editor_.settings.rectlayer == r.rectlayer);
+    const bool changed =
+        editor_.settings.taillemax != r.taillemax || !(editor_.settings.rectlayer == r.rectlayer);
     editor_.settings.taillemax = r.taillemax;
     editor_.settings.rectlayer = r.rectlayer;
     last_ = std::move(r);
-    if (changed) emit settingsChanged();
+    if (changed)
+        emit settingsChanged();
     emit masklayerChanged();
     emit rendered();
 }

@@ -29,10 +29,10 @@ struct PreparedPhoto {
     QString path;
     Bitmap32 photo; // upright
     ExifReader exif;
-    QImage thumbnail;  // the file as stored
+    QImage thumbnail;   // the file as stored
     EditorState editor; // with the photo's own parameters applied
-    Bitmap32 pattern;  // the pattern picture those parameters name
-    MaskLayer mask;    // the mask layer with the mask picture they name
+    Bitmap32 pattern;   // the pattern picture those parameters name
+    MaskLayer mask;     // the mask layer with the mask picture they name
 };
 
 // What a render reads, taken from the session (the notes image drawn when
@@ -169,8 +169,9 @@ public:
     // checks everything on copies and changes nothing; the second takes the
     // result over and cannot fail. The settings must not change in between.
     PreparedPhoto preparePhoto(const QString& path) const;
-    static PreparedPhoto preparePhoto(const QString& path, const EditorState& editor, const Bitmap32& motifimage,
-                                      const MaskLayer& mask, bool autoorient, bool photoParameters = true);
+    static PreparedPhoto preparePhoto(const QString& path, const EditorState& editor,
+                                      const Bitmap32& motifimage, const MaskLayer& mask, bool autoorient,
+                                      bool photoParameters = true);
     void adoptPhoto(PreparedPhoto prepared);
 
     // Writes the last result image to outputPath under the weight limit, with

@@ -13,14 +13,16 @@ SettingsLocation locateSettingsFile(const QString& exeDir, const QString& docume
         // The portable file is used only when it can be read and written back;
         // opening it read-write without truncating proves both.
         QFile f(portable);
-        if (f.open(QIODevice::ReadWrite)) return {portable, true};
+        if (f.open(QIODevice::ReadWrite))
+            return {portable, true};
     }
     return {documentsDir + "/bordalys.ini", false};
 }
 
 QString userDocumentsFolder() {
     QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty()) docs = QDir::homePath();
+    if (docs.isEmpty())
+        docs = QDir::homePath();
     QDir().mkpath(docs);
     return docs;
 }

@@ -96,20 +96,24 @@ const std::vector<Field>& fields() {
 
 const Field* find(const QString& name) {
     for (const Field& f : fields())
-        if (name == QLatin1String(f.info.name)) return &f;
+        if (name == QLatin1String(f.info.name))
+            return &f;
     return nullptr;
 }
 
 const FieldInfo& findMember(const Member& member) {
     for (const Field& f : fields())
-        if (f.member == member) return f.info;
+        if (f.member == member)
+            return f.info;
     throw std::logic_error("a member of FrameSettings is missing from the field table");
 }
 
 bool parseBool(const QString& v, bool& out) {
     const QString u = v.trimmed().toLower();
-    if (u == "true" || u == "1") return out = true, true;
-    if (u == "false" || u == "0") return out = false, true;
+    if (u == "true" || u == "1")
+        return out = true, true;
+    if (u == "false" || u == "0")
+        return out = false, true;
     return false;
 }
 
@@ -118,7 +122,8 @@ bool parseBool(const QString& v, bool& out) {
 const std::vector<FieldInfo>& frameSettingsFields() {
     static const std::vector<FieldInfo> infos = [] {
         std::vector<FieldInfo> v;
-        for (const Field& f : fields()) v.push_back(f.info);
+        for (const Field& f : fields())
+            v.push_back(f.info);
         return v;
     }();
     return infos;
@@ -129,28 +134,42 @@ const FieldInfo* findField(const QString& name) {
     return f ? &f->info : nullptr;
 }
 
-const FieldInfo& fieldOf(int FrameSettings::*member) { return findMember(member); }
-const FieldInfo& fieldOf(bool FrameSettings::*member) { return findMember(member); }
-const FieldInfo& fieldOf(uint32_t FrameSettings::*member) { return findMember(member); }
-const FieldInfo& fieldOf(QString FrameSettings::*member) { return findMember(member); }
+const FieldInfo& fieldOf(int FrameSettings::*member) {
+    return findMember(member);
+}
+const FieldInfo& fieldOf(bool FrameSettings::*member) {
+    return findMember(member);
+}
+const FieldInfo& fieldOf(uint32_t FrameSettings::*member) {
+    return findMember(member);
+}
+const FieldInfo& fieldOf(QString FrameSettings::*member) {
+    return findMember(member);
+}
 
 QString fieldValue(const FrameSettings& s, const QString& name) {
     const Field* f = find(name);
-    if (!f) return {};
+    if (!f)
+        return {};
     return std::visit(
         [&](auto m) -> QString {
             using T = std::decay_t<decltype(s.*m)>;
-            if constexpr (std::is_same_v<T, bool>) return s.*m ? "TRUE" : "FALSE";
-            else if constexpr (std::is_same_v<T, QString>) return s.*m;
-            else if constexpr (std::is_same_v<T, uint32_t>) return QString::number(int32_t(s.*m));
-            else return QString::number(s.*m);
+            if constexpr (std::is_same_v<T, bool>)
+                return s.*m ? "TRUE" : "FALSE";
+            else if constexpr (std::is_same_v<T, QString>)
+                return s.*m;
+            else if constexpr (std::is_same_v<T, uint32_t>)
+                return QString::number(int32_t(s.*m));
+            else
+                return QString::number(s.*m);
         },
         f->member);
 }
 
 QString setFieldValue(FrameSettings& s, const QString& name, const QString& value) {
     const Field* f = find(name);
-    if (!f) return QString::fromUtf8("champ inconnu : %1").arg(name);
+    if (!f)
+        return QString::fromUtf8("champ inconnu : %1").arg(name);
     return std::visit(
         [&](auto m) -> QString {
             using T = std::decay_t<decltype(s.*m)>;
@@ -164,7 +183,8 @@ QString setFieldValue(FrameSettings& s, const QString& name, const QString& valu
             } else {
                 bool ok = false;
                 const qlonglong n = value.trimmed().toLongLong(&ok);
-                if (!ok) return QString::fromUtf8("%1 attend un nombre entier, pas « %2 »").arg(name, value);
+                if (!ok)
+                    return QString::fromUtf8("%1 attend un nombre entier, pas « %2 »").arg(name, value);
                 if constexpr (std::is_same_v<T, uint32_t>) {
                     if (n < INT32_MIN || n > UINT32_MAX)
                         return QString::fromUtf8("%1 : couleur hors limites").arg(name);

@@ -116,9 +116,11 @@ void readGeneral(const Reader& r, FrameSettings& s) {
     // The two shadow sides are one radio group, applied key by key, so that a
     // value that stops the load leaves the side read before it applied.
     s.ombredroite = r.boolean(&FS::ombredroite);
-    if (s.ombredroite) s.ombregauche = false;
+    if (s.ombredroite)
+        s.ombregauche = false;
     s.ombregauche = r.boolean(&FS::ombregauche);
-    if (s.ombregauche) s.ombredroite = false;
+    if (s.ombregauche)
+        s.ombredroite = false;
     s.ombreexterne = r.boolean(&FS::ombreexterne);
     r.radioGroup(&FS::typecadre, s);
     s.infosexifs = r.boolean(&FS::infosexifs);

@@ -51,7 +51,7 @@ private:
 #define REQUIRE_PERMISSIONS_APPLY(rights)                                                                    \
     do {                                                                                                     \
         if (!(rights).usable())                                                                              \
-            GTEST_SKIP() << "running as root without the right to give up its file overrides: "             \
+            GTEST_SKIP() << "running as root without the right to give up its file overrides: "              \
                             "permissions cannot be shown";                                                   \
     } while (0)
 

@@ -19,13 +19,16 @@ inline ProgramRun runProgram(const QString& program, const QStringList& args, co
                              int timeoutMs = 120000, const QString& workingDirectory = {}) {
     QProcess p;
     p.setProcessEnvironment(env);
-    if (!workingDirectory.isEmpty()) p.setWorkingDirectory(workingDirectory);
+    if (!workingDirectory.isEmpty())
+        p.setWorkingDirectory(workingDirectory);
     p.start(program, args);
-    if (!input.isEmpty()) p.write(input);
+    if (!input.isEmpty())
+        p.write(input);
     p.closeWriteChannel();
     ProgramRun r;
     r.finished = p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit;
-    if (r.finished) r.status = p.exitCode();
+    if (r.finished)
+        r.status = p.exitCode();
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;

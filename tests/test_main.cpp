@@ -15,7 +15,8 @@ using TestApplication = QGuiApplication;
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Standard locations point into a test folder, never at the user's own files.
     QStandardPaths::setTestModeEnabled(true);
     TestApplication app(argc, argv);

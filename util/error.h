@@ -22,10 +22,12 @@ private:
 
 // For every size and offset read from a file: throws when the condition fails.
 inline void enforce(bool condition, const QString& message) {
-    if (!condition) throw Error(message);
+    if (!condition)
+        throw Error(message);
 }
 inline void enforce(bool condition, const char* message) {
-    if (!condition) throw Error(message);
+    if (!condition)
+        throw Error(message);
 }
 
 // The text the user reads for any exception: an Error's own, a French

@@ -20,9 +20,13 @@ int hardwareThreads() {
     return threadBudget > 0 ? std::min(threadBudget, cores) : cores;
 }
 
-ThreadBudget::ThreadBudget(int threads) : previous_(threadBudget) { threadBudget = std::max(1, threads); }
+ThreadBudget::ThreadBudget(int threads) : previous_(threadBudget) {
+    threadBudget = std::max(1, threads);
+}
 
-ThreadBudget::~ThreadBudget() { threadBudget = previous_; }
+ThreadBudget::~ThreadBudget() {
+    threadBudget = previous_;
+}
 
 void runWorkers(int workers, const std::function<void(int)>& worker) {
     if (workers <= 0)

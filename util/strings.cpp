@@ -4,27 +4,34 @@
 
 namespace bordalys {
 
-bool CharInList(QChar c, const QString& set) { return set.contains(c); }
+bool CharInList(QChar c, const QString& set) {
+    return set.contains(c);
+}
 
 QStringList SplitToList(const QString& text, const QString& separator, bool skipEmpty, int limit) {
     QStringList pieces;
     if (separator.isEmpty()) {
-        if (!(skipEmpty && text.isEmpty())) pieces << text;
+        if (!(skipEmpty && text.isEmpty()))
+            pieces << text;
         return pieces;
     }
     qsizetype start = 0;
     int consumed = 0;
     for (;;) {
-        if (limit >= 0 && consumed == limit) return pieces; // the rest is dropped
+        if (limit >= 0 && consumed == limit)
+            return pieces; // the rest is dropped
         const qsizetype at = text.indexOf(separator, start);
-        if (at < 0) break;
+        if (at < 0)
+            break;
         const QString piece = text.mid(start, at - start);
-        if (!(skipEmpty && piece.isEmpty())) pieces << piece;
+        if (!(skipEmpty && piece.isEmpty()))
+            pieces << piece;
         start = at + separator.size();
         ++consumed;
     }
     const QString last = text.mid(start);
-    if (!(skipEmpty && last.isEmpty())) pieces << last;
+    if (!(skipEmpty && last.isEmpty()))
+        pieces << last;
     return pieces;
 }
 
@@ -32,7 +39,8 @@ QString StripChars(const QString& text, const QString& set) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
-        if (!set.contains(c)) out += c;
+        if (!set.contains(c))
+            out += c;
     return out;
 }
 

@@ -12,7 +12,8 @@ bool CharInList(QChar c, const QString& set);
 // unless skipEmpty; limit -1 consumes every separator, otherwise at most
 // `limit` separators are consumed and the text after the last one consumed is
 // dropped.
-QStringList SplitToList(const QString& text, const QString& separator, bool skipEmpty = false, int limit = -1);
+QStringList SplitToList(const QString& text, const QString& separator, bool skipEmpty = false,
+                        int limit = -1);
 
 // text without any character of set ("&" to read a menu caption).
 QString StripChars(const QString& text, const QString& set);

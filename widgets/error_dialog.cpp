@@ -7,7 +7,9 @@
 
 namespace bordalys {
 
-void showError(QWidget* parent, const QString& message) { QMessageBox::critical(parent, "Bordalys", message); }
+void showError(QWidget* parent, const QString& message) {
+    QMessageBox::critical(parent, "Bordalys", message);
+}
 
 bool runCommand(QWidget* parent, const std::function<void()>& command) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -18,7 +20,8 @@ bool runCommand(QWidget* parent, const std::function<void()>& command) {
         error = std::current_exception();
     }
     QGuiApplication::restoreOverrideCursor();
-    if (!error) return true;
+    if (!error)
+        return true;
     showError(parent, errorText(error));
     return false;
 }

@@ -22,7 +22,8 @@ float applyZoomRule(QComboBox* box, ZoomInputs in) {
     if (z.rewriteText && box->currentText() != z.text) {
         const QSignalBlocker block(box);
         box->setCurrentText(z.text);
-        if (QLineEdit* edit = box->lineEdit()) edit->setCursorPosition(int(z.text.size()) - 1);
+        if (QLineEdit* edit = box->lineEdit())
+            edit->setCursorPosition(int(z.text.size()) - 1);
     }
     return z.factor;
 }

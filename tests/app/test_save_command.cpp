@@ -1,7 +1,7 @@
 #include "app/main_window.h"
-#include "session/session.h"
 #include "editor/editor_window.h"
 #include "output/result_dialog.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,10 +22,13 @@ struct ModalCloser {
     void arm() {
         QTimer::singleShot(0, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return arm();
+            if (!modal)
+                return arm();
             seen << modal->windowTitle();
-            for (QLabel* l : modal->findChildren<QLabel*>()) seen << l->text();
-            if (auto* d = qobject_cast<QDialog*>(modal)) d->accept();
+            for (QLabel* l : modal->findChildren<QLabel*>())
+                seen << l->text();
+            if (auto* d = qobject_cast<QDialog*>(modal))
+                d->accept();
         });
     }
 };
@@ -35,7 +38,8 @@ struct SaveFixture : ::testing::Test {
     Windows w = createWindows(session);
     QTemporaryDir dir;
     ~SaveFixture() override {
-        for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it) delete *it;
+        for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
+            delete *it;
     }
     void openAndFrame() {
         QImage img(400, 300, QImage::Format_RGB32);

@@ -18,6 +18,7 @@ TEST(SingleInstance, ALaterStartAsksTheFirstToComeToTheFront) {
     EXPECT_FALSE(second.claim());
     QElapsedTimer t;
     t.start();
-    while (activations == 0 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (activations == 0 && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(activations, 1);
 }

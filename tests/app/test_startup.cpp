@@ -1,7 +1,7 @@
 #include "app/main_window.h"
-#include "session/session.h"
 #include "crop/crop_window.h"
 #include "editor/editor_window.h"
+#include "session/session.h"
 #include "util/error.h"
 
 #include <QAction>
@@ -15,14 +15,17 @@ using namespace bordalys;
 
 namespace {
 
-QAction* findAction(QWidget* w, const char* name) { return w->findChild<QAction*>(name); }
+QAction* findAction(QWidget* w, const char* name) {
+    return w->findChild<QAction*>(name);
+}
 
 struct AppFixture : ::testing::Test {
     Session session;
     Windows w = createWindows(session);
     QTemporaryDir dir;
     ~AppFixture() override {
-        for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it) delete *it;
+        for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
+            delete *it;
     }
     QString writePhoto(const QString& name, int width, int height) {
         QImage img(width, height, QImage::Format_RGB32);
@@ -35,10 +38,11 @@ struct AppFixture : ::testing::Test {
 
 TEST_F(AppFixture, WindowsAreCreatedOnceInTheirOrderWithTheirCaptions) {
     QStringList captions;
-    for (QWidget* win : w.creationOrder) captions << win->windowTitle();
-    EXPECT_EQ(captions, (QStringList{"Bordalys", "Recadrage", "A propos", "Bordalys", "Suppression des Favoris",
-                                     "Nouveau Favoris", QString::fromUtf8("Résultat d'enregistrement"),
-                                     "Traitement par lot"}));
+    for (QWidget* win : w.creationOrder)
+        captions << win->windowTitle();
+    EXPECT_EQ(captions, (QStringList{"Bordalys", "Recadrage", "A propos", "Bordalys",
+                                     "Suppression des Favoris", "Nouveau Favoris",
+                                     QString::fromUtf8("Résultat d'enregistrement"), "Traitement par lot"}));
     EXPECT_EQ(w.creationOrder.front(), w.main);
 }
 

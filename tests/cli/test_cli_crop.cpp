@@ -10,8 +10,8 @@ namespace {
 TEST(CliCrop, AWholeFrameFormatCropsTunesTheSizeAndFrames) {
     QTemporaryDir dir;
     const QString cropped = dir.filePath("recadree.jpg"), framed = dir.filePath("encadree.jpg");
-    const CliRun r = runCli({"crop", writePhoto(dir, 3000, 2000), "--format", "8", "--set", "tailleombre=10", "--set",
-                             "supl=40", "--out", cropped, "--frame", framed});
+    const CliRun r = runCli({"crop", writePhoto(dir, 3000, 2000), "--format", "8", "--set", "tailleombre=10",
+                             "--set", "supl=40", "--out", cropped, "--frame", framed});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(
         QString::fromUtf8("selection: 0,18.5,2999,1981.5\n"

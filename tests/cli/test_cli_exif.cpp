@@ -131,8 +131,8 @@ TEST_F(CliExif, TheEXIFBlockOfARenderShowsTheFavouritesLinesAndTheComment) {
     s.fond = 8454143;
     const QString comment = QString::fromUtf8("Calanque de Sugiton");
     auto render = [&](const QStringList& extra, const QString& name) {
-        const CliRun run = runCli(QStringList{"render", photo, "--out", dir.filePath(name), "--settings", settings,
-                                              "--set", "infosexifs=true", "--set", "posexif=2"} +
+        const CliRun run = runCli(QStringList{"render", photo, "--out", dir.filePath(name), "--settings",
+                                              settings, "--set", "infosexifs=true", "--set", "posexif=2"} +
                                   extra);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         return QImage(dir.filePath(name)).convertToFormat(QImage::Format_ARGB32);
@@ -140,15 +140,16 @@ TEST_F(CliExif, TheEXIFBlockOfARenderShowsTheFavouritesLinesAndTheComment) {
     const QImage chosen = render({"--favori", "Expo", "--comment", comment}, "expo.png");
     const QImage current = render({}, "current.png");
 
-    const Bitmap32 expo = creenote({"ErrStr = <none>", "Exposure Time = 1/125 s", "FNumber = F5.6"}, comment, s);
+    const Bitmap32 expo =
+        creenote({"ErrStr = <none>", "Exposure Time = 1/125 s", "FNumber = F5.6"}, comment, s);
     const Bitmap32 date = creenote({"Date and Time (original) = 2021:06:05 14:29:59"}, "", s);
     // Under the framed photo: the block's height is what the two notes differ by.
     EXPECT_EQ(chosen.height() - current.height(), expo.height() - date.height());
     EXPECT_EQ(blockUnder(chosen, expo.size()), visiblePart(expo, chosen.width()));
     EXPECT_EQ(blockUnder(current, date.size()), visiblePart(date, current.width()));
 
-    const CliRun unknown = runCli({"render", photo, "--out", dir.filePath("x.png"), "--settings", settings,
-                                   "--favori", "Inconnu"});
+    const CliRun unknown = runCli(
+        {"render", photo, "--out", dir.filePath("x.png"), "--settings", settings, "--favori", "Inconnu"});
     EXPECT_EQ(unknown.status, 2);
 }
 

@@ -11,8 +11,8 @@ namespace {
 TEST(CliRender, PrintsTheRenderLinesAndWritesTheResultWithItsSpareRow) {
     QTemporaryDir dir;
     const QString out = dir.filePath("r.png");
-    const CliRun r = runCli({"render", writePhoto(dir, 3000, 2000), "--out", out, "--set", "tailleombre=10",
-                             "--set", "supl=40"});
+    const CliRun r = runCli(
+        {"render", writePhoto(dir, 3000, 2000), "--out", out, "--set", "tailleombre=10", "--set", "supl=40"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QString::fromUtf8("result: 750x571\n"
                                        "rectphoto: 40,40,700,480\n"
@@ -28,7 +28,8 @@ TEST(CliRender, PrintsTheRenderLinesAndWritesTheResultWithItsSpareRow) {
 
 TEST(CliRender, RatiosFollowTheLocale) {
     QTemporaryDir dir;
-    const CliRun r = runCli({"render", writePhoto(dir, 600, 400), "--out", dir.filePath("r.png")}, "fr_FR.UTF-8");
+    const CliRun r =
+        runCli({"render", writePhoto(dir, 600, 400), "--out", dir.filePath("r.png")}, "fr_FR.UTF-8");
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     // Qt knows the French number format whether or not the system has the locale.
     EXPECT_TRUE(r.out.contains("status0: Taille Photo(L: 600 / H: 400) = 1,500\n")) << r.out.toStdString();
@@ -42,7 +43,7 @@ TEST(CliRender, BadArgumentsExitTwoAndUnreadablePhotosExitOne) {
         QStringList args;
         int status;
     } cases[] = {
-        {{"render", photo}, 2},                                             // no --out
+        {{"render", photo}, 2}, // no --out
         {{"render", photo, "--out", dir.filePath("r.png"), "--set", "nosuchfield=1"}, 2},
         {{"render", photo, "--out", dir.filePath("r.png"), "--set", "taillecadre=grand"}, 2},
         {{"render", photo, "--out", dir.filePath("r.png"), "--set", "repet=11"}, 2}, // out of range
@@ -69,12 +70,12 @@ TEST(CliRender, APatternFrameTilesThePictureNamedByMotifpath) {
     const QString patternPath = dir.filePath("motif.png");
     ASSERT_TRUE(pattern.save(patternPath));
     const QString out = dir.filePath("r.png");
-    const CliRun r = runCli({"render", writePhoto(dir, 600, 400), "--out", out, "--set", "typecadre=2", "--set",
-                             "motifpath=" + patternPath});
+    const CliRun r = runCli({"render", writePhoto(dir, 600, 400), "--out", out, "--set", "typecadre=2",
+                             "--set", "motifpath=" + patternPath});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QImage written(out);
-    EXPECT_EQ(written.pixel(10, 10), 0xFFCC2211u);            // the band
-    EXPECT_EQ(written.pixel(300, 200), 0xFF808080u);          // the photo
+    EXPECT_EQ(written.pixel(10, 10), 0xFFCC2211u);   // the band
+    EXPECT_EQ(written.pixel(300, 200), 0xFF808080u); // the photo
     const CliRun missing = runCli({"render", writePhoto(dir, 60, 40), "--out", out, "--set", "typecadre=2",
                                    "--set", "motifpath=" + dir.filePath("absent.png")});
     EXPECT_EQ(missing.status, 1);

@@ -4,11 +4,11 @@
 // each case also checks that the first decoder does refuse it, so that the
 // second path is the one shown.
 
+#include "byte_order.h"
 #include "codecs/gm_decoder.h"
 #include "codecs/picture_loader.h"
 #include "codecs/qt_decoder.h"
 #include "tool_support.h"
-#include "byte_order.h"
 #include "util/error.h"
 
 #include <QtEndian>
@@ -45,14 +45,15 @@ QByteArray bmp565(const QImage& picture) {
         QByteArray row;
         for (int x = 0; x < w; ++x) {
             const QRgb p = picture.pixel(x, y);
-            row += le16((qRed(p) * 31 + 127) / 255 << 11 | (qGreen(p) * 63 + 127) / 255 << 5 | (qBlue(p) * 31 + 127) / 255);
+            row += le16((qRed(p) * 31 + 127) / 255 << 11 | (qGreen(p) * 63 + 127) / 255 << 5 |
+                        (qBlue(p) * 31 + 127) / 255);
         }
         pixels += row + QByteArray(stride - row.size(), '\0');
     }
     const int offset = 14 + 56;
     QByteArray info = le32(56) + le32(uint32_t(w)) + le32(uint32_t(h)) + le16(1) + le16(16) + le32(3) +
-                      le32(uint32_t(pixels.size())) + le32(2835) + le32(2835) + le32(0) + le32(0) + le32(0xF800) +
-                      le32(0x07E0) + le32(0x001F) + le32(0);
+                      le32(uint32_t(pixels.size())) + le32(2835) + le32(2835) + le32(0) + le32(0) +
+                      le32(0xF800) + le32(0x07E0) + le32(0x001F) + le32(0);
     return "BM" + le32(uint32_t(offset + pixels.size())) + le32(0) + le32(offset) + info + pixels;
 }
 
@@ -159,13 +160,15 @@ QByteArray wmfWithText(const QByteArray& face) {
     QByteArray logfont = le16(-250) + QByteArray(6, '\0') + le16(400) + QByteArray(8, '\0');
     logfont += face + QByteArray(32 - face.size(), '\0');
     const QByteArray text = "Bordalys";
-    const QByteArray records = record(0x020B, le16(0) + le16(0)) + record(0x020C, le16(400) + le16(1000)) +
-                               record(0x0102, le16(1)) + record(0x0209, le32(0)) + record(0x02FB, logfont) +
-                               record(0x012D, le16(0)) + record(0x0521, le16(int(text.size())) + text + le16(80) + le16(60)) +
-                               record(0x041B, le16(390) + le16(990) + le16(10) + le16(10)) + le32(3) + le16(0);
-    const QByteArray header = le16(1) + le16(9) + le16(0x300) + le32(uint32_t(9 + records.size() / 2)) + le16(1) +
-                              le32(28) + le16(0);
-    QByteArray placeable = le32(0x9AC6CDD7) + le16(0) + le16(0) + le16(0) + le16(1000) + le16(400) + le16(720) + le32(0);
+    const QByteArray records =
+        record(0x020B, le16(0) + le16(0)) + record(0x020C, le16(400) + le16(1000)) + record(0x0102, le16(1)) +
+        record(0x0209, le32(0)) + record(0x02FB, logfont) + record(0x012D, le16(0)) +
+        record(0x0521, le16(int(text.size())) + text + le16(80) + le16(60)) +
+        record(0x041B, le16(390) + le16(990) + le16(10) + le16(10)) + le32(3) + le16(0);
+    const QByteArray header = le16(1) + le16(9) + le16(0x300) + le32(uint32_t(9 + records.size() / 2)) +
+                              le16(1) + le32(28) + le16(0);
+    QByteArray placeable =
+        le32(0x9AC6CDD7) + le16(0) + le16(0) + le16(0) + le16(1000) + le16(400) + le16(720) + le32(0);
     quint16 sum = 0;
     for (int i = 0; i < 10; ++i)
         sum ^= qFromLittleEndian<quint16>(placeable.constData() + 2 * i);
@@ -199,9 +202,13 @@ void qtReads(const char* format, const QByteArray& data) {
 
 const std::vector<Variant>& variants() {
     static const std::vector<Variant> cases{
-        {"bmp_os2_short_header", "picture.bmp", false, {"ppmtobmp"},
+        {"bmp_os2_short_header",
+         "picture.bmp",
+         false,
+         {"ppmtobmp"},
          [](const QTemporaryDir&, const QString& src) { return os2ShortHeader(src); },
-         [](const QString& src, const QString&) { return sourceImage(src); }, 0,
+         [](const QString& src, const QString&) { return sourceImage(src); },
+         0,
          [](const QByteArray& d) {
              try {
                  qtReads("bmp", d);
@@ -209,13 +216,20 @@ const std::vector<Variant>& variants() {
                  decodeWithGraphicsMagick(d, "BMP", DecodeLimits{});
              }
          }},
-        {"bmp_565_v3_header", "picture.bmp", false, {},
+        {"bmp_565_v3_header",
+         "picture.bmp",
+         false,
+         {},
          [](const QTemporaryDir&, const QString& src) { return bmp565(sourceImage(src)); },
          // 5 and 6 bits cannot hold 8: the quantisation (up to 4 levels) and
          // GraphicsMagick's widening by shifting (up to 7).
-         [](const QString& src, const QString&) { return sourceImage(src); }, 11,
+         [](const QString& src, const QString&) { return sourceImage(src); },
+         11,
          [](const QByteArray& d) { qtReads("bmp", d); }},
-        {"pbm_plain_without_blanks", "picture.pbm", false, {"pnmtoplainpnm"},
+        {"pbm_plain_without_blanks",
+         "picture.pbm",
+         false,
+         {"pnmtoplainpnm"},
          [](const QTemporaryDir& dir, const QString& src) {
              const QString packed = dir.filePath("packed.pbm");
              runTool("gm", {"convert", src, "-monochrome", "PBM:" + packed});
@@ -225,26 +239,42 @@ const std::vector<Variant>& variants() {
          },
          [](const QString& src, const QString&) {
              return parseNetpbm(readFile(QFileInfo(src).dir().filePath("packed.pbm")));
-         }, 0,
+         },
+         0,
          [](const QByteArray& d) { qtReads("ppm", d); }},
-        {"tiff_tiles_in_separate_planes", "picture.tif", false, {"tiffcp"},
+        {"tiff_tiles_in_separate_planes",
+         "picture.tif",
+         false,
+         {"tiffcp"},
          [](const QTemporaryDir& dir, const QString& src) {
              const QString plain = dir.filePath("plain.tif"), tiled = dir.filePath("tiled.tif");
              runTool("gm", {"convert", src, "-depth", "8", "TIFF:" + plain});
              runTool("tiffcp", {"-t", "-w", "16", "-l", "16", "-p", "separate", plain, tiled});
              return readFile(tiled);
          },
-         [](const QString&, const QString& out) { return gmDecode("TIFF:" + out); }, 0,
+         [](const QString&, const QString& out) { return gmDecode("TIFF:" + out); },
+         0,
          [](const QByteArray& d) { qtReads("tiff", d); }},
-        {"tga_grey_alpha", "picture.tga", true, {},
+        {"tga_grey_alpha",
+         "picture.tga",
+         true,
+         {},
          [](const QTemporaryDir&, const QString& src) { return greyAlphaTarga(sourceImage(src), false); },
-         [](const QString& src, const QString&) { return greyAlpha(sourceImage(src)); }, 0,
+         [](const QString& src, const QString&) { return greyAlpha(sourceImage(src)); },
+         0,
          [](const QByteArray& d) { decodeWithGraphicsMagick(d, "TGA", DecodeLimits{}); }},
-        {"tga_grey_alpha_rle", "picture.tga", true, {},
+        {"tga_grey_alpha_rle",
+         "picture.tga",
+         true,
+         {},
          [](const QTemporaryDir&, const QString& src) { return greyAlphaTarga(sourceImage(src), true); },
-         [](const QString& src, const QString&) { return greyAlpha(sourceImage(src)); }, 0,
+         [](const QString& src, const QString&) { return greyAlpha(sourceImage(src)); },
+         0,
          [](const QByteArray& d) { decodeWithGraphicsMagick(d, "TGA", DecodeLimits{}); }},
-        {"sgi_aggressive_rle", "picture.rgb", false, {},
+        {"sgi_aggressive_rle",
+         "picture.rgb",
+         false,
+         {},
          [](const QTemporaryDir&, const QString& src) {
              // Two identical rows, whose runs the file then shares.
              QImage picture = sourceImage(src);
@@ -252,7 +282,8 @@ const std::vector<Variant>& variants() {
              picture.save(src, "PPM");
              return aggressiveSgi(picture);
          },
-         [](const QString& src, const QString&) { return sourceImage(src); }, 0,
+         [](const QString& src, const QString&) { return sourceImage(src); },
+         0,
          [](const QByteArray& d) { decodeWithGraphicsMagick(d, "SGI", DecodeLimits{}); }},
     };
     return cases;

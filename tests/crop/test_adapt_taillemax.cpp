@@ -47,9 +47,13 @@ TEST(Adapttaillemax, APhotoSmallerThanTheSizeIsNotEnlarged) {
     EXPECT_EQ(T, 590);
 }
 
-int64_t key(double ratio) { return roundHalfEven64(ratio * 1000.0); }
+int64_t key(double ratio) {
+    return roundHalfEven64(ratio * 1000.0);
+}
 
-double longOverShort(double a, double b) { return a >= b ? a / b : b / a; }
+double longOverShort(double a, double b) {
+    return a >= b ? a / b : b / a;
+}
 
 // Over random photos, frames and formats: the centred selection lies inside
 // the picture at the format's ratio, and after a "Cadre entier" crop the
@@ -70,8 +74,13 @@ TEST(CropProperty, SelectionsAndFramedPicturesKeepTheirRatios) {
         d.selectAll(v);
         const SelRect& s = d.location;
         const QString what = QString("%1x%2 format %3 T=%4 C=%5 O=%6 S=%7")
-                                 .arg(photo.width()).arg(photo.height()).arg(d.fmtsel)
-                                 .arg(v.taillemax).arg(v.taillecadre).arg(v.tailleombre).arg(v.supl);
+                                 .arg(photo.width())
+                                 .arg(photo.height())
+                                 .arg(d.fmtsel)
+                                 .arg(v.taillemax)
+                                 .arg(v.taillecadre)
+                                 .arg(v.tailleombre)
+                                 .arg(v.supl);
         ASSERT_FALSE(s.empty()) << what.toStdString();
         ASSERT_GE(s.Left, 0) << what.toStdString();
         ASSERT_GE(s.Top, 0) << what.toStdString();
@@ -83,7 +92,8 @@ TEST(CropProperty, SelectionsAndFramedPicturesKeepTheirRatios) {
             EXPECT_EQ(key(longOverShort(s.width(), s.height())), key(d.rapportsel)) << what.toStdString();
             ++ratioChecks;
         }
-        if (!isWholeFrameFormat(d.fmtsel)) continue;
+        if (!isWholeFrameFormat(d.fmtsel))
+            continue;
         const std::optional<CropPlan> crop = cropPlan(d.selrect, photo);
         ASSERT_TRUE(crop) << what.toStdString();
         const double target = wholeFrameTarget(d.fmtsel, d.rapportorig);

@@ -37,7 +37,8 @@ TEST(CropPlan, CornersAreRoundedHalvesToEvenAndOutsidePartsCut) {
     for (const auto& c : cases) {
         const auto plan = cropPlan(c.selection, picture);
         ASSERT_EQ(plan.has_value(), c.expected.has_value()) << c.selection.Left;
-        if (!plan) continue;
+        if (!plan)
+            continue;
         EXPECT_EQ(plan->source, c.expected->source);
         EXPECT_EQ(plan->size, c.expected->size);
     }
@@ -59,7 +60,8 @@ TEST(CropPicture, CopiesOrStretchesOnlyTheSourceRectangle) {
     const Bitmap32 a = cropPicture(picture, *stretched);
     ASSERT_EQ(a.size(), QSize(4, 3));
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(a.pixel(x, y), 0xFFFF0000u) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(a.pixel(x, y), 0xFFFF0000u) << x << "," << y;
 
     const Bitmap32 b = cropPicture(picture, CropPlan{QRect(1, 1, 2, 3), QSize(2, 3)});
     ASSERT_EQ(b.size(), QSize(2, 3));
@@ -77,7 +79,8 @@ TEST(Recadrer, CropsToTheSelectionThenSelectsTheWholeNewPicture) {
     EXPECT_EQ(d.imgrecadree.size(), QSize(2999, 1963));
     EXPECT_EQ(d.picture, QSize(2999, 1963));
     EXPECT_EQ(d.location, (SelRect{0, 0, 2999, 1963}));
-    EXPECT_EQ(d.status, "Dimensions de la selection :  2999 x  1963  Dimmensions de la photo :  2999 x  1963");
+    EXPECT_EQ(d.status,
+              "Dimensions de la selection :  2999 x  1963  Dimmensions de la photo :  2999 x  1963");
     EXPECT_DOUBLE_EQ(d.rapportorig, 1.5); // the opened photo's, not the crop's
 
     d.selrect = SelRect{};
@@ -100,10 +103,10 @@ int firstLuminanceQuantiser(const QByteArray& jpeg) {
 
 TEST(SaveCroppedPhoto, WritesQuality95WithTheOpenedPhotosMetadata) {
     QTemporaryDir dir;
-    const QString source = exif_test::writeFile(
-        dir.filePath("source.jpg"),
-        exif_test::withExif(exif_test::encodeJpeg(exif_test::cornerPicture(120, 80)),
-                            exif_test::orientationBlock(false, 6)));
+    const QString source =
+        exif_test::writeFile(dir.filePath("source.jpg"),
+                             exif_test::withExif(exif_test::encodeJpeg(exif_test::cornerPicture(120, 80)),
+                                                 exif_test::orientationBlock(false, 6)));
     Bitmap32 crop(60, 40);
     crop.clear(0xFF336699);
     const QString out = dir.filePath("source_1.jpg");

@@ -28,7 +28,8 @@ struct CropWindowFixture : ::testing::Test {
     Windows w = createWindows(session);
     QTemporaryDir dir;
     ~CropWindowFixture() override {
-        for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it) delete *it;
+        for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
+            delete *it;
     }
     SelectionView* view() { return w.crop->findChild<SelectionView*>("ImgView321"); }
     const SelRect& selection() { return session.crop().location; }
@@ -39,9 +40,8 @@ struct CropWindowFixture : ::testing::Test {
         const QString path = dir.filePath(name);
         ASSERT_TRUE(format ? img.save(path, format) : img.save(path));
         session.ouvrirfichier(path);
-        session.editSettings([](FrameSettings& s) {
-            s.taillemax = 750, s.taillecadre = 40, s.tailleombre = 10, s.supl = 40;
-        });
+        session.editSettings(
+            [](FrameSettings& s) { s.taillemax = 750, s.taillecadre = 40, s.tailleombre = 10, s.supl = 40; });
         session.setTaillemaxuser(750);
         w.main->JvXPButton3Click();
     }
@@ -66,7 +66,8 @@ TEST_F(CropWindowFixture, ArrowKeysNudgeTheSelectionAndRefuseAtTheEdges) {
     press(Qt::Key_Left);
     EXPECT_EQ(selection(), (SelRect{51, 0, 251, 200}));
     EXPECT_EQ(status(), "Dimensions de la selection :   200 x   200  Position : X=   51  Y=    0");
-    for (int i = 0; i < 60; ++i) press(Qt::Key_Right);
+    for (int i = 0; i < 60; ++i)
+        press(Qt::Key_Right);
     EXPECT_EQ(selection(), (SelRect{100, 0, 300, 200})); // stopped at the right edge
     press(Qt::Key_A);
     EXPECT_EQ(selection(), (SelRect{100, 0, 300, 200}));
@@ -79,8 +80,8 @@ TEST_F(CropWindowFixture, RecadrerCropsAndRetablirBringsBackThePhotoAsOpened) {
     w.crop->findChild<QAbstractButton*>("recadrer")->click();
     EXPECT_EQ(session.crop().imgrecadree.size(), QSize(2999, 1963));
     EXPECT_EQ(selection(), (SelRect{0, 0, 2999, 1963}));
-    EXPECT_EQ(view()->size(), QSize(roundHalfEven(w.crop->zoomfactor() * 2999),
-                                    roundHalfEven(w.crop->zoomfactor() * 1963)));
+    EXPECT_EQ(view()->size(),
+              QSize(roundHalfEven(w.crop->zoomfactor() * 2999), roundHalfEven(w.crop->zoomfactor() * 1963)));
     EXPECT_EQ(session.photosource().size(), QSize(3000, 2000)); // not handed over yet
 
     w.crop->findChild<QAbstractButton*>("retablir")->click();
@@ -157,8 +158,10 @@ TEST_F(CropWindowFixture, DraggingAHandleKeepsTheFormat) {
 TEST_F(CropWindowFixture, EveryControlHasAnAccessibleName) {
     openAndShow("photo.png", 300, 200);
     QList<QWidget*> controls;
-    for (auto* b : w.crop->findChildren<QAbstractButton*>()) controls << b;
-    for (auto* c : w.crop->findChildren<QComboBox*>()) controls << c;
+    for (auto* b : w.crop->findChildren<QAbstractButton*>())
+        controls << b;
+    for (auto* c : w.crop->findChildren<QComboBox*>())
+        controls << c;
     controls << view();
     ASSERT_GE(controls.size(), 17);
     for (QWidget* c : controls) {
@@ -170,7 +173,8 @@ TEST_F(CropWindowFixture, EveryControlHasAnAccessibleName) {
     // as a relation, the box's own name being its text.
     QStringList labels;
     for (const auto& [other, relation] :
-         QAccessible::queryAccessibleInterface(w.crop->findChild<QComboBox*>("zoom"))->relations(QAccessible::Label))
+         QAccessible::queryAccessibleInterface(w.crop->findChild<QComboBox*>("zoom"))
+             ->relations(QAccessible::Label))
         labels << other->text(QAccessible::Name);
     EXPECT_EQ(labels, QStringList{"Zoom"});
     w.crop->hide();

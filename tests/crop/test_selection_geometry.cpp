@@ -94,7 +94,8 @@ TEST(StatusTexts, NumbersAreRightAlignedInFiveCharacters) {
     // Halves go to even; a value just below zero is no "-0".
     EXPECT_EQ(selectionText({-0.4f, 156.5f, 2999, 1843.5f}),
               "Dimensions de la selection :  2999 x  1687  Position : X=    0  Y=  156");
-    EXPECT_EQ(selectionText({0, 0, 123456, 2.5f}), "Dimensions de la selection : 123456 x     2  Position : X=    0  Y=    0");
+    EXPECT_EQ(selectionText({0, 0, 123456, 2.5f}),
+              "Dimensions de la selection : 123456 x     2  Position : X=    0  Y=    0");
 }
 
 // A 600 x 400 selection at (1000, 500) on a 3000 x 2000 picture, format 3/2,

@@ -11,7 +11,8 @@
 namespace exif_test {
 
 namespace type {
-constexpr uint16_t Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5, Undefined = 7, SShort = 8, SLong = 9;
+constexpr uint16_t Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5, Undefined = 7, SShort = 8,
+                   SLong = 9;
 }
 
 // A TIFF structure written front to back; offsets are the caller's to compute.

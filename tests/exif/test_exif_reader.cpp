@@ -190,19 +190,18 @@ TEST(ExifReaderShapes, OnlyASingleIntegerOrientationCounts) {
         uint32_t count;
         int64_t expected;
     };
-    const Case cases[] = {{"short", exif_test::type::Short, 1, 6},
-                          {"long", exif_test::type::Long, 1, 6},
-                          {"signed long", exif_test::type::SLong, 1, 6},
-                          {"signed short", exif_test::type::SShort, 1, 0},
-                          {"rational", exif_test::type::Rational, 1, 0},
-                          {"two shorts", exif_test::type::Short, 2, 0},
-                          {"two longs", exif_test::type::Long, 2, 0}};
+    const Case cases[] = {
+        {"short", exif_test::type::Short, 1, 6},       {"long", exif_test::type::Long, 1, 6},
+        {"signed long", exif_test::type::SLong, 1, 6}, {"signed short", exif_test::type::SShort, 1, 0},
+        {"rational", exif_test::type::Rational, 1, 0}, {"two shorts", exif_test::type::Short, 2, 0},
+        {"two longs", exif_test::type::Long, 2, 0}};
     for (const bool bigEndian : {false, true})
         for (const Case& c : cases) {
             exif_test::TiffBytes t(bigEndian);
             t.header(8).u16(1);
             // Values of two or more longs, and the rational, lie after the directory.
-            const bool inline_ = c.type != exif_test::type::Rational && (c.type != exif_test::type::Long || c.count == 1);
+            const bool inline_ =
+                c.type != exif_test::type::Rational && (c.type != exif_test::type::Long || c.count == 1);
             if (c.type == exif_test::type::Short || c.type == exif_test::type::SShort)
                 t.u16(0x0112).u16(c.type).u32(c.count).u16(6).u16(6);
             else

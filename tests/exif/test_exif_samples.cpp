@@ -88,7 +88,8 @@ TEST(ExifSamples, CameraFilesListTheirMakerNotesStably) {
         const char* file;
         QStringList makerLines; // found, in this order, in the maker section
     } cameras[] = {
-        {"exif/canon_pillow_flower.jpg", {"Macro = Off", "Lens = 7.1 - 21.3 mm", "Owner Name = Andreas Huggel"}},
+        {"exif/canon_pillow_flower.jpg",
+         {"Macro = Off", "Lens = 7.1 - 21.3 mm", "Owner Name = Andreas Huggel"}},
         {"exif/nikon_jhead_35mmequiv-tag.jpg", {"ISO Speed = 200", "Lens = 24-85mm F3.5-4.5"}},
         {"comment/jhead_gps-many-digits.jpg", {"ISO Speed = 250", "Color Mode = COLOR"}},
         {"formats/nef/exiftool_Nikon.nef", {"Quality = RAW", "Lens = 18-70mm F3.5-4.5"}},

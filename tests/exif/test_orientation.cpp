@@ -1,7 +1,7 @@
+#include "codecs/picture_loader.h"
 #include "exif/exif_reader.h"
 #include "exif/orientation.h"
 #include "exif_fixtures.h"
-#include "codecs/picture_loader.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,12 +43,14 @@ QPoint turned(PhotoTurn turn, QPoint p, QSize size) {
     return p;
 }
 
-const PhotoTurn kEveryTurn[] = {PhotoTurn::Clockwise90,     PhotoTurn::Half,      PhotoTurn::CounterClockwise90,
-                                PhotoTurn::MirrorLeftRight, PhotoTurn::MirrorTopBottom, PhotoTurn::Transpose,
+const PhotoTurn kEveryTurn[] = {PhotoTurn::Clockwise90,        PhotoTurn::Half,
+                                PhotoTurn::CounterClockwise90, PhotoTurn::MirrorLeftRight,
+                                PhotoTurn::MirrorTopBottom,    PhotoTurn::Transpose,
                                 PhotoTurn::Transverse};
 
 bool keepsSize(PhotoTurn turn) {
-    return turn == PhotoTurn::Half || turn == PhotoTurn::MirrorLeftRight || turn == PhotoTurn::MirrorTopBottom;
+    return turn == PhotoTurn::Half || turn == PhotoTurn::MirrorLeftRight ||
+           turn == PhotoTurn::MirrorTopBottom;
 }
 
 } // namespace
@@ -58,18 +60,12 @@ TEST(Orientation, TurnComesFromTheOrientationValue) {
         int64_t value;
         PhotoTurn turn;
     } cases[] = {
-        {1, PhotoTurn::None},
-        {2, PhotoTurn::MirrorLeftRight},
-        {3, PhotoTurn::Half},
-        {4, PhotoTurn::MirrorTopBottom},
-        {5, PhotoTurn::Transpose},
-        {6, PhotoTurn::Clockwise90},
-        {7, PhotoTurn::Transverse},
-        {8, PhotoTurn::CounterClockwise90},
-        {0, PhotoTurn::None},
-        {9, PhotoTurn::None},
-        {-6, PhotoTurn::None},
-        {65536 + 6, PhotoTurn::None},
+        {1, PhotoTurn::None},       {2, PhotoTurn::MirrorLeftRight},
+        {3, PhotoTurn::Half},       {4, PhotoTurn::MirrorTopBottom},
+        {5, PhotoTurn::Transpose},  {6, PhotoTurn::Clockwise90},
+        {7, PhotoTurn::Transverse}, {8, PhotoTurn::CounterClockwise90},
+        {0, PhotoTurn::None},       {9, PhotoTurn::None},
+        {-6, PhotoTurn::None},      {65536 + 6, PhotoTurn::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(turnForOrientation(c.value), c.turn) << c.value;
@@ -201,11 +197,12 @@ TEST(Orientation, OpeningTurnsEveryOrientationUpright) {
     };
     for (const bool bigEndian : {false, true})
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.orientation << " stored as type " << c.storedAs
-                                            << (bigEndian ? " MM" : " II"));
+            SCOPED_TRACE(testing::Message()
+                         << c.orientation << " stored as type " << c.storedAs << (bigEndian ? " MM" : " II"));
             const QByteArray file =
-                c.orientation ? withExif(jpeg, orientationBlock(bigEndian, uint16_t(c.orientation), c.storedAs))
-                              : jpeg;
+                c.orientation
+                    ? withExif(jpeg, orientationBlock(bigEndian, uint16_t(c.orientation), c.storedAs))
+                    : jpeg;
             OpenedPhoto o = open(writeFile(dir.filePath("p.jpg"), file));
             orientPhoto(o.photo, o.exif, true);
             EXPECT_EQ(o.photo.size(), c.size);

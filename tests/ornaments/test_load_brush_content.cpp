@@ -1,5 +1,5 @@
-#include "ornaments/load_brush.h"
 #include "codecs/picture_loader.h"
+#include "ornaments/load_brush.h"
 #include "util/error.h"
 
 #include <QImage>

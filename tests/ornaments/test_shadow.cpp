@@ -1,7 +1,7 @@
 #include "ornaments/shadow.h"
 
-#include "pictures.h"
 #include "image/blend.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -44,7 +44,7 @@ inline bool comparedGroup(const QString& group) {
 // exiftool shows the thumbnail's offset from the start of the file, which
 // moves with the segments before the EXIF one; the stored value is the same.
 inline const QStringList kChangedTags{"IFD0:Orientation", "ExifIFD:ExifImageWidth", "ExifIFD:ExifImageHeight",
-                               "IFD1:ThumbnailOffset"};
+                                      "IFD1:ThumbnailOffset"};
 
 inline ExiftoolView parseExiftool(const QString& text) {
     ExiftoolView v;
@@ -65,7 +65,7 @@ inline ExiftoolView parseExiftool(const QString& text) {
 }
 
 inline std::pair<ExiftoolView, ExiftoolView> exiftoolPair(const QString& exiftool, const QString& a,
-                                                   const QString& b) {
+                                                          const QString& b) {
     const ToolRun r = run(exiftool, {"-a", "-G1", "-s", "-all", "-validate", "-warning", a, b});
     const qsizetype second = r.out.indexOf("======== " + b);
     EXPECT_GT(second, 0) << r.out.toStdString() << r.err.toStdString();

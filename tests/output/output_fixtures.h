@@ -3,8 +3,8 @@
 // quality step changes the weight), EXIF blocks laid out entry by entry in
 // either byte order, and JPEG files assembled segment by segment.
 
-#include "output/jpeg_encoder.h"
 #include "image/bitmap32.h"
+#include "output/jpeg_encoder.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,12 +1,12 @@
 // Real camera files, framed and saved as the program does, read back by two
 // independent metadata readers. The sample folder may be absent: skip then.
 
+#include "codecs/picture_loader.h"
 #include "exiftool_view.h"
-#include "requirements.h"
 #include "output/metadata_splice.h"
 #include "output/save_framed.h"
-#include "codecs/picture_loader.h"
 #include "render/dessine.h"
+#include "requirements.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "process_run.h"
-#include "requirements.h"
+#include "codecs/jpeg_segments.h"
 #include "output/jpeg_encoder.h"
 #include "output_fixtures.h"
-#include "codecs/jpeg_segments.h"
+#include "process_run.h"
+#include "requirements.h"
 #include "util/error.h"
 
 #include <QStandardPaths>

@@ -5,12 +5,12 @@
 
 #include "byte_order.h"
 #include "exiftool_view.h"
-#include "requirements.h"
 #include "output/exif_patch.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "output/save_framed.h"
 #include "output_fixtures.h"
+#include "requirements.h"
 
 #include <QColorSpace>
 #include <QStandardPaths>
@@ -36,8 +36,9 @@ QByteArray photoshopResource(int id, const QByteArray& data) {
 
 // The IPTC resource cut in the middle, each part in an APP13 of its own.
 std::pair<QByteArray, QByteArray> splitIptc() {
-    const QByteArray iptc = iptcDataset(0, be16(4)) + iptcDataset(25, "Bordalys") + iptcDataset(25, "cadre") +
-                            iptcDataset(120, QByteArray("Une legende assez longue pour etre coupee en deux."));
+    const QByteArray iptc =
+        iptcDataset(0, be16(4)) + iptcDataset(25, "Bordalys") + iptcDataset(25, "cadre") +
+        iptcDataset(120, QByteArray("Une legende assez longue pour etre coupee en deux."));
     const QByteArray resources = photoshopResource(0x0404, iptc);
     const qsizetype half = resources.size() / 2;
     const QByteArray head("Photoshop 3.0\0", 14);
@@ -49,7 +50,8 @@ std::pair<QByteArray, QByteArray> twoChunkProfile() {
     const QByteArray icc = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
     const qsizetype half = icc.size() / 2;
     const QByteArray sig("ICC_PROFILE\0", 12);
-    return {segment(0xE2, sig + "\x01\x02" + icc.left(half)), segment(0xE2, sig + "\x02\x02" + icc.mid(half))};
+    return {segment(0xE2, sig + "\x01\x02" + icc.left(half)),
+            segment(0xE2, sig + "\x02\x02" + icc.mid(half))};
 }
 
 QByteArray xmpPacket() {
@@ -90,8 +92,8 @@ TEST(MetadataKept, EverySegmentOfAPhotoManagerIsCopiedInOrderAndCounted) {
     const QSize saved(320, 240);
     QByteArray patchedExif = exif;
     patchExifForSave(patchedExif, saved);
-    const QByteArray head = QByteArray("\xFF\xD8", 2) + patchedExif + icc1 + icc2 + xmp + iptc1 + iptc2 + com1 +
-                            com2 + com3;
+    const QByteArray head =
+        QByteArray("\xFF\xD8", 2) + patchedExif + icc1 + icc2 + xmp + iptc1 + iptc2 + com1 + com2 + com3;
 
     // A limit that the picture alone meets at a higher quality than the
     // whole file does: the metadata must be counted for the step rule.

@@ -27,8 +27,8 @@ const QByteArray kComment = segment(0xFE, "made by hand");
 const QByteArray kIcc = segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x02", 14) + "first half");
 const QByteArray kIcc2 = segment(0xE2, QByteArray("ICC_PROFILE\0\x02\x02", 14) + "second half");
 const QByteArray kExtendedXmp =
-    segment(0xE1, QByteArray("http://ns.adobe.com/xmp/extension/\0", 35) + "0123456789ABCDEF0123456789ABCDEF" +
-                      QByteArray("\0\0\0\x04\0\0\0\0", 8) + "<x/>");
+    segment(0xE1, QByteArray("http://ns.adobe.com/xmp/extension/\0", 35) +
+                      "0123456789ABCDEF0123456789ABCDEF" + QByteArray("\0\0\0\x04\0\0\0\0", 8) + "<x/>");
 
 // The encoder's file and what follows its SOI and JFIF APP0.
 struct Encoded {
@@ -87,8 +87,8 @@ TEST(MetadataSplice, ASourceLendingNothingLeavesTheEncoderFileUnchanged) {
     const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + segment(0xFE, "not a segment");
     for (const QByteArray& source :
          {jpegWithSegments(kJfif, detailedPicture(16, 16)),
-          jpegWithSegments(kJfif + segment(0xE2, "other") + segment(0xE1, "other"), detailedPicture(16, 16)), png,
-          QByteArray()}) {
+          jpegWithSegments(kJfif + segment(0xE2, "other") + segment(0xE1, "other"), detailedPicture(16, 16)),
+          png, QByteArray()}) {
         const SourceMetadata m = readSourceMetadata(source);
         EXPECT_FALSE(m.carriesMetadata());
         EXPECT_EQ(MetadataSplice(m, QSize(40, 30)).apply(out.file), out.file);

@@ -1,8 +1,8 @@
+#include "codecs/format_recognition.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "output/save_framed.h"
 #include "output_fixtures.h"
-#include "codecs/format_recognition.h"
 #include "util/error.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "image/decode_limits.h"
 #include "requirements.h"
 
+#include "util/error.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <gtest/gtest.h>
-#include "util/error.h"
+#include <optional>
 
 namespace bordalys::test {
 

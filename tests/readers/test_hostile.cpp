@@ -1,10 +1,10 @@
 // Damaged and lying files: every one must end in a bordalys::Error, never a
 // crash, another exception, a hang or a large allocation.
 
-#include "fixture_builders.h"
 #include "codecs/format_recognition.h"
-#include "readers/own_readers.h"
+#include "fixture_builders.h"
 #include "reader_support.h"
+#include "readers/own_readers.h"
 #include "util/error.h"
 
 #include <QDirIterator>

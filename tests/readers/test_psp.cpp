@@ -1,6 +1,6 @@
 #include "fixture_builders.h"
-#include "readers/own_readers.h"
 #include "reader_support.h"
+#include "readers/own_readers.h"
 #include "util/error.h"
 
 #include <gtest/gtest.h>

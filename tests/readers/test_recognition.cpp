@@ -1,5 +1,5 @@
-#include "fixture_builders.h"
 #include "codecs/format_recognition.h"
+#include "fixture_builders.h"
 #include "reader_support.h"
 #include "util/error.h"
 

@@ -3,9 +3,9 @@
 // an Error every time, never a crash, a read past the end or a large
 // allocation.
 
-#include "readers/own_readers.h"
-#include "reader_support.h"
 #include "byte_order.h"
+#include "reader_support.h"
+#include "readers/own_readers.h"
 #include "util/error.h"
 
 #include <QtEndian>
@@ -83,8 +83,8 @@ TEST(VariantReaders, LyingSizesAndOffsetsCostNothing) {
     QByteArray sgi = smallSgi(20000, 20000).left(1024);
     EXPECT_THROW(decodeSgi(sgi, budget), Error);
     for (const bool rle : {false, true})
-        EXPECT_THROW(decodeGreyAlphaTarga(smallTarga(rle, 2, 2).replace(12, 4, QByteArray("\x20\x4E\x20\x4E", 4)),
-                                          budget),
+        EXPECT_THROW(decodeGreyAlphaTarga(
+                         smallTarga(rle, 2, 2).replace(12, 4, QByteArray("\x20\x4E\x20\x4E", 4)), budget),
                      Error);
     // Row offsets past the end, or pointing into the header: never a read outside.
     for (const uint32_t offset : {0xFFFFFFF0u, 600u, 0u}) {

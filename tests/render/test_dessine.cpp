@@ -17,7 +17,9 @@ class DessineTest : public ::testing::Test {};
 
 // The status texts print ratios in the user's number format, the default
 // locale ("1,500" for a French user; the suite fixes it to C).
-QString ratio(const char* digits) { return QLocale().toString(QString(digits).toDouble(), 'f', 3); }
+QString ratio(const char* digits) {
+    return QLocale().toString(QString(digits).toDouble(), 'f', 3);
+}
 
 TEST_F(DessineTest, ExampleCompositionHasASpareWhiteRowAndItsStatusTexts) {
     FrameSettings s;
@@ -29,7 +31,8 @@ TEST_F(DessineTest, ExampleCompositionHasASpareWhiteRowAndItsStatusTexts) {
     const RenderResult r = dessine(s, in);
     ASSERT_TRUE(r.rendered);
     EXPECT_EQ(r.result.size(), QSize(750, 571));
-    for (int x = 0; x < 750; ++x) ASSERT_EQ(r.result.pixel(x, 570), 0xFFFFFFFFu) << x;
+    for (int x = 0; x < 750; ++x)
+        ASSERT_EQ(r.result.pixel(x, 570), 0xFFFFFFFFu) << x;
     EXPECT_EQ(r.rectphoto, (TRect{40, 40, 700, 480}));
     EXPECT_EQ(r.taillemax, 750);
     EXPECT_EQ(r.result.pixel(350, 250), 0xFF204060u);
@@ -133,7 +136,8 @@ namespace {
 TEST(PlainStretch, NearestPixelsGoStraightInto24Bits) {
     Bitmap32 src(4, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) src.setPixel(x, y, color32(uint8_t(x * 60), uint8_t(y * 100), 7));
+        for (int x = 0; x < 4; ++x)
+            src.setPixel(x, y, color32(uint8_t(x * 60), uint8_t(y * 100), 7));
     const QImage out = plainStretchTo24(src, QSize(8, 3));
     ASSERT_EQ(out.format(), QImage::Format_RGB888);
     ASSERT_EQ(out.size(), QSize(8, 3));

@@ -31,14 +31,15 @@ TEST_P(LayoutSizes, PhotoAndCompositionFollowTheMaximumSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, LayoutSizes,
-    ::testing::Values(LayoutCase{"landscape", 3000, 2000, 750, 40, 10, 40, 750, 660, 440, 750, 570},
-                      LayoutCase{"upright", 2000, 3000, 750, 40, 10, 40, 750, 440, 660, 530, 790},
-                      LayoutCase{"small_photo_not_enlarged", 600, 400, 750, 40, 0, 0, 680, 600, 400, 680, 480},
-                      LayoutCase{"maximum_below_frame_raised", 3000, 2000, 150, 40, 0, 0, 180, 100, 67, 180, 147},
-                      LayoutCase{"square_counts_as_upright", 1000, 1000, 500, 0, 0, 0, 500, 500, 500, 500, 500},
-                      LayoutCase{"no_frame_no_shadow", 3000, 2000, 750, 0, 0, 0, 750, 750, 500, 750, 500},
-                      // A shadow wider than the room left keeps a one-pixel photo, never less.
-                      LayoutCase{"shadow_wider_than_the_maximum", 300, 200, 400, 40, 400, 0, 400, 1, 1, 481, 481}),
+    ::testing::Values(
+        LayoutCase{"landscape", 3000, 2000, 750, 40, 10, 40, 750, 660, 440, 750, 570},
+        LayoutCase{"upright", 2000, 3000, 750, 40, 10, 40, 750, 440, 660, 530, 790},
+        LayoutCase{"small_photo_not_enlarged", 600, 400, 750, 40, 0, 0, 680, 600, 400, 680, 480},
+        LayoutCase{"maximum_below_frame_raised", 3000, 2000, 150, 40, 0, 0, 180, 100, 67, 180, 147},
+        LayoutCase{"square_counts_as_upright", 1000, 1000, 500, 0, 0, 0, 500, 500, 500, 500, 500},
+        LayoutCase{"no_frame_no_shadow", 3000, 2000, 750, 0, 0, 0, 750, 750, 500, 750, 500},
+        // A shadow wider than the room left keeps a one-pixel photo, never less.
+        LayoutCase{"shadow_wider_than_the_maximum", 300, 200, 400, 40, 400, 0, 400, 1, 1, 481, 481}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutPlacement, PhotoAndShadowRectanglesFollowTheShadowConfiguration) {

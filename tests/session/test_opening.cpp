@@ -1,5 +1,5 @@
-#include "session/session.h"
 #include "exif/exif_fixtures.h"
+#include "session/session.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,14 +12,15 @@ namespace {
 // Opening through the session, as the windows, the batch run and the tool do.
 TEST(Opening, OrientationSixTurnsClockwiseOnlyWhenAutoorientIsChecked) {
     QTemporaryDir dir;
-    const QString photo = writeFile(dir.filePath("o6.jpg"),
-                                    withExif(encodeJpeg(cornerPicture(4000, 3000), 80), orientationBlock(true, 6)));
+    const QString photo =
+        writeFile(dir.filePath("o6.jpg"),
+                  withExif(encodeJpeg(cornerPicture(4000, 3000), 80), orientationBlock(true, 6)));
     Session session;
     session.ouvrirfichier(photo);
     const Bitmap32& p = session.photosource();
     ASSERT_EQ(p.size(), QSize(3000, 4000));
-    EXPECT_TRUE(nearColor(p.pixel(5, 5), kBottomLeft));  // the former bottom-left corner
-    EXPECT_TRUE(nearColor(p.pixel(2994, 5), kTopLeft));  // the former top-left corner
+    EXPECT_TRUE(nearColor(p.pixel(5, 5), kBottomLeft)); // the former bottom-left corner
+    EXPECT_TRUE(nearColor(p.pixel(2994, 5), kTopLeft)); // the former top-left corner
     EXPECT_EQ(session.photoorig().size(), QSize(3000, 4000));
     EXPECT_EQ(session.crop().imgrecadree.size(), QSize(3000, 4000));
     EXPECT_EQ(session.donneesexif().orientationText(), QString::fromUtf8("CounterClockwise 90°"));
@@ -39,19 +40,20 @@ TEST(Opening, EveryOrientationOpensUprightAndSavesAsNormal) {
         uint16_t orientation, storedAs;
         QRgb topLeft, topRight; // of the opened photo
     } cases[] = {
-        {1, type::Short, kTopLeft, kTopRight},     {2, type::Short, kTopRight, kTopLeft},
+        {1, type::Short, kTopLeft, kTopRight},       {2, type::Short, kTopRight, kTopLeft},
         {3, type::Short, kBottomRight, kBottomLeft}, {4, type::Short, kBottomLeft, kBottomRight},
-        {5, type::Short, kTopLeft, kBottomLeft},   {6, type::Short, kBottomLeft, kTopLeft},
-        {7, type::Short, kBottomRight, kTopRight}, {8, type::Short, kTopRight, kBottomRight},
-        {6, type::Long, kBottomLeft, kTopLeft},    {6, type::SLong, kBottomLeft, kTopLeft},
+        {5, type::Short, kTopLeft, kBottomLeft},     {6, type::Short, kBottomLeft, kTopLeft},
+        {7, type::Short, kBottomRight, kTopRight},   {8, type::Short, kTopRight, kBottomRight},
+        {6, type::Long, kBottomLeft, kTopLeft},      {6, type::SLong, kBottomLeft, kTopLeft},
     };
     Session session;
     for (const bool bigEndian : {false, true})
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.orientation << " type " << c.storedAs << (bigEndian ? " MM" : " II"));
-            session.ouvrirfichier(
-                writeFile(dir.filePath("o.jpg"),
-                          withExif(encodeJpeg(picture), orientationBlock(bigEndian, c.orientation, c.storedAs))));
+            SCOPED_TRACE(testing::Message()
+                         << c.orientation << " type " << c.storedAs << (bigEndian ? " MM" : " II"));
+            session.ouvrirfichier(writeFile(
+                dir.filePath("o.jpg"),
+                withExif(encodeJpeg(picture), orientationBlock(bigEndian, c.orientation, c.storedAs))));
             const Bitmap32& p = session.photosource();
             const bool quarter = c.orientation >= 5;
             ASSERT_EQ(p.size(), quarter ? QSize(100, 200) : QSize(200, 100));

@@ -37,7 +37,8 @@ public:
         QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     ~ReadOnlyFolder() {
-        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path_,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
 private:

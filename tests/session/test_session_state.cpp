@@ -17,7 +17,9 @@ using namespace exif_test;
 
 namespace {
 
-QString writeText(const QString& path, const QByteArray& text) { return writeFile(path, text); }
+QString writeText(const QString& path, const QByteArray& text) {
+    return writeFile(path, text);
+}
 
 // Counts the emissions of one signal.
 template <typename Signal> int* countEmissions(Session& session, Signal signal) {

@@ -12,7 +12,9 @@ using namespace bordalys;
 
 namespace {
 
-CliRun cli(const QStringList& args) { return runCli(args); }
+CliRun cli(const QStringList& args) {
+    return runCli(args);
+}
 
 TEST(CliModel, WritesAModelKeepingForeignKeysAndRenderAppliesIt) {
     QTemporaryDir dir;
