@@ -151,7 +151,9 @@ public:
     QStringList startUp(const StartUpPlaces& places);
 
     // The photo named on the command line: the parameters joined by single
-    // blanks (a path with blanks that arrived unquoted). A name whose
+    // blanks (a path with blanks that arrived unquoted), or the first
+    // parameter when they join into no existing path but it names a file
+    // (several files handed over by a file manager). A name whose
     // extension is not registered is ignored and clears the photo path;
     // otherwise it is opened (and may throw as ouvrirfichier does).
     void openCommandLinePhoto(const QStringList& parameters);

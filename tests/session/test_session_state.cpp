@@ -122,6 +122,10 @@ TEST(SessionCommandLine, AnUnregisteredExtensionIsIgnoredAndBlanksAreRejoined) {
     Session session;
     session.openCommandLinePhoto(photo.split(' '));
     EXPECT_EQ(session.photoPath(), photo);
+    // Several files from a file manager: the first one opens.
+    const QString other = writeFile(dir.filePath("autre.jpg"), encodeJpeg(cornerPicture(30, 20)));
+    session.openCommandLinePhoto({other, photo});
+    EXPECT_EQ(session.photoPath(), other);
     session.openCommandLinePhoto({dir.filePath("notes.txt")});
     EXPECT_TRUE(session.photoPath().isEmpty());
 }
