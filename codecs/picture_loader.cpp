@@ -3,10 +3,13 @@
 #include "codecs/format_recognition.h"
 
 #include "codecs/gm_decoder.h"
+#include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
 #include "codecs/jpeg_decoder.h"
+#include "codecs/jxl_decoder.h"
 #include "codecs/qt_decoder.h"
 #include "codecs/tiff_decoder.h"
+#include "codecs/webp_decoder.h"
 #include "util/error.h"
 
 #include <QDir>
@@ -181,6 +184,12 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
         return decodeGraphicsMagickKind(data, choice.codec, limits, fileName);
     case Decoder::OwnReader:
         return asArgb32(decodeWithOwnReader(data, choice.codec, limits));
+    case Decoder::LibHeif:
+        return decodeHeif(data, choice.codec.toUpper(), limits);
+    case Decoder::LibWebp:
+        return decodeWebp(data, limits);
+    case Decoder::LibJxl:
+        return decodeJxl(data, limits);
     case Decoder::None:
         break;
     }
@@ -258,13 +267,32 @@ QString extensionOf(ExtraFormat kind) {
     return {};
 }
 
+QString extensionOf(ContainerFormat kind) {
+    switch (kind) {
+    case ContainerFormat::Heif:
+        return "heic";
+    case ContainerFormat::Avif:
+        return "avif";
+    case ContainerFormat::WebP:
+        return "webp";
+    case ContainerFormat::JpegXl:
+        return "jxl";
+    case ContainerFormat::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 Bitmap32 loadPictureByContent(const QString& path) {
     initDecoders();
     const QByteArray data = readWholeFile(path);
-    const QString ext = extensionOf(recognizeExtraFormat(
-        QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes))));
+    const QByteArrayView head =
+        QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes));
+    QString ext = extensionOf(recognizeExtraFormat(head));
+    if (ext.isEmpty())
+        ext = extensionOf(recognizeContainerFormat(head));
     if (ext.isEmpty())
         return loadPicture(path);
     return decodeFile(path, data, ext);
