@@ -65,7 +65,11 @@ struct Opened {
     heif_error error{heif_error_Ok, heif_suberror_Unspecified, nullptr};
 };
 
-Opened openPrimary(QByteArrayView data) {
+// libheif refuses any side over 32768 pixels while reading the file, and
+// says so as a memory error. With `limits`, its ceiling becomes the longest
+// side the budget allows, so that the budget's own check, which knows
+// panoramas from lies, is the one that refuses.
+Opened openPrimary(QByteArrayView data, const DecodeLimits* limits) {
     initLibheif();
     Opened o;
     o.context.reset(heif_context_alloc());
@@ -73,6 +77,9 @@ Opened openPrimary(QByteArrayView data) {
         o.error = {heif_error_Memory_allocation_error, heif_suberror_Unspecified, nullptr};
         return o;
     }
+    if (limits)
+        heif_context_set_maximum_image_size_limit(o.context.get(),
+                                                  int(std::clamp<int64_t>(limits->maxPixels, 1, INT32_MAX / 4)));
     o.error = heif_context_read_from_memory_without_copy(o.context.get(), data.data(), size_t(data.size()),
                                                           nullptr);
     if (o.error.code != heif_error_Ok)
@@ -131,7 +138,7 @@ std::vector<heif_item_id> metadataIds(const heif_image_handle* handle, const cha
 } // namespace
 
 QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& limits) {
-    const Opened o = openPrimary(data);
+    const Opened o = openPrimary(data, &limits);
     if (o.error.code != heif_error_Ok || !o.primary)
         throwHeifFailure(kind, o.error);
     const heif_image_handle* handle = o.primary.get();
@@ -173,10 +180,21 @@ QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& 
     return out;
 }
 
+QStringList heifDecoderNames(const QString& codec) {
+    initLibheif();
+    const heif_compression_format format = codec == "avif" ? heif_compression_AV1 : heif_compression_HEVC;
+    const heif_decoder_descriptor* found[8] = {};
+    const int count = heif_get_decoder_descriptors(format, found, 8);
+    QStringList names;
+    for (int i = 0; i < std::min(count, 8); ++i)
+        names << QString::fromUtf8(heif_decoder_descriptor_get_name(found[i]));
+    return names;
+}
+
 ContainerBlocks readHeifBlocks(QByteArrayView data) {
     ContainerBlocks blocks;
     try {
-        const Opened o = openPrimary(data);
+        const Opened o = openPrimary(data, nullptr);
         if (o.error.code != heif_error_Ok || !o.primary)
             return blocks;
         const heif_image_handle* handle = o.primary.get();

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace bordalys {
 
@@ -19,6 +20,10 @@ namespace bordalys {
 // the file in messages ("HEIF", "AVIF"). Throws Error (French message with
 // libheif's reason).
 QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& limits);
+
+// The names (with versions) of libheif's decoders for the compression of
+// that kind: HEVC for "heif", AV1 for "avif"; empty when it has none.
+QStringList heifDecoderNames(const QString& codec);
 
 // The primary image's EXIF block (libheif's "Exif" metadata, its 4-byte
 // offset first), colour profile (an ICC one, not the nclx colour

@@ -152,7 +152,7 @@ QImage decodeJxl(QByteArrayView data, const DecodeLimits& limits) {
             throwJxlFailure(QString::fromUtf8("aucune image"));
         case JXL_DEC_ERROR:
         default:
-            throwJxlFailure(QString::fromUtf8("flux d'image invalide"));
+            throwJxlFailure(QString::fromUtf8("flux d'image invalide ou tronqué"));
         }
     }
 }
