@@ -54,7 +54,8 @@ QString reasonOf(const heif_error& e) {
     const QString reason = reasonOf(e);
     if (reason.isEmpty())
         throw Error(QString::fromUtf8("Le fichier %1 est illisible ou endommagé.").arg(kind));
-    throw Error(QString::fromUtf8("Le fichier %1 est illisible ou endommagé (libheif : %2).").arg(kind, reason));
+    throw Error(
+        QString::fromUtf8("Le fichier %1 est illisible ou endommagé (libheif : %2).").arg(kind, reason));
 }
 
 // The context over the caller's bytes (not copied: they outlive it) and the
@@ -78,10 +79,10 @@ Opened openPrimary(QByteArrayView data, const DecodeLimits* limits) {
         return o;
     }
     if (limits)
-        heif_context_set_maximum_image_size_limit(o.context.get(),
-                                                  int(std::clamp<int64_t>(limits->maxPixels, 1, INT32_MAX / 4)));
+        heif_context_set_maximum_image_size_limit(
+            o.context.get(), int(std::clamp<int64_t>(limits->maxPixels, 1, INT32_MAX / 4)));
     o.error = heif_context_read_from_memory_without_copy(o.context.get(), data.data(), size_t(data.size()),
-                                                          nullptr);
+                                                         nullptr);
     if (o.error.code != heif_error_Ok)
         return o;
     heif_image_handle* handle = nullptr;
@@ -131,18 +132,13 @@ std::vector<heif_item_id> metadataIds(const heif_image_handle* handle, const cha
     const int count = heif_image_handle_get_number_of_metadata_blocks(handle, type);
     std::vector<heif_item_id> ids(size_t(std::clamp(count, 0, 64)));
     if (!ids.empty())
-        ids.resize(size_t(heif_image_handle_get_list_of_metadata_block_IDs(handle, type, ids.data(), int(ids.size()))));
+        ids.resize(size_t(
+            heif_image_handle_get_list_of_metadata_block_IDs(handle, type, ids.data(), int(ids.size()))));
     return ids;
 }
 
-} // namespace
-
-QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& limits) {
-    const Opened o = openPrimary(data, &limits);
-    if (o.error.code != heif_error_Ok || !o.primary)
-        throwHeifFailure(kind, o.error);
-    const heif_image_handle* handle = o.primary.get();
-
+// One image of the file (the primary, or its thumbnail), decoded.
+QImage decodeHandle(const heif_image_handle* handle, const QString& kind, const DecodeLimits& limits) {
     // The size as shown, its transformations applied: what will be allocated.
     // The coded size too, larger than the shown one under a crop ("clap"):
     // libheif decodes that much before it crops.
@@ -158,9 +154,9 @@ QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& 
         throw Error(QString::fromUtf8("Mémoire insuffisante pour décoder ce fichier %1.").arg(kind));
     options->convert_hdr_to_8bit = 1;
     heif_image* decoded = nullptr;
-    const heif_error e = heif_decode_image(handle, &decoded, heif_colorspace_RGB,
-                                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                           options.get());
+    const heif_error e =
+        heif_decode_image(handle, &decoded, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     const Image image(decoded);
     if (e.code != heif_error_Ok || !image)
         throwHeifFailure(kind, e);
@@ -175,9 +171,37 @@ QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& 
                                       "d'image en 8 bits).")
                         .arg(kind));
     QImage out = allocatePhotoImage(width, height, limits);
-    copyRows(plane, stride, alpha, heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image.get())) != 0,
-             out);
+    copyRows(plane, stride, alpha,
+             heif_image_is_premultiplied_alpha(const_cast<heif_image*>(image.get())) != 0, out);
     return out;
+}
+
+} // namespace
+
+QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& limits) {
+    const Opened o = openPrimary(data, &limits);
+    if (o.error.code != heif_error_Ok || !o.primary)
+        throwHeifFailure(kind, o.error);
+    return decodeHandle(o.primary.get(), kind, limits);
+}
+
+QImage decodeHeifPreview(QByteArrayView data, const DecodeLimits& limits) {
+    try {
+        const Opened o = openPrimary(data, &limits);
+        if (o.error.code != heif_error_Ok || !o.primary)
+            return {};
+        heif_item_id id = 0;
+        if (heif_image_handle_get_list_of_thumbnail_IDs(o.primary.get(), &id, 1) == 1) {
+            heif_image_handle* thumbnail = nullptr;
+            if (heif_image_handle_get_thumbnail(o.primary.get(), id, &thumbnail).code == heif_error_Ok) {
+                const Handle held(thumbnail);
+                return decodeHandle(held.get(), "HEIF", limits);
+            }
+        }
+        return decodeHandle(o.primary.get(), "HEIF", limits);
+    } catch (const std::exception&) {
+        return {}; // over the budget, damaged, or out of memory: no preview
+    }
 }
 
 QStringList heifDecoderNames(const QString& codec) {
@@ -213,8 +237,8 @@ ContainerBlocks readHeifBlocks(QByteArrayView data) {
         }
         const heif_color_profile_type profile = heif_image_handle_get_color_profile_type(handle);
         const size_t iccSize = heif_image_handle_get_raw_color_profile_size(handle);
-        if ((profile == heif_color_profile_type_prof || profile == heif_color_profile_type_rICC) && iccSize > 0 &&
-            iccSize <= size_t(kMaxContainerBlockBytes)) {
+        if ((profile == heif_color_profile_type_prof || profile == heif_color_profile_type_rICC) &&
+            iccSize > 0 && iccSize <= size_t(kMaxContainerBlockBytes)) {
             blocks.icc.resize(qsizetype(iccSize));
             if (heif_image_handle_get_raw_color_profile(handle, blocks.icc.data()).code != heif_error_Ok)
                 blocks.icc.clear();

@@ -21,6 +21,11 @@ namespace bordalys {
 // libheif's reason).
 QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& limits);
 
+// For a glance (the open dialog's preview): the thumbnail the file embeds
+// (phones store one), else the primary image, each within `limits`; a null
+// image when neither can be had. Never throws.
+QImage decodeHeifPreview(QByteArrayView data, const DecodeLimits& limits);
+
 // The names (with versions) of libheif's decoders for the compression of
 // that kind: HEVC for "heif", AV1 for "avif"; empty when it has none.
 QStringList heifDecoderNames(const QString& codec);

@@ -230,6 +230,27 @@ Bitmap32 loadPicture(const QString& path) {
     return decodeFile(path, readWholeFile(path), ext);
 }
 
+QImage loadPreviewPicture(const QString& path) {
+    const DecoderChoice choice = decoderFor(extractFileExt(path).mid(1));
+    const bool hevc = choice.decoder == Decoder::LibHeif && choice.codec == "heif";
+    if (choice.decoder != Decoder::LibHeif && choice.decoder != Decoder::LibJxl)
+        return {};
+    try {
+        const QFileInfo info(path);
+        constexpr qint64 kMaxPreviewFileBytes = qint64(64) << 20;
+        if (!info.isFile() || info.size() == 0 || info.size() > kMaxPreviewFileBytes)
+            return {};
+        DecodeLimits glance;
+        glance.maxPixels = std::min<int64_t>(pictureLimits().maxPixels, hevc ? 4'000'000 : 16'000'000);
+        const QByteArray data = readWholeFile(path);
+        if (choice.decoder == Decoder::LibHeif)
+            return decodeHeifPreview(data, glance);
+        return decodeJxl(data, glance);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 namespace {
 
 // The extension whose decoder reads each kind the recognition can name.

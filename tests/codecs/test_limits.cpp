@@ -8,7 +8,6 @@
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace bordalys;
 using namespace bordalys::test;
@@ -174,10 +173,12 @@ const std::vector<LyingHeader>& lyingHeaders() {
              putLittle<quint16>(d, 66, field16(w + (w & 1))); // bytes a plane line, even
              return d;
          }},
-        {"heic", "huge.heic", [](const QTemporaryDir& dir, quint32 w, quint32 h) {
-             return heifClaiming(dir, "small.heic", w, h); }, "heif-enc"},
-        {"avif", "huge.avif", [](const QTemporaryDir& dir, quint32 w, quint32 h) {
-             return heifClaiming(dir, "small.avif", w, h); }, "heif-enc"},
+        {"heic", "huge.heic",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) { return heifClaiming(dir, "small.heic", w, h); },
+         "heif-enc"},
+        {"avif", "huge.avif",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) { return heifClaiming(dir, "small.avif", w, h); },
+         "heif-enc"},
         {"webp", "huge.webp",
          [](const QTemporaryDir& dir, quint32 w, quint32 h) {
              // An animation's canvas (24 bits a side, less one) is what a
@@ -194,25 +195,11 @@ const std::vector<LyingHeader>& lyingHeaders() {
                  for (int i = 0; i < 3; ++i)
                      d[at + i] = char((v >> (8 * i)) & 0xFF);
              return d;
-         }, "img2webp"},
+         },
+         "img2webp"},
         {"jxl", "huge.jxl", [](const QTemporaryDir&, quint32 w, quint32 h) { return jxlClaiming(w, h); }},
     };
     return cases;
-}
-
-long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-QString loadError(const QString& path) {
-    try {
-        loadPicture(path);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 class LyingHeaderTest : public ::testing::TestWithParam<LyingHeader> {};

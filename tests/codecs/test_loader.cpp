@@ -19,15 +19,6 @@ using namespace bordalys::test;
 
 namespace {
 
-QString loadError(const QString& path) {
-    try {
-        loadPicture(path);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return {};
-}
-
 QByteArray smallPng() {
     QImage image(4, 3, QImage::Format_ARGB32);
     image.fill(0xFF336699u);
@@ -219,7 +210,8 @@ TEST(FormatsCommand, PrintsTheRegistryThenTheDialogFilter) {
     // HEIF, the decoders libheif found for its compression).
     const qsizetype last = lines.indexOf("Metafiles Windows\twmf\tGraphicsMagick WMF");
     ASSERT_GT(lines.size(), last + 4);
-    EXPECT_TRUE(lines[last + 1].startsWith("Images AVIF\tavif\tlibheif avif (AV1 : ")) << lines[last + 1].toStdString();
+    EXPECT_TRUE(lines[last + 1].startsWith("Images AVIF\tavif\tlibheif avif (AV1 : "))
+        << lines[last + 1].toStdString();
     EXPECT_TRUE(lines[last + 2].startsWith("Images HEIF/HEIC\theic heif hif\tlibheif heif (HEVC : libde265"))
         << lines[last + 2].toStdString();
     EXPECT_EQ(lines[last + 3], "Images JPEG XL\tjxl\tlibjxl jxl");

@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace bordalys;
 using namespace bordalys::test;
@@ -64,7 +63,8 @@ TEST_P(FromCameraJpeg, OpensAtItsSizeUprightOnceWithTheJpegsColours) {
     // The library's own tool gives the same pixels (before the EXIF turn,
     // which is ours).
     const QImage reference = referenceDecoding(encoder, file, dir);
-    EXPECT_LE(maxChannelDifference(opened, encoder.exifTurns ? turned(reference, orientation) : reference), 1);
+    EXPECT_LE(maxChannelDifference(opened, encoder.exifTurns ? turned(reference, orientation) : reference),
+              1);
     // The JPEG's colours, less what 4:2:0 coding of saturated edges loses
     // (swapped channels or a wrong range would cost tens of levels).
     EXPECT_LT(meanChannelDifference(opened, expected), 6.0);
@@ -158,8 +158,8 @@ TEST(ModernFormats, AnAnimationOpensOnItsFirstFrame) {
     REQUIRE_TOOLS("gm", "img2webp", "cjxl");
     QTemporaryDir dir;
     const QString first = dir.filePath("first.png"), second = dir.filePath("second.png");
-    runTool("gm", {"convert", "-size", "24x16", "xc:#c02010", "-fill", "#10a0e0", "-draw", "rectangle 2,2 9,7",
-                   "PNG:" + first});
+    runTool("gm", {"convert", "-size", "24x16", "xc:#c02010", "-fill", "#10a0e0", "-draw",
+                   "rectangle 2,2 9,7", "PNG:" + first});
     runTool("gm", {"convert", "-size", "24x16", "xc:#20e040", "PNG:" + second});
     const QImage expected = loadPicture(first).image();
 
@@ -200,7 +200,10 @@ TEST(ModernFormats, RecognisedByContentAndReadWhateverTheirName) {
 
     // Other ISO boxes files (an MP4 film, a Canon CR3 raw) and other RIFF files are not these.
     const auto ftyp = [](const char* brand, const char* compatible) {
-        return QByteArray("\0\0\0\x14" "ftyp", 8) + brand + QByteArray(4, '\0') + compatible;
+        return QByteArray("\0\0\0\x14"
+                          "ftyp",
+                          8) +
+               brand + QByteArray(4, '\0') + compatible;
     };
     for (const QByteArray& other :
          {ftyp("isom", "mp42"), ftyp("crx ", "isom"), QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16),
@@ -208,21 +211,6 @@ TEST(ModernFormats, RecognisedByContentAndReadWhateverTheirName) {
         EXPECT_EQ(recognizeContainerFormat(other), ContainerFormat::None) << other.toHex().toStdString();
     EXPECT_EQ(recognizeContainerFormat(ftyp("mif1", "avif")), ContainerFormat::Avif);
     EXPECT_EQ(recognizeContainerFormat(ftyp("mif1", "heic")), ContainerFormat::Heif);
-}
-
-long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-QString loadError(const QString& path) {
-    try {
-        loadPicture(path);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 // Cut short anywhere, or a right signature over garbage: refused with the
@@ -241,7 +229,8 @@ TEST(ModernFormats, CutOrDamagedFilesAreRefusedWithTheLoadersMessage) {
         QByteArray garbage = whole.left(16);
         for (int k = 0; garbage.size() < whole.size(); ++k)
             garbage.append(char((k * 151 + 17) & 0xFF));
-        for (const QByteArray& damaged : {whole.left(12), whole.left(40), whole.left(whole.size() / 2), garbage}) {
+        for (const QByteArray& damaged :
+             {whole.left(12), whole.left(40), whole.left(whole.size() / 2), garbage}) {
             const QString path = dir.filePath(QString("damaged.") + e.extension);
             writeFile(path, damaged);
             const QString message = loadError(path);
@@ -252,6 +241,34 @@ TEST(ModernFormats, CutOrDamagedFilesAreRefusedWithTheLoadersMessage) {
         }
     }
     EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024) << "the refusals touched memory";
+}
+
+} // namespace
+
+namespace {
+
+// The open dialog's glance at the kinds Qt cannot read: a HEIF file's own
+// thumbnail, or a picture small enough to decode at once; nothing for the
+// rest, whatever happens.
+TEST(ModernFormats, APreviewIsTheThumbnailOrASmallPictureOrNothing) {
+    REQUIRE_TOOLS("gm", "heif-enc", "cjxl");
+    QTemporaryDir dir;
+    const QString large = dir.filePath("large.png"), small = dir.filePath("small.png");
+    runTool("gm", {"convert", "-size", "2200x2000", "gradient:#204080-#e0c040", "PNG:" + large});
+    runTool("gm", {"convert", makeSourcePicture(dir), "PNG:" + small});
+    const QString withThumbnail = dir.filePath("phone.heic"), without = dir.filePath("camera.heic");
+    runTool("heif-enc", {"-q", "50", "-t", "96", large, "-o", withThumbnail});
+    runTool("heif-enc", {"-q", "50", large, "-o", without});
+    const QString jxl = dir.filePath("small.jxl");
+    runTool("cjxl", {"--quiet", small, jxl});
+
+    EXPECT_EQ(loadPreviewPicture(withThumbnail).size(), QSize(96, 86)); // heif-enc rounds the height down
+    EXPECT_TRUE(loadPreviewPicture(without).isNull()) << "4.4 megapixels of HEVC: too slow for a glance";
+    EXPECT_EQ(loadPreviewPicture(jxl).size(), QSize(41, 29));
+    EXPECT_TRUE(loadPreviewPicture(small).isNull()) << "Qt's readers preview it";
+    writeFile(dir.filePath("cut.jxl"), readFile(jxl).left(30));
+    EXPECT_TRUE(loadPreviewPicture(dir.filePath("cut.jxl")).isNull());
+    EXPECT_TRUE(loadPreviewPicture(dir.filePath("none.heic")).isNull());
 }
 
 } // namespace
