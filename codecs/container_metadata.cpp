@@ -24,7 +24,8 @@ constexpr qint64 kMaxContainerFileBytes = qint64(2) << 30;
 
 QByteArray tiffStructureOf(ContainerFormat format, QByteArrayView block) {
     QByteArrayView rest = block;
-    if (format == ContainerFormat::Heif || format == ContainerFormat::Avif || format == ContainerFormat::JpegXl) {
+    if (format == ContainerFormat::Heif || format == ContainerFormat::Avif ||
+        format == ContainerFormat::JpegXl) {
         // The offset counts from the end of its own four bytes.
         if (rest.size() < 4)
             return {};
@@ -50,10 +51,17 @@ std::optional<ContainerMetadata> readContainerMetadata(QByteArrayView file) {
     ContainerBlocks blocks;
     switch (m.format) {
     case ContainerFormat::Heif:
-    case ContainerFormat::Avif: blocks = readHeifBlocks(file); break;
-    case ContainerFormat::WebP: blocks = readWebpBlocks(file); break;
-    case ContainerFormat::JpegXl: blocks = readJxlBlocks(file); break;
-    case ContainerFormat::None: return std::nullopt;
+    case ContainerFormat::Avif:
+        blocks = readHeifBlocks(file);
+        break;
+    case ContainerFormat::WebP:
+        blocks = readWebpBlocks(file);
+        break;
+    case ContainerFormat::JpegXl:
+        blocks = readJxlBlocks(file);
+        break;
+    case ContainerFormat::None:
+        return std::nullopt;
     }
     m.exif = tiffStructureOf(m.format, blocks.exif);
     m.icc = std::move(blocks.icc);

@@ -38,8 +38,10 @@ struct ContainerMetadata {
     // the picture themselves, and their decoders turn it; the EXIF
     // Orientation then describes the stored pixels and must not turn them
     // again. WebP has no such field: its EXIF Orientation is the only one.
-    bool turnedByDecoder() const { return format == ContainerFormat::Heif || format == ContainerFormat::Avif ||
-                                          format == ContainerFormat::JpegXl; }
+    bool turnedByDecoder() const {
+        return format == ContainerFormat::Heif || format == ContainerFormat::Avif ||
+               format == ContainerFormat::JpegXl;
+    }
 };
 
 // The metadata of a whole file in memory; nullopt when its content is none of

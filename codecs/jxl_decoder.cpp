@@ -27,7 +27,8 @@ struct RunnerDestroy {
 using Decoder = std::unique_ptr<JxlDecoder, DecoderDestroy>;
 
 [[noreturn]] void throwJxlFailure(const QString& reason) {
-    throw Error(QString::fromUtf8("Le fichier JPEG XL est illisible ou endommagé (libjxl : %1).").arg(reason));
+    throw Error(
+        QString::fromUtf8("Le fichier JPEG XL est illisible ou endommagé (libjxl : %1).").arg(reason));
 }
 
 Decoder newDecoder(QByteArrayView data, int events) {
@@ -113,8 +114,8 @@ bool swapsSides(JxlOrientation o) {
 
 QImage decodeJxl(QByteArrayView data, const DecodeLimits& limits) {
     Decoder dec = newDecoder(data, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE);
-    const std::unique_ptr<void, RunnerDestroy> runner(
-        JxlThreadParallelRunnerCreate(nullptr, std::min<size_t>(JxlThreadParallelRunnerDefaultNumWorkerThreads(), 8)));
+    const std::unique_ptr<void, RunnerDestroy> runner(JxlThreadParallelRunnerCreate(
+        nullptr, std::min<size_t>(JxlThreadParallelRunnerDefaultNumWorkerThreads(), 8)));
     if (runner)
         JxlDecoderSetParallelRunner(dec.get(), JxlThreadParallelRunner, runner.get());
     JxlDecoderSetUnpremultiplyAlpha(dec.get(), JXL_TRUE);
@@ -176,7 +177,8 @@ struct BoxReader {
         if (buffer.size() >= kMaxContainerBlockBytes)
             return false;
         buffer.resize(std::min(buffer.size() * 4, kMaxContainerBlockBytes));
-        JxlDecoderSetBoxBuffer(dec, reinterpret_cast<uint8_t*>(buffer.data()) + used, size_t(buffer.size() - used));
+        JxlDecoderSetBoxBuffer(dec, reinterpret_cast<uint8_t*>(buffer.data()) + used,
+                               size_t(buffer.size() - used));
         return true;
     }
     void finish() {

@@ -30,14 +30,20 @@ struct DemuxDelete {
 
 QString statusText(VP8StatusCode status) {
     switch (status) {
-    case VP8_STATUS_OUT_OF_MEMORY: return QString::fromUtf8("mémoire insuffisante");
-    case VP8_STATUS_INVALID_PARAM: return QString::fromUtf8("paramètre refusé");
-    case VP8_STATUS_BITSTREAM_ERROR: return QString::fromUtf8("flux d'image invalide");
-    case VP8_STATUS_UNSUPPORTED_FEATURE: return QString::fromUtf8("fonction non prise en charge");
+    case VP8_STATUS_OUT_OF_MEMORY:
+        return QString::fromUtf8("mémoire insuffisante");
+    case VP8_STATUS_INVALID_PARAM:
+        return QString::fromUtf8("paramètre refusé");
+    case VP8_STATUS_BITSTREAM_ERROR:
+        return QString::fromUtf8("flux d'image invalide");
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+        return QString::fromUtf8("fonction non prise en charge");
     case VP8_STATUS_SUSPENDED:
-    case VP8_STATUS_NOT_ENOUGH_DATA: return QString::fromUtf8("fichier tronqué");
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+        return QString::fromUtf8("fichier tronqué");
     case VP8_STATUS_USER_ABORT:
-    case VP8_STATUS_OK: break;
+    case VP8_STATUS_OK:
+        break;
     }
     return QString::fromUtf8("erreur inconnue");
 }

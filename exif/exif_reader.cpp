@@ -176,7 +176,7 @@ void ExifReader::readFile(const QString& path) {
         return;
     fileSize_ = info.size();
     fileDate_ = info.lastModified();
-    static const QStringList kinds = {"jpg", "jpeg", "jpe",  "tif",  "tiff", "nef",
+    static const QStringList kinds = {"jpg",  "jpeg", "jpe", "tif",  "tiff", "nef",
                                       "heic", "heif", "hif", "avif", "webp", "jxl"};
     if (!kinds.contains(info.suffix().toLower())) {
         status_ = kStatusNotExif;

@@ -51,7 +51,8 @@ SourceMetadata jpegSegmentsOf(const ContainerMetadata& container) {
         m.exif = signedSegment(jpeg_marker::APP1, QByteArrayView("Exif\0\0", 6), container.exif);
     m.icc = iccChunks(container.icc);
     if (!container.xmp.isEmpty())
-        m.xmp = signedSegment(jpeg_marker::APP1, QByteArrayView("http://ns.adobe.com/xap/1.0/\0", 29), container.xmp);
+        m.xmp = signedSegment(jpeg_marker::APP1, QByteArrayView("http://ns.adobe.com/xap/1.0/\0", 29),
+                              container.xmp);
     return m;
 }
 

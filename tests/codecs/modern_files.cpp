@@ -19,12 +19,13 @@ QString cameraJpeg(const QTemporaryDir& dir, int orientation, const QString& nam
     runTool("cjpeg", {"-quality", "95", "-outfile", jpeg, makeSourcePicture(dir)});
     if (orientation == 0)
         return jpeg;
-    runTool("exiftool", {"-q", "-overwrite_original", QString("-Make=") + CameraExif::make,
-                         QString("-Model=") + CameraExif::model, QString("-DateTimeOriginal=") + CameraExif::date,
-                         QString("-ExposureTime=") + CameraExif::exposure, "-FNumber=5.6", "-ISO=400",
-                         QString("-GPSLatitude=%1").arg(CameraExif::latitude), "-GPSLatitudeRef=N",
-                         "-GPSLongitude=2.3522", "-GPSLongitudeRef=E", "-ExifImageWidth=41", "-ExifImageHeight=29",
-                         QString("-Orientation#=%1").arg(orientation), jpeg});
+    runTool("exiftool",
+            {"-q", "-overwrite_original", QString("-Make=") + CameraExif::make,
+             QString("-Model=") + CameraExif::model, QString("-DateTimeOriginal=") + CameraExif::date,
+             QString("-ExposureTime=") + CameraExif::exposure, "-FNumber=5.6", "-ISO=400",
+             QString("-GPSLatitude=%1").arg(CameraExif::latitude), "-GPSLatitudeRef=N",
+             "-GPSLongitude=2.3522", "-GPSLongitudeRef=E", "-ExifImageWidth=41", "-ExifImageHeight=29",
+             QString("-Orientation#=%1").arg(orientation), jpeg});
     return jpeg;
 }
 
@@ -89,7 +90,8 @@ bool writePhoneHeif(const QString& jpeg, int orientation, bool avif, const QStri
     heif_encoder_set_lossy_quality(encoder.get(), 95);
 
     heif_image* rawImage = nullptr;
-    heif_image_create(stored.width(), stored.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &rawImage);
+    heif_image_create(stored.width(), stored.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                      &rawImage);
     const std::unique_ptr<heif_image, ImageRelease> image(rawImage);
     heif_image_add_plane(image.get(), heif_channel_interleaved, stored.width(), stored.height(), 8);
     int stride = 0;

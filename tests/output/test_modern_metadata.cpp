@@ -43,9 +43,10 @@ QSize framed(const QString& photo, const QString& out) {
     return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
 }
 
-const QStringList kExifKeys{"Exif.Image.Make",           "Exif.Image.Model",        "Exif.Photo.DateTimeOriginal",
-                            "Exif.Photo.ExposureTime",   "Exif.Photo.FNumber",      "Exif.Photo.ISOSpeedRatings",
-                            "Exif.GPSInfo.GPSLatitude",  "Exif.GPSInfo.GPSLongitude", "Exif.Image.Orientation"};
+const QStringList kExifKeys{
+    "Exif.Image.Make",          "Exif.Image.Model",          "Exif.Photo.DateTimeOriginal",
+    "Exif.Photo.ExposureTime",  "Exif.Photo.FNumber",        "Exif.Photo.ISOSpeedRatings",
+    "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLongitude", "Exif.Image.Orientation"};
 
 class ModernMetadata : public ::testing::TestWithParam<ModernEncoder> {};
 
@@ -70,8 +71,9 @@ TEST_P(ModernMetadata, ExifIsReadAsTheJpegsAndReachesTheFramedCopy) {
 
     const QString out = dir.filePath("framed.jpg");
     const QSize saved = framed(photo, out);
-    const auto values = exiftoolValues(out, {"Make", "Model", "DateTimeOriginal", "ExposureTime", "FNumber", "ISO",
-                                             "GPSLatitude", "Orientation", "ExifImageWidth", "ExifImageHeight"});
+    const auto values =
+        exiftoolValues(out, {"Make", "Model", "DateTimeOriginal", "ExposureTime", "FNumber", "ISO",
+                             "GPSLatitude", "Orientation", "ExifImageWidth", "ExifImageHeight"});
     EXPECT_EQ(values.at("Make"), CameraExif::make);
     EXPECT_EQ(values.at("Model"), CameraExif::model);
     EXPECT_EQ(values.at("DateTimeOriginal"), CameraExif::date);
@@ -98,8 +100,8 @@ TEST(ModernMetadata, APhoneHeicKeepsItsCameraTagsWhenFramed) {
     const QString out = dir.filePath("IMG_0001_cadre.jpg");
     const QSize saved = framed(photo, out);
     EXPECT_LT(saved.width(), saved.height()) << "a portrait, turned once";
-    const auto values = exiftoolValues(out, {"Make", "Model", "DateTimeOriginal", "ExposureTime", "GPSLatitude",
-                                             "Orientation"});
+    const auto values = exiftoolValues(
+        out, {"Make", "Model", "DateTimeOriginal", "ExposureTime", "GPSLatitude", "Orientation"});
     EXPECT_EQ(values.at("Make"), CameraExif::make);
     EXPECT_EQ(values.at("Model"), CameraExif::model);
     EXPECT_EQ(values.at("DateTimeOriginal"), CameraExif::date);
@@ -116,7 +118,8 @@ TEST(ModernMetadata, ColourProfileAndXmpReachTheFramedCopy) {
     const QString jpeg = cameraJpeg(dir, 1), icc = dir.filePath("adobe.icc");
     const QByteArray profile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
     writeFile(icc, profile);
-    runTool("exiftool", {"-q", "-overwrite_original", "-ICC_Profile<=" + icc, "-XMP-dc:Title=Sur le port", jpeg});
+    runTool("exiftool",
+            {"-q", "-overwrite_original", "-ICC_Profile<=" + icc, "-XMP-dc:Title=Sur le port", jpeg});
     for (const ModernEncoder& e : modernEncoders()) {
         const QString photo = dir.filePath(QString("photo.") + e.extension), out = dir.filePath("framed.jpg");
         encodeFromJpeg(e, jpeg, photo);
@@ -156,7 +159,10 @@ TEST(ContainerMetadata, TheTiffStructureIsFoundWhereverWritersPutIt) {
         {"offset past the end", ContainerFormat::Heif, offset(400) + tiff, {}},
         {"no TIFF header", ContainerFormat::Heif, offset(0) + QByteArray("garbage!"), {}},
         {"offset cut short", ContainerFormat::JpegXl, QByteArray("\0\0", 2), {}},
-        {"too large for one APP1", ContainerFormat::WebP, tiff + QByteArray(kMaxContainerExifBytes, '\0'), {}},
+        {"too large for one APP1",
+         ContainerFormat::WebP,
+         tiff + QByteArray(kMaxContainerExifBytes, '\0'),
+         {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tiffStructureOf(c.format, c.block), c.tiff) << c.name;
@@ -168,11 +174,21 @@ TEST(ContainerMetadata, EachBlockBecomesTheSegmentsAJpegCarriesItIn) {
     m.icc = QByteArray(150'000, 'p'); // three chunks
     m.xmp = "<x:xmpmeta/>";
     const SourceMetadata s = jpegSegmentsOf(m);
-    EXPECT_EQ(s.exif, QByteArray("\xFF\xE1\0\x10" "Exif\0\0", 10) + m.exif);
-    EXPECT_EQ(s.xmp, QByteArray("\xFF\xE1\0\x2B" "http://ns.adobe.com/xap/1.0/\0", 33) + m.xmp);
+    EXPECT_EQ(s.exif, QByteArray("\xFF\xE1\0\x10"
+                                 "Exif\0\0",
+                                 10) +
+                          m.exif);
+    EXPECT_EQ(s.xmp, QByteArray("\xFF\xE1\0\x2B"
+                                "http://ns.adobe.com/xap/1.0/\0",
+                                33) +
+                         m.xmp);
     ASSERT_EQ(s.icc.size(), m.icc.size() + 3 * (4 + 14));
-    EXPECT_EQ(s.icc.left(18), QByteArray("\xFF\xE2\xFF\xFF" "ICC_PROFILE\0\x01\x03", 18));
-    EXPECT_EQ(s.icc.mid(18 + 65519, 18), QByteArray("\xFF\xE2\xFF\xFF" "ICC_PROFILE\0\x02\x03", 18));
+    EXPECT_EQ(s.icc.left(18), QByteArray("\xFF\xE2\xFF\xFF"
+                                         "ICC_PROFILE\0\x01\x03",
+                                         18));
+    EXPECT_EQ(s.icc.mid(18 + 65519, 18), QByteArray("\xFF\xE2\xFF\xFF"
+                                                    "ICC_PROFILE\0\x02\x03",
+                                                    18));
     EXPECT_TRUE(s.jfif.isEmpty() && s.iptc.isEmpty() && s.comment.isEmpty());
 
     // What one segment (or 255 chunks) cannot hold is left out, not cut.
