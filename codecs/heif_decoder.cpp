@@ -67,10 +67,10 @@ struct Opened {
 };
 
 // libheif refuses any side over 32768 pixels while reading the file, and
-// says so as a memory error. With `limits`, its ceiling becomes the longest
-// side the budget allows, so that the budget's own check, which knows
-// panoramas from lies, is the one that refuses.
-Opened openPrimary(QByteArrayView data, const DecodeLimits* limits) {
+// says so as a memory error. Its ceiling becomes the longest side the budget
+// allows, so that the budget's own check, which knows panoramas from lies, is
+// the one that refuses.
+Opened openPrimary(QByteArrayView data, const DecodeLimits& limits) {
     initLibheif();
     Opened o;
     o.context.reset(heif_context_alloc());
@@ -78,9 +78,8 @@ Opened openPrimary(QByteArrayView data, const DecodeLimits* limits) {
         o.error = {heif_error_Memory_allocation_error, heif_suberror_Unspecified, nullptr};
         return o;
     }
-    if (limits)
-        heif_context_set_maximum_image_size_limit(
-            o.context.get(), int(std::clamp<int64_t>(limits->maxPixels, 1, INT32_MAX / 4)));
+    heif_context_set_maximum_image_size_limit(o.context.get(),
+                                              int(std::clamp<int64_t>(limits.maxPixels, 1, INT32_MAX / 4)));
     o.error = heif_context_read_from_memory_without_copy(o.context.get(), data.data(), size_t(data.size()),
                                                          nullptr);
     if (o.error.code != heif_error_Ok)
@@ -179,7 +178,7 @@ QImage decodeHandle(const heif_image_handle* handle, const QString& kind, const 
 } // namespace
 
 QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& limits) {
-    const Opened o = openPrimary(data, &limits);
+    const Opened o = openPrimary(data, limits);
     if (o.error.code != heif_error_Ok || !o.primary)
         throwHeifFailure(kind, o.error);
     return decodeHandle(o.primary.get(), kind, limits);
@@ -187,7 +186,7 @@ QImage decodeHeif(QByteArrayView data, const QString& kind, const DecodeLimits& 
 
 QImage decodeHeifPreview(QByteArrayView data, const DecodeLimits& limits) {
     try {
-        const Opened o = openPrimary(data, &limits);
+        const Opened o = openPrimary(data, limits);
         if (o.error.code != heif_error_Ok || !o.primary)
             return {};
         heif_item_id id = 0;
@@ -218,7 +217,8 @@ QStringList heifDecoderNames(const QString& codec) {
 ContainerBlocks readHeifBlocks(QByteArrayView data) {
     ContainerBlocks blocks;
     try {
-        const Opened o = openPrimary(data, nullptr);
+        // No pixel is decoded: any size the budget allows may lend its metadata.
+        const Opened o = openPrimary(data, pictureLimits());
         if (o.error.code != heif_error_Ok || !o.primary)
             return blocks;
         const heif_image_handle* handle = o.primary.get();
