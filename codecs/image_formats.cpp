@@ -31,7 +31,7 @@ const std::vector<ImageKind>& imageKinds() {
         {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, "WMF", false, {"image/wmf"}},
         // Today's photos carry their EXIF in their container: saved with it.
         {"Images AVIF", {"avif"}, Decoder::LibHeif, "avif", false, {"image/avif"}},
-        {"Images HEIF/HEIC", {"heic", "heif", "hif"}, Decoder::LibHeif, "heif", false, {"image/heif", "image/heic"}},
+        {"Images HEIF/HEIC", {"heic", "heif", "hif"}, Decoder::LibHeif, "heif", false, {"image/heif"}},
         {"Images JPEG XL", {"jxl"}, Decoder::LibJxl, "jxl", false, {"image/jxl"}},
         {"Images WebP", {"webp"}, Decoder::LibWebp, "webp", false, {"image/webp"}},
     };
