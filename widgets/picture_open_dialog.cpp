@@ -51,7 +51,8 @@ void PictureOpenDialog::showPreview(const QString& path) {
         if (picture.isNull() && !reader.canRead()) {
             picture = loadPreviewPicture(path);
             if (!picture.isNull())
-                picture = picture.scaled(previewSide, previewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                picture =
+                    picture.scaled(previewSide, previewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
     }
     if (picture.isNull()) {
