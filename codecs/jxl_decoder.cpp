@@ -128,10 +128,9 @@ QImage decodeJxl(QByteArrayView data, const DecodeLimits& limits) {
         case JXL_DEC_BASIC_INFO: {
             if (JxlDecoderGetBasicInfo(dec.get(), &info) != JXL_DEC_SUCCESS)
                 throwJxlFailure(QString::fromUtf8("en-tête illisible"));
-            // The coded size, then the size as shown (the same pixels, turned).
+            // Refused at the header; allocated only once a frame is there to
+            // fill it, so that a header alone costs nothing.
             checkImageSize(info.xsize, info.ysize, limits);
-            const bool swap = swapsSides(info.orientation);
-            out = allocatePhotoImage(swap ? info.ysize : info.xsize, swap ? info.xsize : info.ysize, limits);
             output.alpha = info.alpha_bits > 0;
             break;
         }
@@ -139,9 +138,13 @@ QImage decodeJxl(QByteArrayView data, const DecodeLimits& limits) {
             preferSrgb(dec.get(), info);
             break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+            // The size as shown: the same pixels, turned.
+            const bool swap = swapsSides(info.orientation);
+            if (out.isNull())
+                out = allocatePhotoImage(swap ? info.ysize : info.xsize, swap ? info.xsize : info.ysize,
+                                         limits);
             const JxlPixelFormat format{output.alpha ? 4u : 3u, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-            if (out.isNull() ||
-                JxlDecoderSetImageOutCallback(dec.get(), &format, onPixels, &output) != JXL_DEC_SUCCESS)
+            if (JxlDecoderSetImageOutCallback(dec.get(), &format, onPixels, &output) != JXL_DEC_SUCCESS)
                 throwJxlFailure(QString::fromUtf8("format de pixels refusé"));
             break;
         }
