@@ -1,6 +1,7 @@
-// Opening a JPEG photo through the picture loader (file read, decode into the
-// ARGB32 bitmap), timed so bench/decode.sh can set it beside djpeg.
-// The photo is named by BORDALYS_BENCH_JPEG.
+// Opening a photo through the picture loader (file read, decode into the
+// ARGB32 bitmap), timed so bench/decode.sh can set it beside each library's
+// own tool: a JPEG named by BORDALYS_BENCH_JPEG (beside djpeg), a HEIC named
+// by BORDALYS_BENCH_HEIC (beside heif-convert).
 
 #include "codecs/picture_loader.h"
 
@@ -10,10 +11,10 @@
 
 namespace {
 
-void BM_LoadJpeg(benchmark::State& state) {
-    const char* path = std::getenv("BORDALYS_BENCH_JPEG");
+void BM_LoadPicture(benchmark::State& state, const char* variable) {
+    const char* path = std::getenv(variable);
     if (!path) {
-        state.SkipWithError("BORDALYS_BENCH_JPEG is not set");
+        state.SkipWithError((std::string(variable) + " is not set").c_str());
         return;
     }
     bordalys::initDecoders();
@@ -22,7 +23,8 @@ void BM_LoadJpeg(benchmark::State& state) {
         benchmark::DoNotOptimize(picture.scanLine(picture.height() - 1));
     }
 }
-BENCHMARK(BM_LoadJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadPicture, jpeg, "BORDALYS_BENCH_JPEG")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadPicture, heic, "BORDALYS_BENCH_HEIC")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Opening a 24-megapixel JPEG: the picture loader (file read and decode into
-# the ARGB32 bitmap) beside djpeg, libjpeg-turbo's own tool writing PPM to
-# /dev/null, on the same file, in alternating rounds. Prints both medians and
-# their ratio; the loader should stay within 1.2 x djpeg.
+# Opening a photo: the picture loader (file read and decode into the ARGB32
+# bitmap) beside the decoding library's own tool on the same file, in
+# alternating rounds:
+#   a 24-megapixel JPEG beside djpeg writing PPM to /dev/null (target <= 1.2);
+#   a 12-megapixel HEIC beside heif-convert writing its planes as Y4M to
+#   memory, libheif's cheapest output (target <= 1.1).
+# Prints the medians and their ratios.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -11,34 +14,51 @@ source "$here/common.sh"
 rounds=${ROUNDS:-5}
 per_round=3
 
-for tool in gm djpeg; do
+for tool in gm djpeg heif-enc heif-convert; do
   command -v "$tool" >/dev/null || { echo "decode.sh: $tool is missing" >&2; exit 2; }
 done
 
 decoder="$(bench_program bench_decode)"
+jpeg="$(bench_photo_24mp)"
 
-photo="$(bench_photo_24mp)"
-
-ours=()
-theirs=()
-for ((round = 0; round < rounds; ++round)); do
-  for ((i = 0; i < per_round; ++i)); do
-    start=$(date +%s%N)
-    djpeg -outfile /dev/null "$photo"
-    end=$(date +%s%N)
-    theirs+=("$(((end - start) / 1000))")
-  done
-  # One line per repetition: name,iterations,real_time (ms),...
-  while IFS= read -r t; do ours+=("$t"); done < <(
-    BORDALYS_BENCH_JPEG="$photo" "$decoder" --benchmark_repetitions=$per_round \
-      --benchmark_format=csv 2>/dev/null | awk -F, '$1 == "\"BM_LoadJpeg/real_time\"" { print $3 * 1000 }')
-done
+# The same plasma at 4000 x 3000, coded by heif-enc (HEVC): made once per build folder.
+heic="$build/bench-12mp.heic"
+if [[ ! -s "$heic" ]]; then
+  gm convert -size 4000x3000 plasma:fractal -quality 95 "$build/bench-12mp.jpg"
+  heif-enc -q 85 "$build/bench-12mp.jpg" -o "$heic.tmp.heic" >/dev/null
+  mv "$heic.tmp.heic" "$heic"
+fi
+scratch=$(mktemp -d "${TMPDIR:-/dev/shm}/bordalys-decode.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-m_ours=$(median "${ours[@]}")
-m_theirs=$(median "${theirs[@]}")
-awk -v o="$m_ours" -v t="$m_theirs" 'BEGIN {
-  printf "loadPicture (24 MP JPEG): %.1f ms\n", o / 1000
-  printf "djpeg (same file):        %.1f ms\n", t / 1000
-  printf "ratio: %.2f (target <= 1.20)\n", o / t
-}'
+
+# compare LABEL VARIABLE FILE CASE TARGET PEER-LABEL PEER-COMMAND...
+compare() {
+  local label="$1" variable="$2" file="$3" case="$4" target="$5" peer="$6"
+  shift 6
+  local ours=() theirs=() start end
+  for ((round = 0; round < rounds; ++round)); do
+    for ((i = 0; i < per_round; ++i)); do
+      start=$(date +%s%N)
+      "$@" >/dev/null
+      end=$(date +%s%N)
+      theirs+=("$(((end - start) / 1000))")
+    done
+    # One line per repetition: name,iterations,real_time (ms),...
+    while IFS= read -r t; do ours+=("$t"); done < <(
+      env "$variable=$file" "$decoder" --benchmark_filter="BM_LoadPicture/$case" \
+        --benchmark_repetitions=$per_round --benchmark_format=csv 2>/dev/null |
+        awk -F, -v name="\"BM_LoadPicture/$case/real_time\"" '$1 == name { print $3 * 1000 }')
+  done
+  awk -v o="$(median "${ours[@]}")" -v t="$(median "${theirs[@]}")" -v label="$label" -v peer="$peer" \
+    -v target="$target" 'BEGIN {
+    printf "loadPicture (%s): %.1f ms\n", label, o / 1000
+    printf "%s (same file): %.1f ms\n", peer, t / 1000
+    printf "ratio: %.2f (target <= %s)\n", o / t, target
+  }'
+}
+
+compare "24 MP JPEG" BORDALYS_BENCH_JPEG "$jpeg" jpeg 1.20 djpeg djpeg -outfile /dev/null "$jpeg"
+compare "12 MP HEIC" BORDALYS_BENCH_HEIC "$heic" heic 1.10 heif-convert \
+  heif-convert --quiet "$heic" "$scratch/out.y4m"

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
 
 #include <utility>
@@ -16,6 +17,13 @@ QString describe(const DecoderChoice& choice) {
     // The one extension whose decoder depends on the content.
     if (choice.codec == "FAX")
         text += QString::fromUtf8(" (contenu TIFF : Qt tiff)");
+    // libheif hands the compressed picture to a decoder of the system's.
+    if (choice.decoder == Decoder::LibHeif) {
+        const QStringList names = heifDecoderNames(choice.codec);
+        text += QString::fromUtf8(" (%1 : %2)")
+                    .arg(choice.codec == "avif" ? "AV1" : "HEVC",
+                         names.isEmpty() ? QString::fromUtf8("aucun décodeur") : names.join(", "));
+    }
     return text;
 }
 

@@ -216,6 +216,44 @@ ExtraFormat recognizeExtraFormat(QByteArrayView head) {
     return ExtraFormat::None;
 }
 
+namespace {
+
+constexpr QByteArrayView kHeifBrands[] = {"heic", "heix", "heim", "heis", "hevc",
+                                          "hevx", "hevm", "hevs", "mif1", "msf1"};
+constexpr QByteArrayView kAvifBrands[] = {"avif", "avis"};
+
+// The major brand and every compatible brand of a leading "ftyp" box, as far
+// as the box and the head go. A file that names both families is an AVIF:
+// AVIF writers list "mif1" too.
+ContainerFormat isobmffKind(const Head& h) {
+    if (!h.at(4, "ftyp"))
+        return ContainerFormat::None;
+    const qsizetype boxSize = qsizetype(h.be16(0)) << 16 | h.be16(2);
+    if (boxSize < 16)
+        return ContainerFormat::None;
+    const qsizetype end = std::min(boxSize, h.b.size());
+    bool heif = false, avif = false;
+    for (qsizetype at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) { // the minor version is no brand
+        const QByteArrayView brand = h.b.sliced(at, 4);
+        for (QByteArrayView b : kHeifBrands)
+            heif = heif || brand == b;
+        for (QByteArrayView b : kAvifBrands)
+            avif = avif || brand == b;
+    }
+    return avif ? ContainerFormat::Avif : heif ? ContainerFormat::Heif : ContainerFormat::None;
+}
+
+} // namespace
+
+ContainerFormat recognizeContainerFormat(QByteArrayView head) {
+    const Head h{head.first(std::min<qsizetype>(head.size(), kRecognitionBytes))};
+    if (h.at(0, "RIFF") && h.at(8, "WEBP"))
+        return ContainerFormat::WebP;
+    if (h.at(0, "\xFF\x0A") || h.at(0, QByteArrayView("\0\0\0\x0CJXL \r\n\x87\n", 12)))
+        return ContainerFormat::JpegXl;
+    return isobmffKind(h);
+}
+
 ExtraFormat recognizeFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -34,4 +34,17 @@ ExtraFormat recognizeExtraFormat(QByteArrayView head);
 // Reads the file's first bytes; throws Error when the file cannot be read.
 ExtraFormat recognizeFile(const QString& path);
 
+// The containers of today's photos, read by their own libraries. They are not
+// extra formats: a source of these kinds lends its metadata to the saved file.
+enum class ContainerFormat {
+    None,
+    Heif,   // heic, heif, hif: an "ftyp" box with a HEIF brand
+    Avif,   // avif: an "ftyp" box with an AVIF brand
+    WebP,   // webp: "RIFF", a size, "WEBP"
+    JpegXl, // jxl: the bare codestream (FF 0A) or the container's signature box
+};
+
+// From the first bytes, as recognizeExtraFormat (whose answers it never changes).
+ContainerFormat recognizeContainerFormat(QByteArrayView head);
+
 } // namespace bordalys

@@ -29,17 +29,23 @@ const std::vector<ImageKind>& imageKinds() {
         {"Images Truevision", {"icb", "tga", "vda", "vst", "win"}, Decoder::GraphicsMagick, "TGA", true, {"image/x-tga"}},
         {"Images ZSoft Paintbrush", {"pcc", "pcx", "scr"}, Decoder::GraphicsMagick, "PCX", true, {"image/vnd.zbrush.pcx"}},
         {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, "WMF", false, {"image/wmf"}},
+        // Today's photos carry their EXIF in their container: saved with it.
+        {"Images AVIF", {"avif"}, Decoder::LibHeif, "avif", false, {"image/avif"}},
+        {"Images HEIF/HEIC", {"heic", "heif", "hif"}, Decoder::LibHeif, "heif", false, {"image/heif"}},
+        {"Images JPEG XL", {"jxl"}, Decoder::LibJxl, "jxl", false, {"image/jxl"}},
+        {"Images WebP", {"webp"}, Decoder::LibWebp, "webp", false, {"image/webp"}},
     };
     // clang-format on
     return kinds;
 }
 
 QStringList allImageExtensions() {
-    QStringList all;
-    for (const ImageKind& k : imageKinds())
-        all += k.extensions;
-    std::sort(all.begin(), all.end());
-    return all;
+    QStringList original, later;
+    for (size_t i = 0; i < imageKinds().size(); ++i)
+        (i < kOriginalKindCount ? original : later) += imageKinds()[i].extensions;
+    std::sort(original.begin(), original.end());
+    std::sort(later.begin(), later.end());
+    return original + later;
 }
 
 QStringList imageMimeTypes() {
@@ -131,6 +137,12 @@ QString decoderName(Decoder decoder) {
         return "GraphicsMagick";
     case Decoder::OwnReader:
         return "lecteur interne";
+    case Decoder::LibHeif:
+        return "libheif";
+    case Decoder::LibWebp:
+        return "libwebp";
+    case Decoder::LibJxl:
+        return "libjxl";
     case Decoder::None:
         break;
     }

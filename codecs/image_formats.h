@@ -10,7 +10,7 @@
 
 namespace bordalys {
 
-enum class Decoder { LibJpeg, Qt, GraphicsMagick, OwnReader, None };
+enum class Decoder { LibJpeg, Qt, GraphicsMagick, OwnReader, LibHeif, LibWebp, LibJxl, None };
 
 struct ImageKind {
     QString description;
@@ -33,9 +33,14 @@ struct DecoderChoice {
     QString codec;
 };
 
+// The 17 kinds of old, in the open dialog's order, then the kinds of today's
+// photos (HEIF, AVIF, WebP, JPEG XL) after them, so that everything the 17
+// gave stays as it was.
 const std::vector<ImageKind>& imageKinds();
+constexpr size_t kOriginalKindCount = 17;
 
-// All 39 extensions, sorted together.
+// The 39 extensions of the 17 kinds, sorted together, then those of the later
+// kinds, sorted together.
 QStringList allImageExtensions();
 
 // The MIME types of every kind, sorted, each once: what the desktop entry
@@ -60,7 +65,8 @@ const ImageKind* kindForPath(const QString& path);
 // with an empty codec for an unregistered extension.
 DecoderChoice decoderFor(const QString& extension);
 
-// "libjpeg", "Qt", "GraphicsMagick", "lecteur interne", "aucun".
+// "libjpeg", "Qt", "GraphicsMagick", "lecteur interne", "libheif", "libwebp",
+// "libjxl", "aucun".
 QString decoderName(Decoder decoder);
 
 } // namespace bordalys

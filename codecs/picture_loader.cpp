@@ -3,10 +3,13 @@
 #include "codecs/format_recognition.h"
 
 #include "codecs/gm_decoder.h"
+#include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
 #include "codecs/jpeg_decoder.h"
+#include "codecs/jxl_decoder.h"
 #include "codecs/qt_decoder.h"
 #include "codecs/tiff_decoder.h"
+#include "codecs/webp_decoder.h"
 #include "util/error.h"
 
 #include <QDir>
@@ -181,6 +184,12 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
         return decodeGraphicsMagickKind(data, choice.codec, limits, fileName);
     case Decoder::OwnReader:
         return asArgb32(decodeWithOwnReader(data, choice.codec, limits));
+    case Decoder::LibHeif:
+        return decodeHeif(data, choice.codec.toUpper(), limits);
+    case Decoder::LibWebp:
+        return decodeWebp(data, limits);
+    case Decoder::LibJxl:
+        return decodeJxl(data, limits);
     case Decoder::None:
         break;
     }
@@ -221,6 +230,27 @@ Bitmap32 loadPicture(const QString& path) {
     return decodeFile(path, readWholeFile(path), ext);
 }
 
+QImage loadPreviewPicture(const QString& path) {
+    const DecoderChoice choice = decoderFor(extractFileExt(path).mid(1));
+    const bool hevc = choice.decoder == Decoder::LibHeif && choice.codec == "heif";
+    if (choice.decoder != Decoder::LibHeif && choice.decoder != Decoder::LibJxl)
+        return {};
+    try {
+        const QFileInfo info(path);
+        constexpr qint64 kMaxPreviewFileBytes = qint64(64) << 20;
+        if (!info.isFile() || info.size() == 0 || info.size() > kMaxPreviewFileBytes)
+            return {};
+        DecodeLimits glance;
+        glance.maxPixels = std::min<int64_t>(pictureLimits().maxPixels, hevc ? 4'000'000 : 16'000'000);
+        const QByteArray data = readWholeFile(path);
+        if (choice.decoder == Decoder::LibHeif)
+            return decodeHeifPreview(data, glance);
+        return decodeJxl(data, glance);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 namespace {
 
 // The extension whose decoder reads each kind the recognition can name.
@@ -258,13 +288,32 @@ QString extensionOf(ExtraFormat kind) {
     return {};
 }
 
+QString extensionOf(ContainerFormat kind) {
+    switch (kind) {
+    case ContainerFormat::Heif:
+        return "heic";
+    case ContainerFormat::Avif:
+        return "avif";
+    case ContainerFormat::WebP:
+        return "webp";
+    case ContainerFormat::JpegXl:
+        return "jxl";
+    case ContainerFormat::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 Bitmap32 loadPictureByContent(const QString& path) {
     initDecoders();
     const QByteArray data = readWholeFile(path);
-    const QString ext = extensionOf(recognizeExtraFormat(
-        QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes))));
+    const QByteArrayView head =
+        QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes));
+    QString ext = extensionOf(recognizeExtraFormat(head));
+    if (ext.isEmpty())
+        ext = extensionOf(recognizeContainerFormat(head));
     if (ext.isEmpty())
         return loadPicture(path);
     return decodeFile(path, data, ext);

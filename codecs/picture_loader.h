@@ -30,6 +30,14 @@ Bitmap32 loadPicture(const QString& path);
 // icon, metafile) is read by its extension.
 Bitmap32 loadPictureByContent(const QString& path);
 
+// A picture for a preview, of the kinds Qt's own readers lack (HEIF, AVIF,
+// JPEG XL): a HEIF file's embedded thumbnail when it has one, else the
+// picture when it is small enough to decode at a glance (HEVC decodes at
+// about 10 megapixels a second, AV1 and JPEG XL several times faster). A
+// null image for any other kind, a larger picture, or a file that cannot be
+// read. Never throws.
+QImage loadPreviewPicture(const QString& path);
+
 // The decoding step of loadPicture for a file already in memory, by its bare
 // extension ("jpg", "TGA"). Throws Error with the reason alone. fileName is
 // only needed for a Dr Halo CUT, whose palette lies beside it.

@@ -1,5 +1,6 @@
 #include "exif/exif_reader.h"
 
+#include "codecs/container_metadata.h"
 #include "codecs/jpeg_segments.h"
 #include "exif/exiv2_decode.h"
 #include "settings/text_encoding.h"
@@ -127,6 +128,17 @@ void ExifReader::readExifBlock(QByteArrayView tiff) {
     takeExif(decodeExifBlock(tiff));
 }
 
+void ExifReader::readContainerExif(QByteArrayView tiff, bool turnedByDecoder) {
+    clear();
+    if (tiff.isEmpty()) {
+        status_ = kStatusNotExif; // the container holds no EXIF
+        return;
+    }
+    takeExif(decodeExifBlock(tiff));
+    if (turnedByDecoder)
+        orientation_.reset();
+}
+
 void ExifReader::readJpeg(QByteArrayView file) {
     const JpegHeader header = readJpegHeader(file);
     if (const JpegSegment* com = findSegment(header, jpeg_marker::COM))
@@ -147,6 +159,8 @@ void ExifReader::readFileImage(QByteArrayView file) {
     clear();
     if (isJpeg(file)) {
         readJpeg(file);
+    } else if (const std::optional<ContainerMetadata> c = readContainerMetadata(file)) {
+        readContainerExif(c->exif, c->turnedByDecoder());
     } else if (std::optional<DecodedExif> d = decodeTiffFile(file, kMaxFileBytes)) {
         takeExif(std::move(*d));
     } else {
@@ -162,7 +176,8 @@ void ExifReader::readFile(const QString& path) {
         return;
     fileSize_ = info.size();
     fileDate_ = info.lastModified();
-    static const QStringList kinds = {"jpg", "jpeg", "jpe", "tif", "tiff", "nef"};
+    static const QStringList kinds = {"jpg",  "jpeg", "jpe", "tif",  "tiff", "nef",
+                                      "heic", "heif", "hif", "avif", "webp", "jxl"};
     if (!kinds.contains(info.suffix().toLower())) {
         status_ = kStatusNotExif;
         return;

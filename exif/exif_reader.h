@@ -31,15 +31,22 @@ public:
     static inline const QString kStatusDamaged = QStringLiteral("Illegal Exif construction");
 
     // The file at `path`, when its extension is one the reader reads (".jpg",
-    // ".jpeg", ".jpe", ".tif", ".tiff", ".nef", compared in lower case); the
-    // content then decides between JPEG and TIFF. Each read replaces what an
-    // earlier one found.
+    // ".jpeg", ".jpe", ".tif", ".tiff", ".nef", and the containers ".heic",
+    // ".heif", ".hif", ".avif", ".webp", ".jxl", compared in lower case); the
+    // content then decides between JPEG, a container and TIFF. Each read
+    // replaces what an earlier one found.
     void readFile(const QString& path);
-    // A whole file already in memory: a JPEG by its SOI marker, otherwise a
-    // TIFF-structured file.
+    // A whole file already in memory: a JPEG by its SOI marker, a HEIF, WebP
+    // or JPEG XL container by its signature, otherwise a TIFF-structured file.
     void readFileImage(QByteArrayView file);
     // A bare EXIF block: the TIFF structure that follows "Exif\0\0" in APP1.
     void readExifBlock(QByteArrayView tiff);
+    // The EXIF block a HEIF, WebP or JPEG XL container carries, as
+    // codecs/container_metadata.h took it out and bounded it: read as a
+    // JPEG's APP1 block is. When the container's decoder turned the pixels
+    // itself (HEIF, JPEG XL), the block's Orientation is listed but turns
+    // nothing: orientation() is then 0.
+    void readContainerExif(QByteArrayView tiff, bool turnedByDecoder);
 
     // "<none>" after a successful read, "Not an EXIF file" when the file holds
     // no EXIF or is not of a kind the reader reads, "Illegal Exif

@@ -8,5 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (head.size() > bordalys::kRecognitionBytes &&
         bordalys::recognizeExtraFormat(head.first(bordalys::kRecognitionBytes)) != kind)
         __builtin_trap();
+    const bordalys::ContainerFormat container = bordalys::recognizeContainerFormat(head);
+    if (head.size() > bordalys::kRecognitionBytes &&
+        bordalys::recognizeContainerFormat(head.first(bordalys::kRecognitionBytes)) != container)
+        __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "output/metadata_splice.h"
 
 #include "codecs/jpeg_segments.h"
+#include "output/container_segments.h"
 #include "output/exif_patch.h"
 #include "util/error.h"
 
@@ -61,6 +62,9 @@ SourceMetadata readSourceMetadata(QByteArrayView file) {
 }
 
 SourceMetadata readSourceMetadataFile(const QString& path) {
+    // Today's photos keep their metadata in their container, not in segments.
+    if (const std::optional<ContainerMetadata> container = readContainerMetadataFile(path))
+        return jpegSegmentsOf(*container);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};

@@ -1,5 +1,7 @@
 #include "widgets/picture_open_dialog.h"
 
+#include "codecs/picture_loader.h"
+
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
@@ -44,6 +46,13 @@ void PictureOpenDialog::showPreview(const QString& path) {
             // JPEG decodes straight at the reduced size.
             reader.setScaledSize(size.scaled(previewSide, previewSide, Qt::KeepAspectRatio));
             picture = reader.read();
+        }
+        // Today's photos that Qt has no reader for.
+        if (picture.isNull() && !reader.canRead()) {
+            picture = loadPreviewPicture(path);
+            if (!picture.isNull())
+                picture =
+                    picture.scaled(previewSide, previewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
     }
     if (picture.isNull()) {

@@ -8,7 +8,6 @@
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace bordalys;
 using namespace bordalys::test;
@@ -71,7 +70,52 @@ struct LyingHeader {
     const char* name;
     const char* fileName;
     std::function<QByteArray(const QTemporaryDir&, quint32 width, quint32 height)> make;
+    const char* tool = "gm"; // that makes the small file
 };
+
+// Every "ispe" box (the image's and its tiles') claims that size: what a
+// HEIF reader is told before it decodes.
+QByteArray heifClaiming(const QTemporaryDir& dir, const QString& name, quint32 w, quint32 h) {
+    const QString path = dir.filePath(name), png = dir.filePath("small.png");
+    runTool("gm", {"convert", makeSourcePicture(dir), "PNG:" + png});
+    runTool("heif-enc", {"-q", "50", png, "-o", path});
+    QByteArray d = readFile(path);
+    for (qsizetype at = d.indexOf("ispe"); at >= 0; at = d.indexOf("ispe", at + 4)) {
+        putBig<quint32>(d, at + 8, w);
+        putBig<quint32>(d, at + 12, h);
+    }
+    return d;
+}
+
+// A JPEG XL codestream that is a header alone: the size (each side minus 1
+// in 30 bits at most, bits written low first) and default metadata. That is
+// all a reader learns before the first frame.
+QByteArray jxlClaiming(quint32 w, quint32 h) {
+    QByteArray bytes("\xFF\x0A", 2);
+    int bit = 0;
+    const auto put = [&](quint32 value, int count) {
+        for (int i = 0; i < count; ++i, ++bit) {
+            if (bit % 8 == 0)
+                bytes.append('\0');
+            bytes[bytes.size() - 1] = char(uchar(bytes.back()) | ((value >> i) & 1) << (bit % 8));
+        }
+    };
+    const auto side = [&](quint32 v) { // U32(Bits(9), Bits(13), Bits(18), Bits(30)) + 1
+        const int widths[] = {9, 13, 18, 30};
+        for (int selector = 0; selector < 4; ++selector)
+            if (v - 1 < (quint32(1) << widths[selector]) || selector == 3) {
+                put(quint32(selector), 2);
+                put(v - 1, widths[selector]);
+                return;
+            }
+    };
+    put(0, 1); // not a small size
+    side(h);
+    put(0, 3); // no ratio: the width follows
+    side(w);
+    put(1, 1); // all metadata default
+    return bytes + QByteArray(16, '\0');
+}
 
 quint16 field16(quint32 v, quint32 most = 65535) {
     return quint16(std::min(v, most));
@@ -129,23 +173,33 @@ const std::vector<LyingHeader>& lyingHeaders() {
              putLittle<quint16>(d, 66, field16(w + (w & 1))); // bytes a plane line, even
              return d;
          }},
+        {"heic", "huge.heic",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) { return heifClaiming(dir, "small.heic", w, h); },
+         "heif-enc"},
+        {"avif", "huge.avif",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) { return heifClaiming(dir, "small.avif", w, h); },
+         "heif-enc"},
+        {"webp", "huge.webp",
+         [](const QTemporaryDir& dir, quint32 w, quint32 h) {
+             // An animation's canvas (24 bits a side, less one) is what a
+             // reader allocates; a still picture's must match its frame,
+             // which libwebp checks itself.
+             const QString first = dir.filePath("first.png"), second = dir.filePath("second.png");
+             const QString path = dir.filePath("small.webp");
+             runTool("gm", {"convert", makeSourcePicture(dir), "PNG:" + first});
+             runTool("gm", {"convert", first, "-negate", "PNG:" + second}); // two frames stay two
+             runTool("img2webp", {"-lossy", first, second, "-o", path});
+             QByteArray d = readFile(path);
+             const qsizetype vp8x = d.indexOf("VP8X");
+             for (const auto& [at, v] : {std::pair{vp8x + 12, w - 1}, std::pair{vp8x + 15, h - 1}})
+                 for (int i = 0; i < 3; ++i)
+                     d[at + i] = char((v >> (8 * i)) & 0xFF);
+             return d;
+         },
+         "img2webp"},
+        {"jxl", "huge.jxl", [](const QTemporaryDir&, quint32 w, quint32 h) { return jxlClaiming(w, h); }},
     };
     return cases;
-}
-
-long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-QString loadError(const QString& path) {
-    try {
-        loadPicture(path);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return {};
 }
 
 class LyingHeaderTest : public ::testing::TestWithParam<LyingHeader> {};
@@ -161,7 +215,7 @@ private:
 };
 
 TEST_P(LyingHeaderTest, IsRefusedBeforeAllocating) {
-    REQUIRE_TOOLS("gm");
+    REQUIRE_TOOLS("gm", GetParam().tool);
     QTemporaryDir dir;
     const QString path = dir.filePath(GetParam().fileName);
     const long before = peakResidentKilobytes();

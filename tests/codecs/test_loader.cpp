@@ -19,15 +19,6 @@ using namespace bordalys::test;
 
 namespace {
 
-QString loadError(const QString& path) {
-    try {
-        loadPicture(path);
-    } catch (const Error& e) {
-        return e.message();
-    }
-    return {};
-}
-
 QByteArray smallPng() {
     QImage image(4, 3, QImage::Format_ARGB32);
     image.fill(0xFF336699u);
@@ -111,6 +102,11 @@ TEST(PictureLoader, EveryRegisteredExtensionHasAGroundedChoice) {
                     {"wmf", Decoder::GraphicsMagick, "WMF"},
                     {"emf", Decoder::None, "EMF"},
                     {"psd", Decoder::OwnReader, "psd"},
+                    {"HEIC", Decoder::LibHeif, "heif"},
+                    {"hif", Decoder::LibHeif, "heif"},
+                    {"avif", Decoder::LibHeif, "avif"},
+                    {"webp", Decoder::LibWebp, "webp"},
+                    {"JXL", Decoder::LibJxl, "jxl"},
                     {"gif", Decoder::None, ""}};
     for (const auto& e : expected) {
         const DecoderChoice choice = decoderFor(e.ext);
@@ -210,6 +206,16 @@ TEST(FormatsCommand, PrintsTheRegistryThenTheDialogFilter) {
     EXPECT_TRUE(lines.contains("Images JPG\tjfif jpe jpeg jpg\tlibjpeg jpeg"));
     EXPECT_TRUE(lines.contains("Metafiles Windows\temf\taucun"));
     EXPECT_TRUE(lines.contains("Metafiles Windows\twmf\tGraphicsMagick WMF"));
+    // Today's photos after the 17 kinds, each with its library (and for
+    // HEIF, the decoders libheif found for its compression).
+    const qsizetype last = lines.indexOf("Metafiles Windows\twmf\tGraphicsMagick WMF");
+    ASSERT_GT(lines.size(), last + 4);
+    EXPECT_TRUE(lines[last + 1].startsWith("Images AVIF\tavif\tlibheif avif (AV1 : "))
+        << lines[last + 1].toStdString();
+    EXPECT_TRUE(lines[last + 2].startsWith("Images HEIF/HEIC\theic heif hif\tlibheif heif (HEVC : libde265"))
+        << lines[last + 2].toStdString();
+    EXPECT_EQ(lines[last + 3], "Images JPEG XL\tjxl\tlibjxl jxl");
+    EXPECT_EQ(lines[last + 4], "Images WebP\twebp\tlibwebp webp");
     EXPECT_EQ(lines.last(), imageDialogFilter());
 }
 

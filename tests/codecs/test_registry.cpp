@@ -5,28 +5,55 @@
 
 using namespace bordalys;
 
-TEST(ImageRegistry, SeventeenKindsAndThirtyNineExtensions) {
-    EXPECT_EQ(imageKinds().size(), 17u);
-    EXPECT_EQ(allImageExtensions().size(), 39);
-    EXPECT_EQ(allImageExtensions().removeDuplicates(), 0);
+namespace {
+
+// The 17 kinds and their 39 extensions as the open dialog always listed
+// them; the kinds of today's photos come after them and change none of it.
+const QString kOriginalExtensions =
+    "*.bmp; *.bw; *.cel; *.cut; *.dib; *.emf; *.eps; *.fax; *.icb; *.ico; *.jfif; *.jpe; *.jpeg; *.jpg; "
+    "*.pbm; *.pcc; *.pcd; *.pcx; *.pdd; *.pgm; *.pic; *.png; *.ppm; *.psd; *.psp; *.rgb; *.rgba; *.rla; "
+    "*.rle; *.rpf; *.scr; *.sgi; *.tga; *.tif; *.tiff; *.vda; *.vst; *.win; *.wmf";
+const QString kOriginalKinds = QString::fromUtf8(
+    "Bitmaps Windows (*.bmp; *.dib; *.rle)|*.bmp; *.dib; *.rle|Icone Windows (*.ico)|*.ico|"
+    "Images Alias/Wavefront (*.rla; *.rpf)|*.rla; *.rpf|Images Autodesk (*.cel; *.pic)|*.cel; *.pic|"
+    "Images Dr. Halo (*.cut)|*.cut|Images JPG (*.jfif; *.jpe; *.jpeg; *.jpg)|*.jfif; *.jpe; *.jpeg; *.jpg|"
+    "Images Kodak Photo-CD (*.pcd)|*.pcd|Images Paintshop Pro (*.psp)|*.psp|"
+    "Images Photoshop (*.pdd; *.psd)|*.pdd; *.psd|Images Portable map (*.pbm; *.pgm; *.ppm)|*.pbm; *.pgm; "
+    "*.ppm|Images Portable network graphic (*.png)|*.png|Images Postscript Encapsulées (*.eps)|*.eps|"
+    "Images SGI (*.bw; *.rgb; *.rgba; *.sgi)|*.bw; *.rgb; *.rgba; *.sgi|"
+    "Images Tagged image file format (*.fax; *.tif; *.tiff)|*.fax; *.tif; *.tiff|"
+    "Images Truevision (*.icb; *.tga; *.vda; *.vst; *.win)|*.icb; *.tga; *.vda; *.vst; *.win|"
+    "Images ZSoft Paintbrush (*.pcc; *.pcx; *.scr)|*.pcc; *.pcx; *.scr|"
+    "Metafiles Windows (*.emf; *.wmf)|*.emf; *.wmf");
+
+} // namespace
+
+TEST(ImageRegistry, SeventeenKindsAndThirtyNineExtensionsFirstThenTodaysPhotos) {
+    ASSERT_EQ(imageKinds().size(), kOriginalKindCount + 4);
+    EXPECT_EQ(imageKinds()[kOriginalKindCount - 1].description, "Metafiles Windows");
+    const QStringList all = allImageExtensions();
+    ASSERT_EQ(all.size(), 39 + 6);
+    EXPECT_EQ("*." + all.mid(0, 39).join("; *."), kOriginalExtensions);
+    EXPECT_EQ(all.mid(39), QStringList({"avif", "heic", "heif", "hif", "jxl", "webp"}));
+    EXPECT_EQ(QStringList(all).removeDuplicates(), 0);
 }
 
-TEST(ImageRegistry, DialogFilterStartsWithAllImagesAndHasNoTrailingBar) {
+TEST(ImageRegistry, DialogFilterKeepsItsTextAndAppendsTheNewKinds) {
     const QString filter = imageDialogFilter();
-    EXPECT_TRUE(
-        filter.startsWith("Toutes les images|*.bmp; *.bw; *.cel; *.cut; *.dib; *.emf; *.eps; *.fax;"));
-    EXPECT_TRUE(filter.contains(
-        "|Bitmaps Windows (*.bmp; *.dib; *.rle)|*.bmp; *.dib; *.rle|Icone Windows (*.ico)|*.ico|"));
-    EXPECT_TRUE(filter.endsWith("|Metafiles Windows (*.emf; *.wmf)|*.emf; *.wmf"));
-    EXPECT_EQ(filter.split('|').size(), 2 * 18);
+    const QString newPatterns = "*.avif; *.heic; *.heif; *.hif; *.jxl; *.webp";
+    EXPECT_EQ(filter,
+              "Toutes les images|" + kOriginalExtensions + "; " + newPatterns + "|" + kOriginalKinds +
+                  "|Images AVIF (*.avif)|*.avif|Images HEIF/HEIC (*.heic; *.heif; *.hif)|*.heic; *.heif; "
+                  "*.hif|Images JPEG XL (*.jxl)|*.jxl|Images WebP (*.webp)|*.webp");
 }
 
 TEST(ImageRegistry, EstvalideextNeedsTheDotAndIgnoresCase) {
     const struct {
         const char* ext;
         bool valid;
-    } cases[] = {{".JPG", true}, {".tiff", true}, {".Rgba", true}, {".gif", false},
-                 {"jpg", false}, {"", false},     {".", false},    {".jpg.bak", false}};
+    } cases[] = {{".JPG", true},  {".tiff", true}, {".Rgba", true},     {".gif", false}, {"jpg", false},
+                 {"", false},     {".", false},    {".jpg.bak", false}, {".HEIC", true}, {".hif", true},
+                 {".avif", true}, {".WebP", true}, {".jxl", true},      {"heic", false}, {".heics", false}};
     for (const auto& c : cases)
         EXPECT_EQ(estvalideext(c.ext), c.valid) << c.ext;
     EXPECT_EQ(extractFileExt("C:/a.b/photo"), "");

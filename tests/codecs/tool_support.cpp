@@ -1,9 +1,12 @@
 #include "tool_support.h"
 
+#include "codecs/picture_loader.h"
 #include "process_run.h"
+#include "util/error.h"
 
 #include <QFile>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace bordalys::test {
 
@@ -144,6 +147,21 @@ int maxChannelDifference(const QImage& a, const QImage& b) {
         }
     }
     return worst;
+}
+
+QString loadError(const QString& path) {
+    try {
+        loadPicture(path);
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 QByteArray readFile(const QString& path) {

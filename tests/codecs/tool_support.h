@@ -32,6 +32,11 @@ QImage gmDecode(const QString& target);
 // sizes differ.
 int maxChannelDifference(const QImage& a, const QImage& b);
 
+// The picture loader's message for the file; empty when it opens.
+QString loadError(const QString& path);
+// The peak resident memory of this process so far, in kilobytes.
+long peakResidentKilobytes();
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& data);
 
