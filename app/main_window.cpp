@@ -17,6 +17,7 @@
 #include "util/error.h"
 #include "widgets/background_work_widget.h"
 #include "widgets/error_dialog.h"
+#include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
 
 #include <QCheckBox>
@@ -88,17 +89,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     setCentralWidget(central);
 
     buildMenu();
-    chooseSaveName = [this](const QString& proposed) {
-        QFileDialog dialog(this);
-        dialog.setObjectName("spd1");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter("Fichier image JPEG (*.jpg)");
-        dialog.selectFile(proposed);
-        // Qt's save dialog asks before overwriting an existing file.
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().first();
-    };
+    chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
     connect(&session_, &Session::saveFramedEnabledChanged, Enregistrer1_, &QAction::setEnabled);
     connect(&session_, &Session::photoOpened, this, &TForm1::litexif);
     session_.setNotesSource([this] { return panel_->creenote(); });

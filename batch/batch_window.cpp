@@ -4,6 +4,7 @@
 #include "codecs/picture_loader.h"
 #include "session/session.h"
 #include "session/settings_location.h"
+#include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
 
 #include <QCheckBox>
@@ -140,18 +141,7 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
         dialog.setFileMode(QFileDialog::ExistingFiles);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     };
-    chooseSaveName = [this](const QString& proposed) {
-        QFileDialog dialog(this, "Enregistrer");
-        dialog.setObjectName("spd1");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter("Fichier image JPEG (*.jpg)");
-        dialog.setDirectory(QFileInfo(proposed).absolutePath());
-        dialog.selectFile(proposed);
-        // Qt's save dialog asks before overwriting an existing file.
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().first();
-    };
+    chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
     startUpPlaces = [] {
         return StartUpPlaces{QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(),
                              userDocumentsFolder()};

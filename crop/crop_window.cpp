@@ -8,6 +8,7 @@
 #include "render/zoom.h"
 #include "session/session.h"
 #include "widgets/error_dialog.h"
+#include "widgets/jpeg_save_dialog.h"
 #include "widgets/zoom_box_widget.h"
 
 #include <QButtonGroup>
@@ -129,16 +130,7 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     status_->setObjectName("JvStatusBar1");
     statusBar()->addWidget(status_, 1);
 
-    chooseSaveName = [this](const QString& proposed) {
-        QFileDialog dialog(this);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter("Fichier image JPEG (*.jpg)");
-        dialog.selectFile(proposed);
-        // Qt's save dialog asks before overwriting an existing file.
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().first();
-    };
+    chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
 
     connect(&session_, &Session::photoOpened, this, &TForm3::photoReceived);
     connect(&session_, &Session::cropChanged, this, &TForm3::showCrop);
