@@ -5,7 +5,9 @@
 # REPEATS runs (default 7). Ours is timed in memory; gm's time includes
 # decoding the 72 MB PPM and writing the result, so the time gm needs for that
 # alone (the same command cropping instead of resizing) is shown and
-# subtracted as well.
+# subtracted as well. Then the peak memory of a render of a 24-megapixel
+# photo, each frame type at taillemax 750, 5000 and 9999, each in a process of
+# its own, against its bound: twice the photo plus the images handed back.
 #   BUILD=dir   build folder (default: build/ at the top of the tree); it is
 #               configured with -DBORDALYS_BENCH=ON when bench_render is missing.
 set -euo pipefail
@@ -59,3 +61,16 @@ echo "making a 3000x2000 mask picture two-level (once per load, never per render
 echo "ours against gm, same pixels:"
 gm compare -metric PSNR "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  PSNR " $2 " dB" }'
 gm compare -metric MAE "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  mean absolute difference " $3 " of 65535" }'
+
+memory="$(bench_program bench_render_memory)"
+echo
+echo "peak memory of one render of a 6000x4000 photo (96 MB), Lanczos, MB"
+printf "%-14s %9s %8s %8s %8s %10s\n" type taillemax outputs peak bound peak/photo
+types=(Simple "Image Flou" Motif Interne Masque)
+for type in 0 1 2 3 4; do
+    for taillemax in 750 5000 9999; do
+        read -r photo outputs peak < <("$memory" "$type" "$taillemax" 2>/dev/null)
+        awk -v t="${types[$type]}" -v m="$taillemax" -v p="$photo" -v o="$outputs" -v k="$peak" 'BEGIN {
+            printf "%-14s %9d %8.0f %8.0f %8.0f %10.2f\n", t, m, o / 1e6, k / 1e6, (2 * p + o) / 1e6, k / p }'
+    done
+done
