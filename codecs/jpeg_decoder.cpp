@@ -151,7 +151,12 @@ QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits) {
                     static_cast<unsigned long>(data.size())))
         throwFailure(d);
     QImage image = allocatePhotoImage(d.cinfo.output_width, d.cinfo.output_height, limits);
-    if (!decodeRows(d, image.bits(), image.bytesPerLine()))
+    bool decoded;
+    {
+        const PagesAhead ahead(image);
+        decoded = decodeRows(d, image.bits(), image.bytesPerLine());
+    }
+    if (!decoded)
         throwFailure(d);
     return image;
 }
