@@ -5,7 +5,12 @@
 # REPEATS runs (default 7). Ours is timed in memory; gm's time includes
 # decoding the 72 MB PPM and writing the result, so the time gm needs for that
 # alone (the same command cropping instead of resizing) is shown and
-# subtracted as well. Then the peak memory of a render of a 24-megapixel
+# subtracted as well. Then `bordalys-cli render` of a 24-megapixel JPEG to a
+# PNG at taillemax 750, 2000 and 5000 beside `gm convert` decoding the same
+# file, resizing it with Lanczos, adding a 40-pixel border and writing the
+# PNG, as whole processes (medians of PNG_REPEATS runs, default 3: gm takes
+# seconds at 5000), with the PNGs' sizes.
+# Then the peak memory of a render of a 24-megapixel
 # photo, each frame type at taillemax 750, 5000 and 9999, each in a process of
 # its own, against its bound: twice the photo plus the images handed back.
 #   BUILD=dir   build folder (default: build/ at the top of the tree); it is
@@ -61,6 +66,27 @@ echo "making a 3000x2000 mask picture two-level (once per load, never per render
 echo "ours against gm, same pixels:"
 gm compare -metric PSNR "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  PSNR " $2 " dB" }'
 gm compare -metric MAE "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  mean absolute difference " $3 " of 65535" }'
+
+# The 24-megapixel JPEG of bench/decode.sh.
+jpeg="$build/bench-24mp.jpg"
+if [[ ! -s "$jpeg" ]]; then
+    gm convert -size 6000x4000 plasma:fractal -quality 90 "$jpeg.tmp.jpg"
+    mv "$jpeg.tmp.jpg" "$jpeg"
+fi
+bench_program bordalys-cli >/dev/null
+cli="$build/bordalys-cli"
+echo
+png_repeats="${PNG_REPEATS:-3}"
+echo "render of a 6000x4000 JPEG to PNG, whole processes, median of $png_repeats runs"
+printf "%9s %12s %10s %9s %12s %12s\n" taillemax "ours ms" "gm ms" ours/gm "ours bytes" "gm bytes"
+for taillemax in 750 2000 5000; do
+    inner=$((taillemax - 80))
+    ours_ms=$(repeats=$png_repeats median_ms "$cli" render "$jpeg" --set "taillemax=$taillemax" --set tailleombre=0 --out "$work/ours.png")
+    gm_ms=$(repeats=$png_repeats median_ms gm convert "$jpeg" -filter Lanczos -resize "${inner}x${inner}" -bordercolor "#c0c0c0" \
+        -border 40 "$work/gm.png")
+    awk -v t="$taillemax" -v o="$ours_ms" -v g="$gm_ms" -v ob="$(stat -c %s "$work/ours.png")" \
+        -v gb="$(stat -c %s "$work/gm.png")" 'BEGIN { printf "%9d %12.1f %10.1f %9.2f %12d %12d\n", t, o, g, o / g, ob, gb }'
+done
 
 memory="$(bench_program bench_render_memory)"
 echo
