@@ -2,6 +2,7 @@
 
 #include "image/photo_memory.h"
 #include "util/error.h"
+#include "util/parallel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,8 @@ extern "C" const bordalys::DecoderModule* bordalys_graphicsmagick_module(const b
 namespace bordalys {
 namespace {
 
-const DecoderHost kHost{&allocatePhotoImage, &checkImageSize};
+const DecoderHost kHost{&allocatePhotoImage, &checkImageSize, &pictureLimits, &hardwareThreads,
+                        &parallelChunks};
 
 QString executableFolder() {
     if (QCoreApplication::instance())
@@ -88,10 +90,19 @@ const DecoderModule& decoderModule(const QString& name) {
     auto it = loaded.find(name);
     if (it == loaded.end()) {
         const DecoderModule* module = load(name);
-        module->start();
+        if (module->start)
+            module->start();
         it = loaded.emplace(name, module).first;
     }
     return *it->second;
+}
+
+const DecoderModule* decoderModuleIfAny(const QString& name) {
+    try {
+        return &decoderModule(name);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 } // namespace bordalys

@@ -5,6 +5,7 @@
 
 #include "codecs/decoder_module.h"
 #include "codecs/gm_type_map.h"
+#include "image/photo_memory.h"
 #include "util/error.h"
 
 #include <Magick++.h>
@@ -19,8 +20,6 @@
 namespace bordalys {
 
 namespace {
-
-const DecoderHost* host = nullptr;
 
 // Coders of this build that hand their data to Ghostscript. We never name
 // them; removing them means no coder can reach them either.
@@ -208,7 +207,7 @@ QImage decode(QByteArrayView data, const QString& coder, const DecodeLimits& lim
     try {
         Magick::Image header = prepared(coder.toStdString(), input.target, 0);
         input.ping(header);
-        host->checkImageSize(header.columns(), header.rows(), limits);
+        checkImageSize(header.columns(), header.rows(), limits);
         readPicture(image, input, coder, limits);
     } catch (const Magick::ErrorResourceLimit& e) {
         // Its limits are the budget's: a header over them stops the ping.
@@ -221,7 +220,7 @@ QImage decode(QByteArrayView data, const QString& coder, const DecodeLimits& lim
     }
 
     const int64_t width = image.columns(), height = image.rows();
-    QImage out = host->allocatePhotoImage(width, height, limits);
+    QImage out = allocatePhotoImage(width, height, limits);
     try {
         if (image.colorSpace() != Magick::RGBColorspace)
             image.colorSpace(Magick::RGBColorspace);
@@ -252,8 +251,8 @@ QImage decode(QByteArrayView data, const QString& coder, const DecodeLimits& lim
 extern "C" __attribute__((visibility("default"))) const bordalys::DecoderModule*
 bordalys_graphicsmagick_module(const bordalys::DecoderHost* host) {
     using namespace bordalys;
-    static const DecoderModule module{kDecoderModuleInterface, BORDALYS_VERSION, &startGraphicsMagick,
-                                      &decode};
-    bordalys::host = host;
+    static const DecoderModule module{
+        kDecoderModuleInterface, BORDALYS_VERSION, &startGraphicsMagick, &decode, nullptr, nullptr, nullptr};
+    moduleHost() = host;
     return &module;
 }

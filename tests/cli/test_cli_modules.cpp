@@ -1,6 +1,6 @@
-// GraphicsMagick is a module the tool loads only for a picture that needs it:
-// the dynamic loader's own account (LD_DEBUG=files) of a run names every
-// library the process opened.
+// GraphicsMagick, libheif and libjxl are modules the tool loads only for a
+// picture that needs one: the dynamic loader's own account (LD_DEBUG=files)
+// of a run names every library the process opened.
 
 #include "output/jpeg_encoder.h"
 #include "output/output_fixtures.h"
@@ -25,7 +25,7 @@ QString librariesOpened(const QStringList& args) {
 
 } // namespace
 
-TEST(CliModules, FramingAJpegNeverLoadsGraphicsMagick) {
+TEST(CliModules, FramingAJpegLoadsNoneOfTheHeavyDecoders) {
     QTemporaryDir dir;
     const QString jpeg = dir.filePath("photo.jpg");
     QFile file(jpeg);
@@ -34,8 +34,8 @@ TEST(CliModules, FramingAJpegNeverLoadsGraphicsMagick) {
     file.close();
     const QString opened = librariesOpened({"frame", jpeg, "-o", dir.filePath("framed.jpg")});
     ASSERT_TRUE(opened.contains("libjpeg")) << "the loader said nothing: LD_DEBUG unsupported?";
-    EXPECT_FALSE(opened.contains("GraphicsMagick", Qt::CaseInsensitive));
-    EXPECT_FALSE(opened.contains("libbordalys_graphicsmagick"));
+    for (const char* library : {"GraphicsMagick", "libbordalys_", "libheif", "libde265", "libjxl", "libhwy"})
+        EXPECT_FALSE(opened.contains(library, Qt::CaseInsensitive)) << library;
 
     // A Targa is GraphicsMagick's: the module comes in then, and the library with it.
     QByteArray tga(18, '\0');
