@@ -67,12 +67,7 @@ echo "ours against gm, same pixels:"
 gm compare -metric PSNR "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  PSNR " $2 " dB" }'
 gm compare -metric MAE "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  mean absolute difference " $3 " of 65535" }'
 
-# The 24-megapixel JPEG of bench/decode.sh.
-jpeg="$build/bench-24mp.jpg"
-if [[ ! -s "$jpeg" ]]; then
-    gm convert -size 6000x4000 plasma:fractal -quality 90 "$jpeg.tmp.jpg"
-    mv "$jpeg.tmp.jpg" "$jpeg"
-fi
+jpeg="$(bench_photo_24mp)"
 bench_program bordalys-cli >/dev/null
 cli="$build/bordalys-cli"
 echo
