@@ -22,7 +22,7 @@ int runApplication(QApplication& app) {
     SingleInstance instance("bordalys");
     if (!instance.claim())
         return 0;
-    initDecoders(); // Qt's image allocation limit raised to the pixel budget, GraphicsMagick set up
+    initDecoders(); // Qt's image allocation limit raised to the pixel budget
 
     Session session;
     Windows w = createWindows(session);

@@ -4,19 +4,28 @@
 //   bench_save --export DIR       writes DIR/result.ppm (the saved pixels) and
 //                                 prints "tailleko: N" and "quality: 55"
 //   bench_save --save PPM N OUT   one save as a process: read, search, write
+//   bench_save --sizes PPM        "Q standard fitted": the bytes at each step
+//                                 with the standard and the fitted tables
+//   bench_save --table [PHOTO...] the quality chosen under limits around each
+//                                 step, standard tables against fitted ones,
+//                                 for the framed results and the photos given
 //   bench_save [benchmark flags]  the in-memory timings
 // bench/save.sh runs these side by side with ImageMagick's jpeg:extent.
 
+#include "codecs/picture_loader.h"
 #include "output/jpeg_encoder.h"
 #include "output/quality_search.h"
 #include "output/save_framed.h"
 #include "render/dessine.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -49,9 +58,9 @@ Bitmap32 syntheticPhoto(int w, int h) {
     return b;
 }
 
-Bitmap32 framedResult() {
+Bitmap32 framedResult(int taillemax = 750) {
     FrameSettings s;
-    s.taillemax = 750;
+    s.taillemax = taillemax;
     s.taillecadre = 40;
     s.tailleombre = 10;
     s.supl = 40;
@@ -100,6 +109,14 @@ void BM_EncodeOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeOnce)->Arg(95)->Arg(55)->Unit(benchmark::kMillisecond);
 
+void BM_EncodeStandardTables(benchmark::State& state) {
+    const Bitmap32& r = result();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            encodeJpeg(r, int(state.range(0)), r.height() - 1, HuffmanCoding::Standard).data());
+}
+BENCHMARK(BM_EncodeStandardTables)->Arg(95)->Arg(55)->Unit(benchmark::kMillisecond);
+
 int exportPixels(const QString& dir) {
     const Bitmap32& r = result();
     const QImage pixels =
@@ -108,6 +125,61 @@ int exportPixels(const QString& dir) {
         return 1;
     std::printf("pixels: %dx%d\ntailleko: %d\nquality: 55\n", pixels.width(), pixels.height(),
                 limitMetAt55(r));
+    return 0;
+}
+
+int printSizes(const QString& ppm) {
+    const QImage pixels(ppm);
+    if (pixels.isNull())
+        return 1;
+    const Bitmap32 image(pixels.convertToFormat(QImage::Format_ARGB32));
+    for (const int q : kQualitySteps)
+        std::printf("%d %lld %lld\n", q,
+                    static_cast<long long>(encodeJpeg(image, q, -1, HuffmanCoding::Standard).size()),
+                    static_cast<long long>(encodeJpeg(image, q).size()));
+    return 0;
+}
+
+// Limits at the standard tables' weight of several steps: the walk with them
+// lands on that step; the search with fitted tables on it or higher.
+void printTableRows(const QString& name, const Bitmap32& picture) {
+    const int rows = picture.height() - 1;
+    std::vector<qint64> standard;
+    for (const int q : kQualitySteps)
+        standard.push_back(encodeJpeg(picture, q, rows, HuffmanCoding::Standard).size());
+    int previous = 0;
+    for (size_t i = 0; i < standard.size(); i += 2) {
+        const int tailleko = int((standard[i] + 1023) / 1024);
+        if (tailleko == previous)
+            continue; // small pictures: several steps in the same kilobyte
+        previous = tailleko;
+        size_t walk = 0;
+        while (walk + 1 < standard.size() && standard[walk] > qint64(tailleko) * 1024)
+            ++walk;
+        const QualityChoice fitted = chooseQuality(picture, rows, qint64(tailleko) * 1024, MetadataSplice());
+        std::printf("%-28s %5dx%-5d %8d %7d %6d %13lld %12lld\n", name.toUtf8().constData(), picture.width(),
+                    rows, tailleko, kQualitySteps[walk], fitted.quality,
+                    static_cast<long long>(standard[walk]), static_cast<long long>(fitted.file.size()));
+    }
+}
+
+int printTable(int argc, char** argv) {
+    std::printf("%-28s %11s %8s %7s %6s %13s %12s\n", "picture", "size", "limit KB", "before", "after",
+                "bytes before", "bytes after");
+    printTableRows("framed, taillemax 750", result());
+    printTableRows("framed, taillemax 2000", framedResult(2000));
+    for (int i = 2; i < argc; ++i) {
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        try {
+            const Bitmap32 photo = loadPicture(path);
+            Bitmap32 r(photo.width(), photo.height() + 1);
+            r.clear(0xFFFFFFFF);
+            r.draw(0, 0, photo);
+            printTableRows(QFileInfo(path).fileName(), r);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", argv[i], e.what());
+        }
+    }
     return 0;
 }
 
@@ -126,6 +198,14 @@ int saveAsProcess(const QString& ppm, int tailleko, const QString& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The renderer measures its texts' fonts: a GUI application, no display.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--sizes") == 0)
+        return printSizes(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 2 && std::strcmp(argv[1], "--table") == 0)
+        return printTable(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--export") == 0)
         return exportPixels(QString::fromLocal8Bit(argv[2]));
     if (argc == 5 && std::strcmp(argv[1], "--save") == 0)

@@ -5,7 +5,10 @@
 #   a 24-megapixel JPEG beside djpeg writing PPM to /dev/null (target <= 1.2);
 #   a 12-megapixel HEIC beside heif-convert writing its planes as Y4M to
 #   memory, libheif's cheapest output (target <= 1.1).
-# Prints the medians and their ratios.
+# Then `bordalys-cli frame` of the 24-megapixel JPEG as a whole process
+# (start, decode, render at the default taillemax, weight search, save)
+# beside djpeg (target <= 1.2). Prints the medians, the spread (first and
+# third quartiles, lowest and highest) and the ratios.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -32,6 +35,10 @@ scratch=$(mktemp -d "${TMPDIR:-/dev/shm}/bordalys-decode.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The spread of microsecond values, in ms: "q1 .. q3, range lowest .. highest".
+spread() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END {
+  printf "quartiles %.1f .. %.1f, range %.1f .. %.1f", v[int((NR + 3) / 4)] / 1000, v[int((3 * NR + 3) / 4)] / 1000,
+    v[1] / 1000, v[NR] / 1000 }'; }
 
 # compare LABEL VARIABLE FILE CASE TARGET PEER-LABEL PEER-COMMAND...
 compare() {
@@ -52,9 +59,9 @@ compare() {
         awk -F, -v name="\"BM_LoadPicture/$case/real_time\"" '$1 == name { print $3 * 1000 }')
   done
   awk -v o="$(median "${ours[@]}")" -v t="$(median "${theirs[@]}")" -v label="$label" -v peer="$peer" \
-    -v target="$target" 'BEGIN {
-    printf "loadPicture (%s): %.1f ms\n", label, o / 1000
-    printf "%s (same file): %.1f ms\n", peer, t / 1000
+    -v target="$target" -v os="$(spread "${ours[@]}")" -v ts="$(spread "${theirs[@]}")" 'BEGIN {
+    printf "loadPicture (%s): %.1f ms (%s)\n", label, o / 1000, os
+    printf "%s (same file): %.1f ms (%s)\n", peer, t / 1000, ts
     printf "ratio: %.2f (target <= %s)\n", o / t, target
   }'
 }
@@ -62,3 +69,23 @@ compare() {
 compare "24 MP JPEG" BORDALYS_BENCH_JPEG "$jpeg" jpeg 1.20 djpeg djpeg -outfile /dev/null "$jpeg"
 compare "12 MP HEIC" BORDALYS_BENCH_HEIC "$heic" heic 1.10 heif-convert \
   heif-convert --quiet "$heic" "$scratch/out.y4m"
+
+# The whole tool, in alternating rounds with djpeg.
+bench_program bordalys-cli >/dev/null
+tool=() theirs=()
+for ((round = 0; round < rounds * per_round; ++round)); do
+  start=$(date +%s%N)
+  djpeg -outfile /dev/null "$jpeg" >/dev/null
+  end=$(date +%s%N)
+  theirs+=("$(((end - start) / 1000))")
+  start=$(date +%s%N)
+  "$build/bordalys-cli" frame "$jpeg" -o "$scratch/framed.jpg" >/dev/null
+  end=$(date +%s%N)
+  tool+=("$(((end - start) / 1000))")
+done
+awk -v f="$(median "${tool[@]}")" -v t="$(median "${theirs[@]}")" -v fs="$(spread "${tool[@]}")" \
+  -v ts="$(spread "${theirs[@]}")" 'BEGIN {
+  printf "bordalys-cli frame (24 MP JPEG): %.1f ms (%s)\n", f / 1000, fs
+  printf "djpeg (same file): %.1f ms (%s)\n", t / 1000, ts
+  printf "ratio: %.2f (target <= 1.20)\n", f / t
+}'

@@ -5,7 +5,14 @@
 # REPEATS runs (default 7). Ours is timed in memory; gm's time includes
 # decoding the 72 MB PPM and writing the result, so the time gm needs for that
 # alone (the same command cropping instead of resizing) is shown and
-# subtracted as well.
+# subtracted as well. Then `bordalys-cli render` of a 24-megapixel JPEG to a
+# PNG at taillemax 750, 2000 and 5000 beside `gm convert` decoding the same
+# file, resizing it with Lanczos, adding a 40-pixel border and writing the
+# PNG, as whole processes (medians of PNG_REPEATS runs, default 3: gm takes
+# seconds at 5000), with the PNGs' sizes.
+# Then the peak memory of a render of a 24-megapixel
+# photo, each frame type at taillemax 750, 5000 and 9999, each in a process of
+# its own, against its bound: twice the photo plus the images handed back.
 #   BUILD=dir   build folder (default: build/ at the top of the tree); it is
 #               configured with -DBORDALYS_BENCH=ON when bench_render is missing.
 set -euo pipefail
@@ -59,3 +66,32 @@ echo "making a 3000x2000 mask picture two-level (once per load, never per render
 echo "ours against gm, same pixels:"
 gm compare -metric PSNR "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  PSNR " $2 " dB" }'
 gm compare -metric MAE "$work/ours.ppm" "$work/gm.ppm" | awk '/Total/ { print "  mean absolute difference " $3 " of 65535" }'
+
+jpeg="$(bench_photo_24mp)"
+bench_program bordalys-cli >/dev/null
+cli="$build/bordalys-cli"
+echo
+png_repeats="${PNG_REPEATS:-3}"
+echo "render of a 6000x4000 JPEG to PNG, whole processes, median of $png_repeats runs"
+printf "%9s %12s %10s %9s %12s %12s\n" taillemax "ours ms" "gm ms" ours/gm "ours bytes" "gm bytes"
+for taillemax in 750 2000 5000; do
+    inner=$((taillemax - 80))
+    ours_ms=$(repeats=$png_repeats median_ms "$cli" render "$jpeg" --set "taillemax=$taillemax" --set tailleombre=0 --out "$work/ours.png")
+    gm_ms=$(repeats=$png_repeats median_ms gm convert "$jpeg" -filter Lanczos -resize "${inner}x${inner}" -bordercolor "#c0c0c0" \
+        -border 40 "$work/gm.png")
+    awk -v t="$taillemax" -v o="$ours_ms" -v g="$gm_ms" -v ob="$(stat -c %s "$work/ours.png")" \
+        -v gb="$(stat -c %s "$work/gm.png")" 'BEGIN { printf "%9d %12.1f %10.1f %9.2f %12d %12d\n", t, o, g, o / g, ob, gb }'
+done
+
+memory="$(bench_program bench_render_memory)"
+echo
+echo "peak memory of one render of a 6000x4000 photo (96 MB), Lanczos, MB"
+printf "%-14s %9s %8s %8s %8s %10s\n" type taillemax outputs peak bound peak/photo
+types=(Simple "Image Flou" Motif Interne Masque)
+for type in 0 1 2 3 4; do
+    for taillemax in 750 5000 9999; do
+        read -r photo outputs peak < <("$memory" "$type" "$taillemax" 2>/dev/null)
+        awk -v t="${types[$type]}" -v m="$taillemax" -v p="$photo" -v o="$outputs" -v k="$peak" 'BEGIN {
+            printf "%-14s %9d %8.0f %8.0f %8.0f %10.2f\n", t, m, o / 1e6, k / 1e6, (2 * p + o) / 1e6, k / p }'
+    done
+done

@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# The weight search on a 750 x 570 framed result, for a limit that the steps
+# First the quality the steps 95, 90, ... land on under a table of limits,
+# with libjpeg's standard Huffman tables (before) and with tables fitted to
+# each picture (after), over framed results and the photos of the shared
+# sample folder when it is there; then the bytes at each step beside
+# ImageMagick's on the same pixels (its own fitted tables, 4:2:0 asked for,
+# as it samples chroma fully from quality 90 up otherwise).
+# Then the weight search on a 750 x 570 framed result, for a limit that the steps
 # 95, 90, ... meet at 55: ours (bench_save) against ImageMagick's
 # `convert in.ppm -define jpeg:extent=NNNkb out.jpg` on the same pixels.
 # Both are timed as whole processes (median of REPEATS runs, default 15), on
@@ -24,6 +30,26 @@ tailleko="$(sed -n 's/^tailleko: //p' "$work/export.txt")"
 ppm="$work/result.ppm"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+
+samples="${BORDALYS_TESTDATA:-$root/../shared/testdata}"
+photos=()
+for name in exif/canon_pillow_flower.jpg iptc/gm_sunrise.jpg exif/nikon_jhead_35mmequiv-tag.jpg \
+    comment/jhead_gps-many-digits.jpg; do
+    [[ -f "$samples/$name" ]] && photos+=("$samples/$name")
+done
+echo "quality chosen under a limit: standard tables (before), fitted tables (after)"
+"$bench" --table "${photos[@]}"
+echo
+
+echo "bytes at each quality, 750x570 result: ours standard, ours fitted, convert -sampling-factor 2x2"
+printf "%4s %10s %10s %10s %15s %15s\n" Q standard fitted convert fitted/standard fitted/convert
+"$bench" --sizes "$ppm" | while read -r q standard fitted; do
+    "$im" "$ppm" -sampling-factor 2x2,1x1,1x1 -quality "$q" "$work/q.jpg"
+    theirs=$(stat -c %s "$work/q.jpg")
+    printf "%4s %10s %10s %10s %15s %15s\n" "$q" "$standard" "$fitted" "$theirs" "$(ratio "$fitted" "$standard")" \
+        "$(ratio "$fitted" "$theirs")"
+done
+echo
 
 echo "pixels: 750x570, limit ${tailleko} KB (the steps meet it at quality 55)"
 echo "ours: $("$bench" --save "$ppm" "$tailleko" "$work/ours.jpg" | paste -sd' ')"

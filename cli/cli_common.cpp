@@ -149,6 +149,7 @@ FrameOptions takeFrameOptions(Session& session, Args& args) {
 }
 
 void openAndRender(Session& session, const QString& photo, const FrameOptions& options) {
+    session.setKeepScaledPhotos(false); // one render: nothing to reuse
     session.loadPattern();
     session.loadMask();
     session.ouvrirfichier(photo);

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "output/png_writer.h"
 #include "session/session.h"
 #include "util/error.h"
 
@@ -26,9 +27,18 @@ int cmdRender(Args args) {
     // program writes (in place only where the folder refuses it).
     QSaveFile file(out);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || !session.last().result.image().save(&file, "PNG") ||
-        !file.commit())
-        throw Error(QString::fromUtf8("Impossible d'écrire « %1 »").arg(out));
+    const auto fail = [&](const QString& reason) {
+        return Error(QString::fromUtf8("Impossible d'écrire « %1 » : %2").arg(out, reason));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw fail(file.errorString());
+    try {
+        writePng(session.last().result, file);
+    } catch (const Error& e) {
+        throw fail(e.message());
+    }
+    if (!file.commit())
+        throw fail(file.errorString());
     printRender(session.last());
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -15,10 +14,16 @@ using namespace bordalys::cli;
 
 namespace {
 
-const std::map<QString, int (*)(Args)>& commands() {
-    static const std::map<QString, int (*)(Args)> table{
-        {"model", cmdModel}, {"formats", cmdFormats}, {"render", cmdRender}, {"frame", cmdFrame},
-        {"crop", cmdCrop},   {"exif", cmdExif},       {"notes", cmdNotes},   {"batch", cmdBatch},
+struct Command {
+    int (*run)(Args);
+    bool draws; // needs fonts and system colours: a GUI application
+};
+
+const std::map<QString, Command>& commands() {
+    static const std::map<QString, Command> table{
+        {"model", {cmdModel, true}},   {"formats", {cmdFormats, false}}, {"render", {cmdRender, true}},
+        {"frame", {cmdFrame, true}},   {"crop", {cmdCrop, true}},        {"exif", {cmdExif, false}},
+        {"notes", {cmdNotes, true}},   {"batch", {cmdBatch, true}},
     };
     return table;
 }
@@ -42,25 +47,29 @@ void printError(const QString& message) {
 
 int main(int argc, char** argv) {
     // Fonts and system colours need a GUI application; none needs a display.
-    // Listing EXIF data draws nothing, and starts several times faster without one.
+    // A command that draws nothing (listing the formats or the EXIF data)
+    // starts several times faster without one: no platform plugin, no fontconfig.
     qInstallMessageHandler(quietQtMessages);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const bool draws = !(argc > 1 && std::strcmp(argv[1], "exif") == 0);
-    const std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
-                                                        : std::make_unique<QCoreApplication>(argc, argv);
+    const auto found = argc > 1 ? commands().find(QString::fromLocal8Bit(argv[1])) : commands().end();
+    std::unique_ptr<QCoreApplication> app;
+    if (found == commands().end() || found->second.draws)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     bordalys::keepCNumericLocale();
-    QStringList args = app->arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || !commands().count(args[0])) {
         QStringList names;
-        for (const auto& [name, fn] : commands())
+        for (const auto& [name, command] : commands())
             names << name;
         printError("usage : bordalys-cli " + names.join("|") + " ...");
         return 2;
     }
     const QString command = args.takeFirst();
     try {
-        return commands().at(command)(args);
+        return commands().at(command).run(args);
     } catch (const UsageError& e) {
         printError(QString::fromStdString(e.what()));
         return 2;

@@ -1,7 +1,9 @@
 #pragma once
 // SGI, Targa, PCX, Dr Halo CUT, Photo CD, RLA/RPF, raw Group 3 fax and WMF
 // through GraphicsMagick; and BMP and PBM/PGM/PPM where Qt's readers refuse
-// a variant GraphicsMagick reads.
+// a variant GraphicsMagick reads. GraphicsMagick itself is the module
+// "graphicsmagick" (decoder_module.h, gm_module.cpp), loaded by the first
+// call that needs it.
 
 #include "image/decode_limits.h"
 
@@ -17,9 +19,10 @@ namespace bordalys {
 // these hands data to Ghostscript or any other program.
 const QStringList& graphicsMagickCoders();
 
-// Starts GraphicsMagick once (any thread, any number of calls): without its
-// signal handlers, with the coders that would run Ghostscript removed, and
-// with our own font map (gm_type_map.h) when fonts-urw-base35 is installed.
+// Loads and starts GraphicsMagick once (any thread, any number of calls):
+// without its signal handlers, with the coders that would run Ghostscript
+// removed, and with our own font map (gm_type_map.h) when fonts-urw-base35 is
+// installed. Throws Error when the module cannot be loaded.
 void initGraphicsMagick();
 
 // Decodes a whole file held in memory with the named coder, never letting

@@ -7,9 +7,11 @@
 #include "codecs/jpeg_errors.h"
 #include "image/photo_memory.h"
 #include "util/error.h"
+#include "util/parallel.h"
 
 #include <QtGlobal>
 #include <algorithm>
+#include <vector>
 
 namespace bordalys {
 
@@ -93,7 +95,9 @@ void cmykToArgb(unsigned char* row, JDIMENSION width, bool inverted) {
     }
 }
 
-bool decodeRows(Decompressor& d, unsigned char* bits, qsizetype stride) {
+// Rows [first, end) of the picture into their place in `bits`, the rows
+// above skipped.
+bool decodeRows(Decompressor& d, unsigned char* bits, qsizetype stride, JDIMENSION first, JDIMENSION end) {
     if (setjmp(d.err.jump))
         return false;
     jpeg_start_decompress(&d.cinfo);
@@ -101,14 +105,17 @@ bool decodeRows(Decompressor& d, unsigned char* bits, qsizetype stride) {
         d.err.reason = UnsupportedColour;
         return false;
     }
+    const JDIMENSION stop = std::min(end, d.cinfo.output_height);
+    if (first > 0 && jpeg_skip_scanlines(&d.cinfo, first) != first)
+        return false;
     // One call yields at most an iMCU row (up to 16 lines); asking for that
     // many keeps the per-call overhead off the profile.
     JSAMPROW rows[16];
-    while (d.cinfo.output_scanline < d.cinfo.output_height) {
-        const JDIMENSION first = d.cinfo.output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(16, d.cinfo.output_height - first);
+    while (d.cinfo.output_scanline < stop) {
+        const JDIMENSION at = d.cinfo.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, stop - at);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = bits + qsizetype(first + i) * stride;
+            rows[i] = bits + qsizetype(at + i) * stride;
         const JDIMENSION got = jpeg_read_scanlines(&d.cinfo, rows, count);
         if (got == 0)
             return false; // a memory source never suspends; be safe anyway
@@ -119,6 +126,53 @@ bool decodeRows(Decompressor& d, unsigned char* bits, qsizetype stride) {
     // The rest of the file (up to EOI) holds no pixels: it is not read, so
     // trailing damage after a complete picture does not refuse it.
     return true;
+}
+
+// Below this, starting threads costs more than the bands save.
+constexpr int64_t kBandedPixels = 2'000'000;
+constexpr int kMaxBands = 4;
+
+struct Band {
+    JDIMENSION first, end;
+};
+
+// Skipping a row costs about half of decoding it, so that every band ends
+// together when band k, below y_k rows, holds T - y_k / 2 of them: the bands
+// shrink down the picture. Their edges fall on whole iMCU rows.
+std::vector<Band> bandsOf(JDIMENSION height, JDIMENSION rowGroup, int count) {
+    std::vector<double> edge{0.0};
+    for (int k = 0; k < count; ++k)
+        edge.push_back(edge.back() + 1.0 - edge.back() / 2.0);
+    std::vector<Band> bands;
+    JDIMENSION first = 0;
+    for (int k = 1; k <= count; ++k) {
+        const JDIMENSION end =
+            k == count
+                ? height
+                : std::min(height,
+                           JDIMENSION(edge[size_t(k)] / edge.back() * height / rowGroup + 0.5) * rowGroup);
+        if (end > first)
+            bands.push_back({first, end});
+        first = std::max(first, end);
+    }
+    return bands;
+}
+
+// Each band by a decompressor of its own, side by side; false when any of
+// them failed, so that one decompressor over the whole file gives the verdict.
+bool decodeInBands(QByteArrayView data, const Decompressor& header, unsigned char* bits, qsizetype stride,
+                   int threads) {
+    const jpeg_decompress_struct& c = header.cinfo;
+    const std::vector<Band> bands =
+        bandsOf(c.output_height, JDIMENSION(c.max_v_samp_factor * DCTSIZE), threads);
+    std::vector<char> decoded(bands.size(), 0);
+    runWorkers(int(bands.size()), [&](int k) {
+        Decompressor d;
+        decoded[size_t(k)] = readHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
+                                        static_cast<unsigned long>(data.size())) &&
+                             decodeRows(d, bits, stride, bands[size_t(k)].first, bands[size_t(k)].end);
+    });
+    return std::all_of(decoded.begin(), decoded.end(), [](char ok) { return ok != 0; });
 }
 
 [[noreturn]] void throwFailure(const Decompressor& d) {
@@ -145,13 +199,27 @@ bool decodeRows(Decompressor& d, unsigned char* bits, qsizetype stride) {
 
 } // namespace
 
-QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits) {
+QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads) {
     Decompressor d;
     if (!readHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
                     static_cast<unsigned long>(data.size())))
         throwFailure(d);
     QImage image = allocatePhotoImage(d.cinfo.output_width, d.cinfo.output_height, limits);
-    if (!decodeRows(d, image.bits(), image.bytesPerLine()))
+    unsigned char* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // Progressive and multi-scan files hold the whole picture's coefficients
+    // before the first row: every band would decode all of them.
+    const bool banded = !jpeg_has_multiple_scans(&d.cinfo) &&
+                        int64_t(d.cinfo.output_width) * d.cinfo.output_height >= kBandedPixels;
+    const int bands = std::min(threads > 0 ? threads : hardwareThreads(), kMaxBands);
+    bool decoded;
+    {
+        const PagesAhead ahead(image);
+        decoded = banded && bands > 1 && decodeInBands(data, d, bits, stride, bands);
+        if (!decoded)
+            decoded = decodeRows(d, bits, stride, 0, d.cinfo.output_height);
+    }
+    if (!decoded)
         throwFailure(d);
     return image;
 }

@@ -20,6 +20,11 @@ constexpr int kMaxJpegScans = 1000;
 // missing rows grey, as libjpeg gives them and other viewers show them. A
 // progressive file with corrupt data is refused: libjpeg would go on
 // decoding garbage scan after scan, which is how such files burn time.
-QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits);
+//
+// A large file of one scan decodes in bands on up to `threads` cores (0: as
+// many as it is worth, at most 4): each band's decompressor skips the rows
+// above it, which costs their entropy decoding only (about half of a row's
+// decoding), then decodes its own. The pixels are those of one decompressor.
+QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads = 0);
 
 } // namespace bordalys

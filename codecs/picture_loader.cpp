@@ -108,8 +108,8 @@ QByteArray readWholeFile(const QString& path) {
 } // namespace
 
 void initDecoders() {
+    // GraphicsMagick is left to the first picture that needs it.
     raiseQtAllocationLimit(pictureLimits());
-    initGraphicsMagick();
 }
 
 namespace {

@@ -16,8 +16,9 @@ namespace bordalys {
 constexpr qint64 kMaxPictureFileBytes = qint64(2) << 30;
 
 // Sets the decoders up for the budget of pictureLimits(): Qt's allocation
-// limit, GraphicsMagick's start. Meant for program start; loadPicture calls
-// it too, so each call after the first costs next to nothing.
+// limit (the heavy decoders, such as GraphicsMagick, start when a picture
+// first needs them). Meant for program start; loadPicture calls it too, so
+// each call after the first costs next to nothing.
 void initDecoders();
 
 // Throws Error with a French message naming the file when the extension is

@@ -87,7 +87,8 @@ struct Planes {
     uint8_t* row(int y) const { return bits + stride * y; }
 };
 
-// Rows [from, to) of `in` blurred along x into the same rows of `out`.
+// Rows [from, to) of `in` blurred along x into the same rows of `out`, which
+// may be `in`: each row is read whole before it is written.
 void rowPass(const Planes& in, const Planes& out, const GaussKernel& kernel, int from, int to) {
     const int n = kernel.n, m = in.width, count = 3 * m;
     std::vector<double> padded(size_t(3) * size_t(m + 2 * n));
@@ -109,27 +110,54 @@ void rowPass(const Planes& in, const Planes& out, const GaussKernel& kernel, int
     }
 }
 
-// Rows [from, to) of the result, blurred along y from `in`. Each source row
-// is converted to doubles once, into a ring of the 2n + 1 rows in reach.
-void columnPass(const Planes& in, const Planes& out, const GaussKernel& kernel, int from, int to) {
-    const int n = kernel.n, h = in.height, count = 3 * in.width, span = 2 * n + 1;
+// The rows just outside a chunk of the column pass, as the row pass left
+// them: the neighbouring chunks overwrite them meanwhile.
+struct Halo {
+    int from = 0, to = 0;              // the chunk
+    std::vector<uint8_t> above, below; // rows [from - n, from) and [to, to + n), within the picture
+};
+
+Halo haloOf(const Planes& picture, int n, int from, int to) {
+    Halo halo{from, to, {}, {}};
+    const size_t line = size_t(3) * size_t(picture.width);
+    for (int r = std::max(0, from - n); r < from; ++r)
+        halo.above.insert(halo.above.end(), picture.row(r), picture.row(r) + line);
+    for (int r = to; r < std::min(picture.height, to + n); ++r)
+        halo.below.insert(halo.below.end(), picture.row(r), picture.row(r) + line);
+    return halo;
+}
+
+// Rows [halo.from, halo.to) blurred along y in place. Each source row is
+// converted to doubles once, into a ring of the 2n + 1 rows in reach, before
+// the output row of the same index overwrites it: output i reads rows up to
+// i + n, and a row leaves the ring only once no later output reads it.
+void columnPass(const Planes& picture, const GaussKernel& kernel, const Halo& halo) {
+    const int n = kernel.n, h = picture.height, count = 3 * picture.width, span = 2 * n + 1;
     std::vector<double> ring(size_t(span) * size_t(count));
     std::vector<int> held(size_t(span), -1);
     std::vector<double> acc(static_cast<size_t>(count));
     std::vector<const double*> taps(static_cast<size_t>(span));
+    const int aboveFirst = std::max(0, halo.from - n);
+    auto original = [&](int r) -> const uint8_t* {
+        if (r < halo.from)
+            return halo.above.data() + size_t(r - aboveFirst) * size_t(count);
+        if (r >= halo.to)
+            return halo.below.data() + size_t(r - halo.to) * size_t(count);
+        return picture.row(r);
+    };
     auto sourceRow = [&](int r) -> const double* {
         double* slot = ring.data() + size_t(r % span) * size_t(count);
         if (held[size_t(r % span)] != r) {
-            toDoubles(in.row(r), slot, count);
+            toDoubles(original(r), slot, count);
             held[size_t(r % span)] = r;
         }
         return slot;
     };
-    for (int i = from; i < to; ++i) {
+    for (int i = halo.from; i < halo.to; ++i) {
         for (int t = 0; t <= 2 * n; ++t)
             taps[size_t(t)] = sourceRow(std::clamp(i - (t - n), 0, h - 1));
         sumTaps(kernel, taps.data(), count, acc.data());
-        toBytes(acc.data(), out.row(i), count);
+        toBytes(acc.data(), picture.row(i), count);
     }
 }
 
@@ -183,14 +211,19 @@ void GBlur(QImage& picture, double radius, int threads) {
         return;
     const GaussKernel kernel = gaussKernel(radius);
 
+    // Both passes work in place, so the blur needs no second picture: a row
+    // is read whole before it is written, and the column pass keeps the rows
+    // in its reach (and its chunk's neighbours) apart.
     const int width = picture.width(), height = picture.height();
     const Planes image{picture.bits(), picture.bytesPerLine(), width, height}; // bits() detaches once, here
-    std::vector<uint8_t> rows(size_t(3) * size_t(width) * size_t(height));
-    const Planes blurredRows{rows.data(), qsizetype(3) * width, width, height};
+    parallelChunks(height, threads, [&](int from, int to) { rowPass(image, image, kernel, from, to); });
 
-    parallelChunks(height, threads, [&](int from, int to) { rowPass(image, blurredRows, kernel, from, to); });
-    parallelChunks(height, threads,
-                   [&](int from, int to) { columnPass(blurredRows, image, kernel, from, to); });
+    const int chunks = std::clamp(threads, 1, height);
+    std::vector<Halo> halos;
+    for (int c = 0; c < chunks; ++c)
+        halos.push_back(haloOf(image, kernel.n, int(int64_t(height) * c / chunks),
+                               int(int64_t(height) * (c + 1) / chunks)));
+    runWorkers(chunks, [&](int c) { columnPass(image, kernel, halos[size_t(c)]); });
 }
 
 } // namespace bordalys

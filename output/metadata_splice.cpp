@@ -120,11 +120,11 @@ QByteArray MetadataSplice::apply(const QByteArray& encoded) const {
     return file;
 }
 
-qint64 MetadataSplice::sizeAtLeast(QByteArrayView prefix) const {
+qint64 MetadataSplice::sizeAtLeast(QByteArrayView prefix, qint64 streamAtLeast) const {
     if (head_.isEmpty())
-        return prefix.size();
+        return streamAtLeast;
     const std::optional<qsizetype> start = encoderDataStart(readJpegHeader(prefix));
-    return start ? head_.size() + prefix.size() - *start : 0;
+    return start ? head_.size() + streamAtLeast - *start : 0;
 }
 
 } // namespace bordalys

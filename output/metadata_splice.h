@@ -50,7 +50,10 @@ public:
     // A lower bound of apply(stream).size() for every stream that starts with
     // `prefix` (0 while the prefix is too short to tell), so that a weight
     // search can drop a quality before its encode is finished.
-    qint64 sizeAtLeast(QByteArrayView prefix) const;
+    qint64 sizeAtLeast(QByteArrayView prefix) const { return sizeAtLeast(prefix, prefix.size()); }
+    // The same for every stream of at least `streamAtLeast` bytes whose
+    // leading segments are those of `prefix`.
+    qint64 sizeAtLeast(QByteArrayView prefix, qint64 streamAtLeast) const;
 
 private:
     QByteArray head_; // SOI and the copied segments; empty when nothing is lent

@@ -57,9 +57,10 @@ private:
     // as the walk keeps it, unless an earlier step fits.
     std::optional<QByteArray> encode(int i) {
         const bool floor = i == kSteps - 1;
-        return encodeJpegWatched(image_, kQualitySteps[size_t(i)], rows_, [&](QByteArrayView written) {
-            return i < firstFit_.load() && (floor || splice_.sizeAtLeast(written) <= limit_);
-        });
+        return encodeJpegWatched(
+            image_, kQualitySteps[size_t(i)], rows_, [&](QByteArrayView head, qint64 streamAtLeast) {
+                return i < firstFit_.load() && (floor || splice_.sizeAtLeast(head, streamAtLeast) <= limit_);
+            });
     }
     void lowerFirstFit(int i) {
         int seen = firstFit_.load();

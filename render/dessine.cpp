@@ -63,7 +63,10 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     // The work copy shares photosource's pixels; it is only replaced, never
     // written, so the photo is not copied.
     Bitmap32 work = in.photosource;
-    Bitmap32 image(W, H);
+    // Without an EXIF block the result is the composition and its spare white
+    // row: made at that size at once, it needs no second picture to assemble.
+    const bool spareRowOnly = !s.infosexifs;
+    Bitmap32 image(W, spareRowOnly ? H + 1 : H);
     // Measured on the picture they are drawn into, nothing drawn yet.
     const CaptionLayout captions = placeCaptions(l, s, measureCaptions(image.image(), s));
     const auto resampler =
@@ -73,13 +76,23 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     ScaledPhotoCache& cache = in.cache ? *in.cache : uncached;
     const int choice[3] = {s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList};
 
+    // The full-frame photo: the whole photo stretched, proportions not kept,
+    // to the frame area. The editor keeps it for its next render; elsewhere
+    // (the tool, the batch run) it is never made whole: each stretch goes from
+    // the photo straight into the result, only the part that shows, with the
+    // top-left corner of the full-frame photo at `origin`.
     const int frameW = W - E, frameH = H - E;
-    if ((s.isType(ImageFlou) || s.isType(Interne)) && frameW > 0 && frameH > 0) {
-        // The full-frame photo: the whole photo stretched, proportions not kept,
-        // to the frame area.
+    const bool fullFrame = frameW > 0 && frameH > 0;
+    const bool kept = in.cache != nullptr;
+    if ((s.isType(ImageFlou) || s.isType(Interne)) && fullFrame && kept)
         work = cache.stretched(in.photosource, QSize(frameW, frameH), *resampler, choice);
-    }
-    if (s.isType(ImageFlou) && frameW > 0 && frameH > 0) {
+    auto drawFullFramePart = [&](QPoint origin, const QRect& part) {
+        if (kept)
+            image.draw(part.left(), part.top(), QRect(part.topLeft() - origin, part.size()), work);
+        else
+            resampler->stretchPart(image, QRect(origin, QSize(frameW, frameH)), in.photosource, part);
+    };
+    if (s.isType(ImageFlou) && fullFrame) {
         // The blurred band is the same stretch, so it continues the sharp centre.
         out.motifremp = cache.blurred(in.photosource, QSize(frameW, frameH));
     }
@@ -96,7 +109,11 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
             PaintOmbre(image, l.shadowRect, s);
     };
     auto drawFullFramePhoto = [&](int x) {
-        if (s.isType(Interne))
+        if (!s.isType(Interne))
+            return;
+        if (fullFrame)
+            drawFullFramePart(QPoint(x, 0), QRect(x, 0, frameW, frameH));
+        else
             image.draw(x, 0, work);
     };
     auto drawFrame = [&] {
@@ -121,10 +138,20 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
         // Stretched on its own and copied: the same pixels as a stretch into
         // the composition, which only writes and never reads what lies there.
         const QRect to = l.rectphoto.toQRect();
-        if (!to.isEmpty())
-            image.draw(to.left(), to.top(), cache.stretched(work, to.size(), *resampler, choice));
+        if (!to.isEmpty()) {
+            if (kept)
+                image.draw(to.left(), to.top(), cache.stretched(work, to.size(), *resampler, choice));
+            else
+                resampler->stretch(image, to, work);
+        }
     } else if (s.isType(ImageFlou)) {
-        image.draw(externalLeft ? T + E : T, T, l.rectphoto.toQRect(), work);
+        // The part of the full-frame photo under rectphoto, at (T, T) or (T + E, T).
+        const QPoint at(externalLeft ? T + E : T, T);
+        const QRect under = l.rectphoto.toQRect();
+        if (fullFrame)
+            drawFullFramePart(at - under.topLeft(), QRect(at, under.size()));
+        else
+            image.draw(at.x(), at.y(), under, work);
     }
 
     // Mask
@@ -139,7 +166,13 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     drawCaptions(image, captions, s);
 
     const Bitmap32 notes = in.creenote ? in.creenote() : Bitmap32();
-    out.result = assembleResult(image, W, H, s, notes);
+    if (spareRowOnly) {
+        // Whatever the drawing left below the composition gives way to the white row.
+        image.fillRect(QRect(0, H, W, 1), 0xFFFFFFFF);
+        out.result = image;
+    } else {
+        out.result = assembleResult(image, W, H, s, notes);
+    }
     out.status = statusTexts(out.result, out.rectphoto, W, H, in.photoorigSize, s.tailleko);
     return out;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The two-pass separable stretch shared by the filtering resamplers: a
-// horizontal pass from each needed source row into one intermediate buffer of
+// horizontal pass from each needed source row into an intermediate buffer of
 // (clipped destination width) x (source rows read), then a vertical pass from
-// it into the destination. Each pass is split by rows across threads; every
-// output value is computed by the same code whatever the split, so the result
-// does not depend on the number of threads.
+// it into the destination. The destination is done in bands of rows whose
+// source rows fit 16 MB, so the intermediate stays that small whatever the
+// size. Each pass is split by rows across threads; every output value is
+// computed by the same code whatever the split or the bands, so the result
+// depends on neither.
 
 #include "image/bitmap32.h"
 #include "resample/resample_weights.h"
@@ -14,9 +16,10 @@
 
 namespace bordalys {
 
-// The part of dstRect inside dst, or nothing when there is nothing to draw
-// (empty source, destination or rectangle).
-std::optional<QRect> stretchClip(const Bitmap32& dst, const QRect& dstRect, const Bitmap32& src);
+// The part of dstRect inside dst and `part`, or nothing when there is
+// nothing to draw (empty source, destination or rectangle).
+std::optional<QRect> stretchClip(const Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                                 const QRect& part);
 
 // Offsets of a clipped rectangle within the whole one: outputs [first, first + n)
 // of each axis, as the weight builders take them.

@@ -31,8 +31,9 @@ WeightFunction triangleFunction() {
 
 } // namespace
 
-void TNearestResampler::stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const {
-    const auto clip = stretchClip(dst, dstRect, src);
+void TNearestResampler::stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                                    const QRect& part) const {
+    const auto clip = stretchClip(dst, dstRect, src, part);
     if (!clip)
         return;
     const std::vector<int> xs = centreIndexes(columnsOf(*clip, dstRect), src.width(), dstRect.width());
@@ -54,8 +55,9 @@ void TNearestResampler::stretch(Bitmap32& dst, const QRect& dstRect, const Bitma
     });
 }
 
-void TLinearResampler::stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const {
-    const auto clip = stretchClip(dst, dstRect, src);
+void TLinearResampler::stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                                   const QRect& part) const {
+    const auto clip = stretchClip(dst, dstRect, src, part);
     if (!clip)
         return;
     const WeightFunction f = triangleFunction();
@@ -64,8 +66,9 @@ void TLinearResampler::stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap
                      kernelWeights(f, src.height(), dstRect.height(), rows.first, rows.n), threads_);
 }
 
-void TDraftResampler::stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const {
-    const auto clip = stretchClip(dst, dstRect, src);
+void TDraftResampler::stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                                  const QRect& part) const {
+    const auto clip = stretchClip(dst, dstRect, src, part);
     if (!clip)
         return;
     auto axis = [](int srcSize, int dstSize, ClipSpan span) {
@@ -82,8 +85,9 @@ void TKernelResampler::setKernel(std::unique_ptr<TCustomKernel> kernel) {
     kernel_ = kernel ? std::move(kernel) : std::make_unique<TBoxKernel>();
 }
 
-void TKernelResampler::stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const {
-    const auto clip = stretchClip(dst, dstRect, src);
+void TKernelResampler::stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                                   const QRect& part) const {
+    const auto clip = stretchClip(dst, dstRect, src, part);
     if (!clip)
         return;
     const WeightFunction f = kernelFunction(*kernel_, mode_, tableSize_);

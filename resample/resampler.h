@@ -18,7 +18,14 @@ public:
     // Stretches the whole of src into dstRect of dst (dstRect may lie partly
     // outside dst; only the part inside is written, sampled as if the whole
     // rectangle were). Nothing happens for an empty source, destination or rectangle.
-    virtual void stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const = 0;
+    void stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const {
+        stretchPart(dst, dstRect, src, dst.boundsRect());
+    }
+    // The same, writing only the pixels of dstRect that lie inside `part` as
+    // well: what a stretch of src to the whole of dstRect has there, without
+    // the rest of it ever being made.
+    virtual void stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                             const QRect& part) const = 0;
 
     // Threads a stretch may use; 0 (the default) means as many as the work is
     // worth on this machine. The pixels do not depend on it.
@@ -32,21 +39,24 @@ protected:
 // Each output pixel takes the source pixel under its centre.
 class TNearestResampler : public TCustomResampler {
 public:
-    void stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const override;
+    void stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                     const QRect& part) const override;
 };
 
 // Bilinear when enlarging; when shrinking the triangle is widened by the
 // shrink factor, so every source pixel counts (no aliasing).
 class TLinearResampler : public TCustomResampler {
 public:
-    void stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const override;
+    void stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                     const QRect& part) const override;
 };
 
 // Fast: per axis, an equal-weight average of the source pixels each output
 // covers when shrinking, bilinear when enlarging.
 class TDraftResampler : public TCustomResampler {
 public:
-    void stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const override;
+    void stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                     const QRect& part) const override;
 };
 
 // Separable filtering with the kernel, widened by the shrink factor when
@@ -63,7 +73,8 @@ public:
     KernelMode kernelMode() const { return mode_; }
     void setTableSize(int size) { tableSize_ = size; }
     int tableSize() const { return tableSize_; }
-    void stretch(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src) const override;
+    void stretchPart(Bitmap32& dst, const QRect& dstRect, const Bitmap32& src,
+                     const QRect& part) const override;
 
 private:
     std::unique_ptr<TCustomKernel> kernel_;

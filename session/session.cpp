@@ -374,9 +374,15 @@ void Session::loadMask() {
     setMasklayer(withMaskPicture(masklayer_, editor_.settings));
 }
 
+void Session::setKeepScaledPhotos(bool keep) {
+    keepScaled_ = keep;
+    if (!keep)
+        scaled_.clear();
+}
+
 const RenderResult& Session::dessine() {
     RenderJob job = renderJob();
-    job.inputs.cache = &scaled_;
+    job.inputs.cache = keepScaled_ ? &scaled_ : nullptr;
     return finishRender(bordalys::dessine(job.settings, job.inputs));
 }
 

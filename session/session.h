@@ -106,6 +106,10 @@ public:
     const EditorControls& controls() const { return editor_.controls; }
     QString editorCaption() const { return editorCaption_; }
     const ScaledPhotoCache& scaledPhotos() const { return scaled_; }
+    // Whether renders keep the scaled photo for the next one (the default).
+    // A single render, as the tool's, keeps nothing: the render then holds
+    // no second picture of the scaled or full-frame photo at all.
+    void setKeepScaledPhotos(bool keep);
 
     // --- Crop window -------------------------------------------------------
     const CropData& crop() const { return crop_; }
@@ -338,6 +342,7 @@ private:
     // The scaled photo of the last renders, reused while the photo, its
     // scaled size and the resampler stay.
     ScaledPhotoCache scaled_;
+    bool keepScaled_ = true;
     QString editorCaption_ = "Bordalys";
 
     CropData crop_;

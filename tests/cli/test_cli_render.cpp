@@ -24,6 +24,10 @@ TEST(CliRender, PrintsTheRenderLinesAndWritesTheResultWithItsSpareRow) {
     const QImage written(out);
     EXPECT_EQ(written.size(), QSize(750, 571));
     EXPECT_EQ(written.pixel(0, 570), 0xFFFFFFFFu);
+    // An opaque result is written without an alpha channel: colour type 2 in IHDR.
+    QFile png(out);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    EXPECT_EQ(int(png.read(26).at(25)), 2);
 }
 
 TEST(CliRender, RatiosFollowTheLocale) {

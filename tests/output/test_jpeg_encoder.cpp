@@ -69,43 +69,75 @@ TEST(JpegEncoder, RefusesWhatItCannotEncodeWithAFrenchMessage) {
 }
 
 // Our encoder is libjpeg's reference encoder with its default settings and
-// tables kept baseline: the same bytes as `cjpeg -baseline -quality Q`.
+// tables kept baseline: the same bytes as `cjpeg -baseline -optimize -quality
+// Q`, and with the standard tables as `cjpeg -baseline -quality Q`. Flat
+// areas give one-sided counts, noise many rare symbols: both shape the tables.
 TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
     REQUIRE_TOOLS("cjpeg");
     const QString cjpeg = QStandardPaths::findExecutable("cjpeg");
     QTemporaryDir dir;
-    const Bitmap32 picture = detailedPicture(203, 97, 5); // not a whole number of blocks
-    const QString ppm = dir.filePath("in.ppm");
-    ASSERT_TRUE(picture.image().convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"));
-    for (const int q : {95, 55, 15, 1}) {
-        const ProgramRun reference = runProgram(cjpeg, {"-baseline", "-quality", QString::number(q), ppm});
-        ASSERT_TRUE(reference.ok());
-        EXPECT_EQ(encodeJpeg(picture, q), reference.out) << "quality " << q;
+    Bitmap32 flat(40, 24);
+    flat.clear(0xFF336699);
+    const Bitmap32 pictures[] = {detailedPicture(203, 97, 5), // not a whole number of blocks
+                                 detailedPicture(16, 16, 2), flat};
+    for (const Bitmap32& picture : pictures) {
+        const QString ppm = dir.filePath("in.ppm");
+        ASSERT_TRUE(picture.image().convertToFormat(QImage::Format_RGB888).save(ppm, "PPM"));
+        for (const int q : {100, 95, 55, 15, 1}) {
+            const QString quality = QString::number(q);
+            const ProgramRun optimized =
+                runProgram(cjpeg, {"-baseline", "-optimize", "-quality", quality, ppm});
+            const ProgramRun standard = runProgram(cjpeg, {"-baseline", "-quality", quality, ppm});
+            ASSERT_TRUE(optimized.ok() && standard.ok());
+            EXPECT_EQ(encodeJpeg(picture, q), optimized.out) << picture.width() << " wide, quality " << q;
+            EXPECT_EQ(encodeJpeg(picture, q, -1, HuffmanCoding::Standard), standard.out)
+                << picture.width() << " wide, quality " << q;
+        }
     }
 }
 
-TEST(JpegEncoder, AWatcherSeesTheStreamGrowAndCanStopIt) {
+// Only the entropy coding differs: the same pixels come back, from fewer bytes.
+TEST(JpegEncoder, OptimizedCodingDecodesToTheStandardCodingsPixels) {
+    const Bitmap32 picture = detailedPicture(300, 200, 7);
+    for (const int q : {95, 75, 50, 15}) {
+        const QByteArray optimized = encodeJpeg(picture, q);
+        const QByteArray standard = encodeJpeg(picture, q, -1, HuffmanCoding::Standard);
+        EXPECT_LT(optimized.size(), standard.size()) << q;
+        const QImage a = QImage::fromData(optimized, "JPEG"), b = QImage::fromData(standard, "JPEG");
+        ASSERT_FALSE(a.isNull());
+        EXPECT_EQ(a, b) << q;
+    }
+}
+
+// The watcher is shown the stream's head and lower bounds of its final size
+// that never exceed it; returning false, or throwing, stops the encode.
+TEST(JpegEncoder, AWatcherSeesLowerBoundsOfTheSizeAndCanStopIt) {
     const Bitmap32 picture = detailedPicture(400, 300);
     const QByteArray whole = encodeJpeg(picture, 90);
     ASSERT_GT(whole.size(), 40000);
-    std::vector<QByteArray> seen;
-    const auto watched = encodeJpegWatched(picture, 90, -1, [&](QByteArrayView written) {
-        seen.push_back(written.toByteArray());
+    std::vector<qint64> bounds;
+    const auto watched = encodeJpegWatched(picture, 90, -1, [&](QByteArrayView head, qint64 atLeast) {
+        EXPECT_TRUE(head.startsWith(whole.first(20))) << "SOI and JFIF first";
+        bounds.push_back(atLeast);
         return true;
     });
     ASSERT_TRUE(watched);
     EXPECT_EQ(*watched, whole);
-    ASSERT_GE(seen.size(), 3u);
-    for (size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_TRUE(whole.startsWith(seen[i])) << i;
-        if (i > 0) {
-            EXPECT_GT(seen[i].size(), seen[i - 1].size());
-        }
-    }
+    ASSERT_GE(bounds.size(), 6u);
+    for (const qint64 b : bounds)
+        EXPECT_LE(b, whole.size());
+    // Counted symbols bound the size long before the stream is written: half-way
+    // through the first encode the bound passes a third of the final size.
+    EXPECT_GT(bounds[bounds.size() / 4], whole.size() / 3);
+    EXPECT_GT(bounds.back(), whole.size() * 9 / 10);
+
     int calls = 0;
-    EXPECT_FALSE(encodeJpegWatched(picture, 90, -1, [&](QByteArrayView) { return ++calls < 2; }));
+    EXPECT_FALSE(encodeJpegWatched(picture, 90, -1, [&](QByteArrayView, qint64) { return ++calls < 2; }));
     EXPECT_EQ(calls, 2);
     // A watcher that throws must not unwind through the library: an Error instead.
-    EXPECT_THROW(encodeJpegWatched(picture, 90, -1, [](QByteArrayView) -> bool { throw std::bad_alloc(); }),
+    EXPECT_THROW(
+        encodeJpegWatched(picture, 90, -1, [](QByteArrayView, qint64) -> bool { throw std::bad_alloc(); }),
+        Error);
+    EXPECT_THROW(encodeJpegWatched(picture, 90, -1, [](QByteArrayView, qint64) -> bool { throw Error("x"); }),
                  Error);
 }

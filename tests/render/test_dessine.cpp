@@ -1,4 +1,5 @@
 #include "render/dessine.h"
+#include "resample/resampler.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -127,6 +128,54 @@ TEST_F(DessineTest, NotesAreRedrawnOnEveryRenderAndPlacedWhenWanted) {
         EXPECT_EQ(r.result.pixel(c.photoAt.x(), c.photoAt.y()), 0xFF000000u) << c.posexif;
     }
     EXPECT_EQ(calls, 4);
+}
+
+// "Image Flou  " and "Interne" show the full-frame photo: the whole photo
+// stretched to the frame area with the chosen resampler, its part under
+// rectphoto sharp at (T, T) (or T + E from the left) for the blurred frame,
+// all of it for the inner one, at (0, 0) or (E, 0).
+TEST_F(DessineTest, FullFrameTypesShowThePhotoStretchedToTheFrameArea) {
+    Bitmap32 photo(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            photo.setPixel(x, y, color32(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x ^ y)));
+    struct Case {
+        int type;
+        bool external, right;
+        int shadow;
+    };
+    const Case cases[] = {{ImageFlou, true, true, 8},
+                          {ImageFlou, true, false, 8},
+                          {Interne, false, true, 0},
+                          {Interne, true, false, 8}};
+    for (const Case& c : cases) {
+        FrameSettings s;
+        s.typecadre = c.type;
+        s.taillemax = 200;
+        s.taillecadre = 20;
+        s.tailleombre = c.shadow;
+        s.ombreexterne = c.external;
+        s.ombredroite = c.right;
+        s.ombregauche = !c.right;
+        s.lis1 = s.lis2 = s.lis3 = 0;
+        RenderInputs in;
+        in.photosource = photo;
+        const RenderResult r = dessine(s, in);
+        const int T = 20, E = c.shadow, frameW = r.W - E, frameH = r.H - E;
+        Bitmap32 fullFrame(frameW, frameH);
+        createResampler(s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList)
+            ->stretch(fullFrame, fullFrame.boundsRect(), photo);
+        const bool left = c.external && !c.right;
+        const QRect shown = c.type == Interne ? fullFrame.boundsRect() : r.rectphoto.toQRect();
+        const QPoint at = c.type == Interne ? QPoint(left ? E : 0, 0) : QPoint(left ? T + E : T, T);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ASSERT_EQ(r.result.pixel(at.x() + x, at.y() + y),
+                          fullFrame.pixel(shown.x() + x, shown.y() + y))
+                    << "type " << c.type << (left ? " left" : " right") << " at " << x << "," << y;
+        for (int x = 0; x < r.W; ++x)
+            ASSERT_EQ(r.result.pixel(x, r.H), 0xFFFFFFFFu) << "the spare row, at " << x;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -335,6 +336,24 @@ TEST(Resampler, ThreadsDoNotChangeThePixels) {
             n.resampler->setThreadCount(8);
             const Bitmap32 many = stretched(*n.resampler, *src, size.width(), size.height());
             EXPECT_EQ(one, many) << size.width();
+        }
+    }
+}
+
+// A large stretch goes through its destination in bands of rows whose source
+// rows fit the intermediate's budget; each half alone fits one band. The
+// bands meet without a seam: the halves are the whole's rows.
+TEST(Resampler, BandsOfALargeStretchMeetWithoutASeam) {
+    const Bitmap32 src = randomPicture(4000, 1500, 10);
+    for (const Named& n : oneOfEach()) {
+        SCOPED_TRACE(n.name);
+        const Bitmap32 whole = stretched(*n.resampler, src, 4200, 1600);
+        for (const int top : {0, 800}) {
+            Bitmap32 half = uniform(4200, 800, sentinel);
+            n.resampler->stretch(half, QRect(0, -top, 4200, 1600), src);
+            for (int y = 0; y < 800; ++y)
+                ASSERT_EQ(std::memcmp(half.scanLine(y), whole.scanLine(top + y), 4200 * 4), 0)
+                    << "row " << top + y;
         }
     }
 }

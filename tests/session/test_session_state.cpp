@@ -149,3 +149,27 @@ TEST(SessionRender, TheTileTheRenderMadeIsKeptAndTheInputsAreLeftAlone) {
     EXPECT_EQ(session.editor().motifremp.cacheKey(), kept.motifremp.cacheKey());
     EXPECT_EQ(session.editor().motifremp.size(), direct.motifremp.size());
 }
+
+// The editor's renders keep the scaled photo for the next one; a session told
+// to keep nothing (the tool's single render) draws the same pixels without it.
+TEST(SessionRender, ASessionThatKeepsNoScaledPhotoRendersTheSamePixels) {
+    Bitmap32 photo(900, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 900; ++x)
+            photo.setPixel(x, y, color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y)));
+    for (const int type : {Simple, ImageFlou}) {
+        Session kept, single;
+        single.setKeepScaledPhotos(false);
+        for (Session* s : {&kept, &single}) {
+            s->editSettings([type](FrameSettings& f) {
+                f.typecadre = type;
+                f.ombreexterne = type == ImageFlou;
+            });
+            s->setPhotosource(photo);
+        }
+        const Bitmap32 withCache = kept.dessine().result;
+        EXPECT_GT(kept.scaledPhotos().stretchesMade(), 0) << type;
+        EXPECT_EQ(single.dessine().result, withCache) << type;
+        EXPECT_EQ(single.scaledPhotos().stretchesMade(), 0) << type;
+    }
+}
