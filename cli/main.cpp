@@ -21,9 +21,9 @@ struct Command {
 
 const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> table{
-        {"model", {cmdModel, true}},   {"formats", {cmdFormats, false}}, {"render", {cmdRender, true}},
-        {"frame", {cmdFrame, true}},   {"crop", {cmdCrop, true}},        {"exif", {cmdExif, false}},
-        {"notes", {cmdNotes, true}},   {"batch", {cmdBatch, true}},
+        {"model", {cmdModel, true}}, {"formats", {cmdFormats, false}}, {"render", {cmdRender, true}},
+        {"frame", {cmdFrame, true}}, {"crop", {cmdCrop, true}},        {"exif", {cmdExif, false}},
+        {"notes", {cmdNotes, true}}, {"batch", {cmdBatch, true}},
     };
     return table;
 }
