@@ -6,6 +6,7 @@
 
 #include "case_checks.h"
 #include "cli/cli.h"
+#include "file_bytes.h"
 #include "session/session.h"
 #include "util/error.h"
 
@@ -18,16 +19,6 @@
 using namespace bordalys;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // A picture made from a section of input.ini: width, height and either a
 // plain colour (RRGGBB) or pattern=gradient: red across, green down, blue in

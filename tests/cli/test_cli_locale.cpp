@@ -2,6 +2,7 @@
 // them, C numbers wherever a library parses its own.
 
 #include "cli_run.h"
+#include "file_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,11 +51,6 @@ QByteArray rectangleMetafile() {
     qToLittleEndian<quint16>(1, meta.data() + 10); // objects
     qToLittleEndian<quint32>(7, meta.data() + 12); // largest record, in words
     return placeable + meta + records;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The metafile renderer prints coordinates and parses them back: under a

@@ -1,4 +1,5 @@
 #include "codecs/format_recognition.h"
+#include "file_bytes.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "output/save_framed.h"
@@ -16,16 +17,6 @@ using namespace bordalys::test;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 const QString kVerifier =
     QString::fromUtf8("Vérifier la qualité du fichier enregistré. En effet la compression est élevée "
                       "pour atteindre le poids souhaité. Il est préferable de dimininuer la taille "
@@ -42,7 +33,7 @@ protected:
     // A source that lends nothing: the plain JPEG bytes are the whole file.
     QString plainSource() {
         const QString p = path("source.jpg");
-        writeFile(p, encodeJpeg(detailedPicture(16, 16), 90));
+        EXPECT_TRUE(writeAll(p, encodeJpeg(detailedPicture(16, 16), 90)));
         return p;
     }
     QTemporaryDir dir;
@@ -97,7 +88,7 @@ TEST_F(SaveFramed, TheSpareLastRowIsNotSaved) {
 TEST_F(SaveFramed, TheWeightComparedIncludesTheMetadata) {
     const QByteArray comment = segment(0xFE, QByteArray(60000, 'c'));
     const QString source = path("commented.jpg");
-    writeFile(source, jpegWithSegments(comment, detailedPicture(16, 16)));
+    EXPECT_TRUE(writeAll(source, jpegWithSegments(comment, detailedPicture(16, 16))));
     const qint64 plain95 = encodeJpeg(result, 95, 300).size();
     const int tailleko = int((plain95 + 1023) / 1024);
 
@@ -112,7 +103,8 @@ TEST_F(SaveFramed, PlainModeCopiesNoMetadata) {
     ExifBuilder exif(false);
     exif.ifd0 = {{0x0112, kShort, 1, 6}};
     const QString source = path("exif.jpg");
-    writeFile(source, jpegWithSegments(exif.app1() + segment(0xFE, "note"), detailedPicture(16, 16)));
+    EXPECT_TRUE(
+        writeAll(source, jpegWithSegments(exif.app1() + segment(0xFE, "note"), detailedPicture(16, 16))));
     saveFramed(result, 0, source, path("plain.jpg"), SaveMode::Plain);
     EXPECT_EQ(readAll(path("plain.jpg")), encodeJpeg(result, 95, 300));
     saveFramed(result, 0, source, path("meta.jpg"), SaveMode::WithMetadata);
@@ -126,7 +118,7 @@ TEST_F(SaveFramed, MetadataBehindLargeSegmentsIsStillFound) {
         icc += segment(0xE2, QByteArray(65000, char('a' + i)));
     const QByteArray comment = segment(0xFE, "behind 390 KB of ICC");
     const QString source = path("large.jpg");
-    writeFile(source, jpegWithSegments(icc + comment, detailedPicture(600, 400)));
+    EXPECT_TRUE(writeAll(source, jpegWithSegments(icc + comment, detailedPicture(600, 400))));
     saveFramed(result, 0, source, path("out.jpg"), SaveMode::WithMetadata);
     const QByteArray out = readAll(path("out.jpg"));
     EXPECT_TRUE(out.contains(comment));
@@ -150,7 +142,7 @@ TEST_F(SaveFramed, AFailedSaveLeavesTheTargetUntouched) {
     // A folder that does not exist, and a "folder" that is a file (which
     // refuses even a superuser).
     const QString blocker = path("blocker");
-    ASSERT_TRUE(writeFile(blocker, "file"));
+    ASSERT_TRUE(writeAll(blocker, "file"));
     for (const QString& target : {path("missing/out.jpg"), blocker + "/out.jpg"}) {
         EXPECT_THROW(enregistrerfichier(result, 0, source, target), Error) << target.toStdString();
         EXPECT_FALSE(QFile::exists(target));
@@ -158,7 +150,7 @@ TEST_F(SaveFramed, AFailedSaveLeavesTheTargetUntouched) {
 
     // A target that exists keeps its bytes when the picture cannot be encoded.
     const QString target = path("kept.jpg");
-    ASSERT_TRUE(writeFile(target, "previous save"));
+    ASSERT_TRUE(writeAll(target, "previous save"));
     EXPECT_THROW(enregistrerfichier(withSpareRow(Bitmap32(70000, 1)), 150, source, target), Error);
     EXPECT_THROW(enregistrerfichier(Bitmap32(10, 1), 0, source, target), Error); // nothing but the spare row
     EXPECT_EQ(readAll(target), "previous save");
@@ -168,7 +160,7 @@ TEST_F(SaveFramed, AFailedSaveLeavesTheTargetUntouched) {
 
 TEST_F(SaveFramed, ASuccessfulSaveReplacesAnExistingTarget) {
     const QString target = path("out.jpg");
-    ASSERT_TRUE(writeFile(target, QByteArray(500000, 'x')));
+    ASSERT_TRUE(writeAll(target, QByteArray(500000, 'x')));
     const SaveOutcome o = enregistrerfichier(result, 0, plainSource(), target);
     EXPECT_EQ(taillefichier(target), o.bytes);
 }
@@ -211,7 +203,7 @@ TEST_F(SaveFramed, TheInMemorySearchReturnsWhatTheLinearWalkReturns) {
 TEST(SaveNaming, FileSizeOrMinusOne) {
     QTemporaryDir dir;
     const QString p = dir.filePath("f.bin");
-    ASSERT_TRUE(writeFile(p, QByteArray(1234, 'a')));
+    ASSERT_TRUE(writeAll(p, QByteArray(1234, 'a')));
     EXPECT_EQ(taillefichier(p), 1234);
     EXPECT_EQ(taillefichier(dir.filePath("none")), -1);
     EXPECT_EQ(taillefichier(dir.path()), -1);

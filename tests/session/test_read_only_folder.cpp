@@ -3,6 +3,7 @@
 // photo saved before. Each is written in place, since no temporary file can
 // go beside it; a new file there still fails cleanly.
 
+#include "file_bytes.h"
 #include "file_rights.h"
 #include "output_fixtures.h"
 #include "session/session.h"
@@ -18,17 +19,6 @@ using namespace bordalys;
 using namespace bordalys::test;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Read-only for the length of a test, writable again for the clean-up.
 class ReadOnlyFolder {
@@ -52,10 +42,10 @@ TEST(ReadOnlyFolder, WritableFilesInItAreWrittenInPlace) {
     ASSERT_TRUE(exe.isValid() && docs.isValid());
     const QString settings = exe.filePath("cadres.ini"), model = exe.filePath("mariage.bdm"),
                   framed = exe.filePath("photo_cadre.jpg"), photo = docs.filePath("photo.jpg");
-    write(settings, "[cadre]\r\ntaillecadre=12\r\n");
-    write(model, "[cadre]\r\ntaillecadre=3\r\n");
-    write(framed, "an older save");
-    write(photo, encodeJpeg(detailedPicture(64, 48), 90));
+    ASSERT_TRUE(writeAll(settings, "[cadre]\r\ntaillecadre=12\r\n"));
+    ASSERT_TRUE(writeAll(model, "[cadre]\r\ntaillecadre=3\r\n"));
+    ASSERT_TRUE(writeAll(framed, "an older save"));
+    ASSERT_TRUE(writeAll(photo, encodeJpeg(detailedPicture(64, 48), 90)));
 
     WithoutFileOverrides rights;
     REQUIRE_PERMISSIONS_APPLY(rights);

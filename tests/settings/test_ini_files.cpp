@@ -1,6 +1,7 @@
 // The storage on disk: encodings, where and when it writes, and what it
 // refuses to read.
 
+#include "file_bytes.h"
 #include "settings/ini_storage.h"
 #include "util/error.h"
 
@@ -15,17 +16,6 @@ using namespace bordalys;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 class IniFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -34,7 +24,8 @@ protected:
 
 TEST_F(IniFiles, AModelMadeOnWindowsKeepsItsAccentsAndIsRewrittenAsUtf8) {
     // "été €œ" in Windows-1252, which is not valid UTF-8.
-    writeAll(path("windows.bdm"), "[cadre]\r\nsignature=\xE9t\xE9 \x80\x9C\r\n[Caf\xE9]\r\nx=1\r\n");
+    ASSERT_TRUE(
+        writeAll(path("windows.bdm"), "[cadre]\r\nsignature=\xE9t\xE9 \x80\x9C\r\n[Caf\xE9]\r\nx=1\r\n"));
     IniStorage s(path("windows.bdm"));
     EXPECT_EQ(s.readString("cadre\\signature"), QString::fromUtf8("été €œ"));
     EXPECT_TRUE(s.sectionExists(QString::fromUtf8("Café")));
@@ -45,7 +36,7 @@ TEST_F(IniFiles, AModelMadeOnWindowsKeepsItsAccentsAndIsRewrittenAsUtf8) {
 }
 
 TEST_F(IniFiles, Utf8WithAByteOrderMarkReadsAsUtf8) {
-    writeAll(path("bom.ini"), "\xEF\xBB\xBF[cadre]\r\nsignature=\xC3\xA9t\xC3\xA9\r\n");
+    ASSERT_TRUE(writeAll(path("bom.ini"), "\xEF\xBB\xBF[cadre]\r\nsignature=\xC3\xA9t\xC3\xA9\r\n"));
     IniStorage s(path("bom.ini"));
     EXPECT_TRUE(s.sectionExists("cadre"));
     EXPECT_EQ(s.readString("cadre\\signature"), QString::fromUtf8("été"));
@@ -96,15 +87,15 @@ TEST_F(IniFiles, AutoFlushWritesEveryChangeAtOnceUnlessDeferred) {
 
 TEST_F(IniFiles, ReadingDoesNotLookAtTheFileAgain) {
     const QString file = path("once.ini");
-    writeAll(file, "[s]\r\na=1\r\n");
+    ASSERT_TRUE(writeAll(file, "[s]\r\na=1\r\n"));
     IniStorage s(file);
-    writeAll(file, "[s]\r\na=2\r\n");
+    ASSERT_TRUE(writeAll(file, "[s]\r\na=2\r\n"));
     EXPECT_EQ(s.readInteger("s\\a", 0), 1);
 }
 
 TEST_F(IniFiles, AFileMarkedReadOnlyIsNotWritten) {
     const QString file = path("lecture-seule.bdm");
-    writeAll(file, "[cadre]\r\ntaillemax=500\r\n");
+    ASSERT_TRUE(writeAll(file, "[cadre]\r\ntaillemax=500\r\n"));
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                                 QFileDevice::ReadOther));
     IniStorage s(file);
@@ -116,7 +107,7 @@ TEST_F(IniFiles, AFileMarkedReadOnlyIsNotWritten) {
 }
 
 TEST_F(IniFiles, AFlushThatCannotBeDoneIsSilentAndChangesNothing) {
-    writeAll(path("fichier"), "pas un dossier");
+    ASSERT_TRUE(writeAll(path("fichier"), "pas un dossier"));
     IniStorage underAFile(path("fichier/cadres.ini"));
     underAFile.writeInteger("cadre\\taillemax", 1);
     EXPECT_NO_THROW(EXPECT_FALSE(underAFile.flush()));
@@ -132,7 +123,7 @@ TEST_F(IniFiles, AFlushThatCannotBeDoneIsSilentAndChangesNothing) {
 TEST_F(IniFiles, AFailedFlushLeavesThePreviousFileWhole) {
     const QString file = path("cadres.ini");
     const QByteArray before = "[cadre]\r\ntaillemax=500\r\n";
-    writeAll(file, before);
+    ASSERT_TRUE(writeAll(file, before));
     IniStorage s(file);
     s.writeString("cadre\\signature", QString(200000, 'x'));
 
@@ -172,7 +163,7 @@ TEST_F(IniFiles, FilesTooLargeToBeSettingsAreRefusedUnread) {
 
     QByteArray longLine = "[cadre]\r\nsignature=";
     longLine.append(QByteArray(IniStorage::maxLineLength, 'a'));
-    writeAll(path("ligne.ini"), longLine);
+    ASSERT_TRUE(writeAll(path("ligne.ini"), longLine));
     try {
         IniStorage refused(path("ligne.ini"));
         FAIL() << "an absurdly long line was read";
