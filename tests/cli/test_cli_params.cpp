@@ -86,7 +86,8 @@ TEST(CliParams, UserSettingsIsTheWindowsOwnFileAndExcludesSettings) {
     env.remove("QT_QPA_PLATFORM");
     const QString out = home.filePath("r.png");
     const auto run = [&](const QStringList& extra) {
-        return runProgram(BORDALYS_CLI, QStringList{"render", photo, "--out", out, "--no-params"} + extra, {}, env);
+        return runProgram(BORDALYS_CLI, QStringList{"render", photo, "--out", out, "--no-params"} + extra, {},
+                          env);
     };
     // The window has never written its file: the defaults.
     const ProgramRun fresh = run({"--user-settings"});

@@ -89,7 +89,10 @@ TEST(CliUsage, TheToolItselfAndItsMistakes) {
         {{"cadre"}, 2, "", "commande inconnue : cadre (voir bordalys-cli --help)"},
         {{"--verbose"}, 2, "", "option inconnue : --verbose (voir bordalys-cli --help)"},
         {{"help", "cadre"}, 2, "", "commande inconnue : cadre"},
-        {{"exif", "x.jpg", "--favorite", "Expo"}, 2, "", "option inconnue : --favorite (voir bordalys-cli exif --help)"},
+        {{"exif", "x.jpg", "--favorite", "Expo"},
+         2,
+         "",
+         "option inconnue : --favorite (voir bordalys-cli exif --help)"},
         {{"render", "x.jpg", "--out"}, 2, "", "--out attend RESULTAT.png (voir bordalys-cli render --help)"},
         {{"render", "x.jpg"}, 2, "", "--out RESULTAT.png est obligatoire (voir bordalys-cli render --help)"},
         {{"frame", "a.jpg", "b.jpg", "-o", "c.jpg"}, 2, "", "argument en trop : b.jpg"},
@@ -120,7 +123,7 @@ TEST(CliUsage, OptionsAndOperandsInAnyOrderAndDoubleDashEndsTheOptions) {
         {{"render", "--out", out, "--set=taillecadre=9", "--", "-p.png"}, 0},
         {{"render", "--set", "taillecadre=9", "--out=" + out, "--", "-p.png"}, 0},
         {{"render", "--", "-p.png", "--set", "taillecadre=9"}, 2}, // after "--", "--set" is a photo
-        {{"render", "-p.png", "--out", out}, 2},                  // without it, an unknown option
+        {{"render", "-p.png", "--out", out}, 2},                   // without it, an unknown option
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
@@ -150,12 +153,18 @@ TEST(CliUsage, EachCommandWritesTheKindItsOutputNamesOrRefusesBeforeAnyWork) {
         QStringList args; // the output's name is last
         Kind kind;
     } cases[] = {
-        {{"render", photo, "--out"}, Png},           {{"render", photo, "--out"}, Jpeg},
-        {{"render", absent, "--out"}, Refused},      {{"notes", photo, "--out"}, Png},
-        {{"notes", photo, "--out"}, Jpeg},           {{"notes", absent, "--out"}, Refused},
-        {{"frame", photo, "-o"}, Jpeg},              {{"frame", absent, "-o"}, Refused},
-        {{"crop", photo, "--format", "0", "--out"}, Jpeg}, {{"crop", absent, "--format", "0", "--out"}, Refused},
-        {{"crop", photo, "--format", "1", "--frame"}, Jpeg}, {{"crop", absent, "--format", "1", "--frame"}, Refused},
+        {{"render", photo, "--out"}, Png},
+        {{"render", photo, "--out"}, Jpeg},
+        {{"render", absent, "--out"}, Refused},
+        {{"notes", photo, "--out"}, Png},
+        {{"notes", photo, "--out"}, Jpeg},
+        {{"notes", absent, "--out"}, Refused},
+        {{"frame", photo, "-o"}, Jpeg},
+        {{"frame", absent, "-o"}, Refused},
+        {{"crop", photo, "--format", "0", "--out"}, Jpeg},
+        {{"crop", absent, "--format", "0", "--out"}, Refused},
+        {{"crop", photo, "--format", "1", "--frame"}, Jpeg},
+        {{"crop", absent, "--format", "1", "--frame"}, Refused},
     };
     // The names each kind is written under, and names refused: the photo is
     // missing in the refused cases, so status 2 shows that nothing was read.
