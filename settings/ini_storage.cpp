@@ -155,8 +155,8 @@ QString IniStorage::writeFile() const {
             return systemErrorText(EISDIR);
         if (!info.isFile() || !info.isWritable() || !info.permission(QFileDevice::WriteOwner))
             return QString::fromUtf8("le fichier est en lecture seule");
-    } else if (!QDir().mkpath(info.absolutePath())) {
-        return QString::fromUtf8("le dossier « %1 » ne peut pas être créé").arg(info.absolutePath());
+    } else if (const QString reason = makeFolders(info.absolutePath()); !reason.isEmpty()) {
+        return reason;
     }
     // A writable file in a folder that refuses the temporary file (a portable
     // "cadres.ini" beside a program installed read-only) is written in place.

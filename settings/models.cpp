@@ -62,9 +62,9 @@ FrameSettings saveModelFile(const QString& path, const FrameSettings& s, const Q
         savePatternFile(motifremp, patternPath);
         written.motifpath = patternPath;
     }
-    enforce(enregistrevaleurs(storage, written),
-            QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 » : %2.")
-                .arg(QDir::toNativeSeparators(path), storage.lastFlushError()));
+    const bool saved = enregistrevaleurs(storage, written); // before its reason is read
+    enforce(saved, QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 » : %2.")
+                       .arg(QDir::toNativeSeparators(path), storage.lastFlushError()));
     return written;
 }
 

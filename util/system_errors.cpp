@@ -44,7 +44,9 @@ QString systemErrorText(int errnum) {
     for (const Reason& r : kReasons)
         if (r.errnum == errnum)
             return QString::fromUtf8(r.text);
-    return QString::fromUtf8("erreur du système n° %1 (%2)").arg(errnum).arg(QString::fromLocal8Bit(std::strerror(errnum)));
+    return QString::fromUtf8("erreur du système n° %1 (%2)")
+        .arg(errnum)
+        .arg(QString::fromLocal8Bit(std::strerror(errnum)));
 }
 
 QString fileErrorText(const QFileDevice& file) {

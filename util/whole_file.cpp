@@ -50,8 +50,8 @@ int createTemporary(const QByteArray& target, QByteArray& name) {
     static std::atomic<unsigned> counter{0};
     const qsizetype slash = target.lastIndexOf('/');
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target.left(slash + 1) + "." + target.mid(slash + 1) + "." + QByteArray::number(getpid()) + "-" +
-               QByteArray::number(counter++) + ".tmp";
+        name = target.left(slash + 1) + "." + target.mid(slash + 1) + "." + QByteArray::number(getpid()) +
+               "-" + QByteArray::number(counter++) + ".tmp";
         // 0666 less the umask, as a file created in place would get.
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -99,6 +99,22 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes) {
         return systemErrorText(error);
     }
     return {};
+}
+
+QString makeFolders(const QString& folder) {
+    const QByteArray path = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? path : path.left(end);
+        struct stat st {};
+        if (::stat(part.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return systemErrorText(ENOTDIR);
+        } else if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
+            return systemErrorText(errno);
+        }
+        if (end < 0)
+            return {};
+    }
 }
 
 } // namespace bordalys

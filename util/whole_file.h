@@ -16,4 +16,8 @@ namespace bordalys {
 // where written in place.
 QString writeFileWhole(const QString& path, const QByteArray& bytes);
 
+// Creates the folder and the missing folders above it; the reason of a
+// failure, empty once the folder is there.
+QString makeFolders(const QString& folder);
+
 } // namespace bordalys
