@@ -1,8 +1,8 @@
 // bordalys-cli COMMAND ...: the framing core without a window.
 
 #include "cli/cli.h"
+#include "session/core_startup.h"
 #include "session/settings_location.h"
-#include "util/c_numeric.h"
 #include "util/error.h"
 
 #include <QFileInfo>
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
-    bordalys::keepCNumericLocale();
+    bordalys::startCore();
     try {
         return dispatch(QCoreApplication::arguments().mid(1));
     } catch (const UsageError& e) {
