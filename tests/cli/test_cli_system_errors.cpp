@@ -36,9 +36,10 @@ ProgramRun runOnTmpfs(const QString& mountPoint, const QString& mountOptions, co
     env.remove("QT_QPA_PLATFORM");
     const QString script = "m=$2; mount -t tmpfs -o \"$1\" tmpfs \"$m\" || exit 99; shift 2; \"$@\"; s=$?; "
                            "ls -A \"$m\" | sed 's/^/left: /'; exit $s";
-    return runProgram("unshare", QStringList{"--mount", "--propagation", "private", "sh", "-c", script, "sh",
-                                             mountOptions, mountPoint, BORDALYS_CLI} +
-                                     args,
+    return runProgram("unshare",
+                      QStringList{"--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                                  mountOptions, mountPoint, BORDALYS_CLI} +
+                          args,
                       {}, env);
 }
 
@@ -64,15 +65,18 @@ TEST(CliSystemErrors, PathFailuresAreToldInFrench) {
     } cases[] = {
         {{"exif", dir.filePath("absent.jpg")}, "Le fichier n'existe pas."},
         {{"render", dir.filePath("absent.png"), "--out", dir.filePath("r.png")}, "Le fichier n'existe pas."},
-        {{"render", dir.filePath("folder.png"), "--out", dir.filePath("r.png")}, "C'est un dossier, pas une photo."},
+        {{"render", dir.filePath("folder.png"), "--out", dir.filePath("r.png")},
+         "C'est un dossier, pas une photo."},
         {{"exif", dir.path()}, "C'est un dossier, pas une photo."},
         {{"render", photo, "--out", dir.filePath("absent/r.png")}, "le fichier ou le dossier n'existe pas"},
-        {{"render", photo, "--out", dir.filePath("plain.txt/r.png")}, "un élément du chemin n'est pas un dossier"},
+        {{"render", photo, "--out", dir.filePath("plain.txt/r.png")},
+         "un élément du chemin n'est pas un dossier"},
         {{"render", photo, "--out", dir.filePath("folder.png")}, "c'est un dossier"},
         {{"render", photo, "--out", dir.filePath("loop/r.png")}, "trop de niveaux de liens symboliques"},
         {{"render", photo, "--out", dir.filePath(QString(300, 'n') + ".png")}, "le nom est trop long"},
         {{"frame", photo, "-o", dir.filePath("absent/r.jpg")}, "le fichier ou le dossier n'existe pas"},
-        {{"notes", photo, "--out", dir.filePath("plain.txt/n.png")}, "un élément du chemin n'est pas un dossier"},
+        {{"notes", photo, "--out", dir.filePath("plain.txt/n.png")},
+         "un élément du chemin n'est pas un dossier"},
         {{"model", "--out", dir.filePath("plain.txt/m.bdm")}, "un élément du chemin n'est pas un dossier"},
     };
     for (const auto& c : cases) {
@@ -86,8 +90,9 @@ TEST(CliSystemErrors, PathFailuresAreToldInFrench) {
 
 TEST(CliSystemErrors, AFolderThatRefusesTheFileSaysPermission) {
     QTemporaryDir dir;
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                          QFile::ExeGroup);
     const QString photo = writePhoto(dir, 300, 200);
     QDir(dir.path()).mkdir("closed");
     const QString closed = dir.filePath("closed");
@@ -109,7 +114,8 @@ TEST(CliSystemErrors, AFolderThatRefusesTheFileSaysPermission) {
     if (geteuid() == 0 && r.status != 1 && QString::fromUtf8(r.err).contains("setpriv"))
         GTEST_SKIP() << "setpriv cannot change the user here: " << r.err.constData();
     EXPECT_EQ(r.status, 1) << r.err.constData();
-    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8("permission refusée"))) << r.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8("permission refusée")))
+        << r.err.constData();
 }
 
 TEST(CliSystemErrors, AReadOnlyAndAFullFilesystemAreToldAndLeaveNoFile) {
