@@ -70,7 +70,8 @@ TEST(SecondStart, TheRunningWindowOpensThePhotoTheSecondStartWasGiven) {
 
     SingleInstance second(key);
     EXPECT_FALSE(second.claim({photo, dir.filePath("second.png")}));
-    EXPECT_TRUE(waitFor([&] { return running.session.photoPath() == photo; })) << running.session.photoPath().toStdString();
+    EXPECT_TRUE(waitFor([&] { return running.session.photoPath() == photo; }))
+        << running.session.photoPath().toStdString();
     EXPECT_EQ(running.session.photosource().size(), QSize(320, 200));
     EXPECT_TRUE(running.w.main->isVisible()) << "brought to the front";
 
