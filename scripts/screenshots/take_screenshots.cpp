@@ -49,7 +49,8 @@ QString writePhoto(const QString& path) {
     p.setBrush(QColor(96, 84, 74));
     p.drawPolygon(QPolygonF({{900, 640}, {1180, 500}, {1500, 420}, {1500, 640}}));
     p.end();
-    exif_test::writeFile(path, exif_test::withExif(exif_test::encodeJpeg(img, 92), exif_test::CameraBlock().build()));
+    exif_test::writeFile(
+        path, exif_test::withExif(exif_test::encodeJpeg(img, 92), exif_test::CameraBlock().build()));
     return path;
 }
 
@@ -129,7 +130,8 @@ int main(int argc, char** argv) {
 
     // "Recadrer la photo...", "Cadre entier au rapport 4/3".
     w.main->JvXPButton3Click();
-    w.crop->fmtselClick(int(selectionFormatCaptions().indexOf(QString::fromUtf8("Cadre entier au rapport 4/3"))));
+    w.crop->fmtselClick(
+        int(selectionFormatCaptions().indexOf(QString::fromUtf8("Cadre entier au rapport 4/3"))));
     w.crop->resize(1100, 760);
     save(w.crop, out, "05-crop.png");
     w.crop->hide();
