@@ -34,7 +34,6 @@ const CommandSpec* findCommand(const QString& name) {
 QString overview() {
     QStringList lines{
         "Usage: bordalys-cli COMMANDE [OPTION...] [ARGUMENT...]",
-        "  or:  bordalys-cli help COMMANDE",
         "",
         QString::fromUtf8("Encadre des photos sans fenêtre, avec le même cœur que le programme bordalys."),
         "",
@@ -44,7 +43,9 @@ QString overview() {
         lines << "  " + c->name.leftJustified(9) + c->summary;
     lines << ""
           << "Options:"
-          << QString::fromUtf8("  -h, --help     affiche cette aide ; COMMANDE --help, l'aide d'une commande")
+          << QString::fromUtf8(
+                 "  -h, --help     affiche cette aide ; « help COMMANDE » ou « COMMANDE --help » :")
+          << QString::fromUtf8("                 l'aide d'une commande")
           << QString::fromUtf8("      --version  affiche la version") << ""
           << QString::fromUtf8(
                  "Options et arguments se donnent dans n'importe quel ordre ; « -- » termine les")
