@@ -2,6 +2,8 @@
 
 #include "codecs/format_recognition.h"
 
+#include "codecs/declared_data.h"
+
 #include "codecs/gm_decoder.h"
 #include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
@@ -175,6 +177,8 @@ QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits) {
 QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
                      const QString& fileName) {
     const DecoderChoice choice = decoderFor(extension);
+    // Before any decoder, ours or a library's, allocates what the header says.
+    checkDeclaredData(data, choice.codec, limits);
     switch (choice.decoder) {
     case Decoder::LibJpeg:
         return decodeJpeg(data, limits);

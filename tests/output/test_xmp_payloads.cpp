@@ -119,7 +119,8 @@ TEST(XmpPayloads, PacketsKeepTheirOwnMetadataAndLoseThePayloads) {
                 "</rdf:Seq></GContainer:Directory></rdf:Description>"),
          true},
         {"names a payload but is no XML",
-         packet("<rdf:Description xmlns:GImage='http://ns.google.com/photos/1.0/image/' GImage:Data='abc'>"), false},
+         packet("<rdf:Description xmlns:GImage='http://ns.google.com/photos/1.0/image/' GImage:Data='abc'>"),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +133,8 @@ TEST(XmpPayloads, PacketsKeepTheirOwnMetadataAndLoseThePayloads) {
         EXPECT_EQ((uint8_t(copied[2]) << 8 | uint8_t(copied[3])) + 2, copied.size());
         ASSERT_TRUE(copied.mid(4).startsWith(kXmpSignature));
         const QByteArray kept = copied.mid(4 + kXmpSignature.size());
-        for (const char* gone : {"GImage", "gi:", "GDepth", "GContainer", "Item:", "HasExtendedXMP",
-                                 "ns.google.com", "/9j/"})
+        for (const char* gone :
+             {"GImage", "gi:", "GDepth", "GContainer", "Item:", "HasExtendedXMP", "ns.google.com", "/9j/"})
             EXPECT_FALSE(kept.contains(gone)) << gone;
         EXPECT_TRUE(kept.contains("calanques"));
         EXPECT_TRUE(kept.contains("Marie &amp; Paul"));
@@ -177,7 +178,8 @@ TEST(XmpPayloads, ADepthPhotoFramedAtTheDefaultLimitStaysUnderItAtAGoodQuality) 
 
     REQUIRE_TOOLS("exiftool");
     const QString exiftool = QStandardPaths::findExecutable("exiftool");
-    const ExiftoolView v = parseExiftool(run(exiftool, {"-a", "-G1", "-s", "-all", "-validate", "-warning", out}).out);
+    const ExiftoolView v =
+        parseExiftool(run(exiftool, {"-a", "-G1", "-s", "-all", "-validate", "-warning", out}).out);
     EXPECT_EQ(v.byName.at("XMP-xmp:Rating"), "4");
     EXPECT_EQ(v.byName.at("XMP-dc:Subject"), "calanques");
     EXPECT_EQ(v.byName.at("XMP-dc:Rights"), "Marie & Paul");
