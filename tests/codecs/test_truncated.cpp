@@ -3,6 +3,7 @@
 // size is allocated, each in a process of its own (load_probe) where the
 // time and the peak memory of the refusal are measured.
 
+#include "cli_run.h"
 #include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
 #include "process_run.h"
@@ -69,9 +70,9 @@ QByteArray lyingTiff() {
         quint16 tag, type;
         quint32 value;
     };
-    const std::vector<Entry> entries{{256, 4, 16000}, {257, 4, 16000}, {258, 3, 8},   {259, 3, 1},
-                                     {262, 3, 1},     {273, 4, 0},     {277, 3, 1},   {278, 4, 16000},
-                                     {279, 4, 64}};
+    const std::vector<Entry> entries{{256, 4, 16000}, {257, 4, 16000}, {258, 3, 8},
+                                     {259, 3, 1},     {262, 3, 1},     {273, 4, 0},
+                                     {277, 3, 1},     {278, 4, 16000}, {279, 4, 64}};
     const quint32 dataAt = 8 + 2 + quint32(entries.size()) * 12 + 4;
     QByteArray tiff("II*\0", 4);
     tiff.resize(dataAt + 64, '\0');
@@ -104,7 +105,8 @@ const std::vector<LyingFile>& lyingFiles() {
          }},
         {"progressive_jpeg", "claims.jpeg",
          [](const QTemporaryDir& dir) {
-             return jpegClaiming(gmSmall(dir, {"-interlace", "Line"}, "JPEG:small.jpg"), '\xC2', 19999, 19999);
+             return jpegClaiming(gmSmall(dir, {"-interlace", "Line"}, "JPEG:small.jpg"), '\xC2', 19999,
+                                 19999);
          }},
         {"bmp", "claims.bmp",
          [](const QTemporaryDir& dir) {
@@ -154,7 +156,7 @@ const std::vector<LyingFile>& lyingFiles() {
         {"tiff", "claims.tif", [](const QTemporaryDir&) { return lyingTiff(); }},
         {"psd", "claims.psd",
          [](const QTemporaryDir&) {
-             QByteArray d("8BPS\0\x01", 6); // version 1, then 6 reserved bytes
+             QByteArray d("8BPS\0\x01", 6);  // version 1, then 6 reserved bytes
              d.resize(26 + 3 * 4 + 2, '\0'); // three empty sections, raw data
              putBig<quint16>(d, 12, 3);
              putBig<quint32>(d, 14, 16000);
@@ -249,8 +251,18 @@ TEST(CutJpeg, RefusedWhenLessThanHalfItsRowsRemainOpenedWhenMore) {
         const int rows = jpegRowsBeforeCut(photo.image());
         EXPECT_GT(rows, 1200 * (c.kept - 0.1));
         EXPECT_LT(rows, 1200 * (c.kept + 0.1));
+        // The status says so, after the original size.
+        const CliRun r = runCli({"render", path, "--out", dir.filePath("r.png"), "--set", "taillemax=400"});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(
+            r.out.contains(QString::fromUtf8("status2: Taille d'origine de la Photo (L: 1600 / H: 1200) "
+                                             "= 1.333 — fichier tronqué : %1 lignes lues sur 1200\n")
+                               .arg(rows)))
+            << r.out.toStdString();
     }
     const QString path = dir.filePath("whole.jpg");
     writeFile(path, whole);
     EXPECT_EQ(jpegRowsBeforeCut(loadPicture(path).image()), -1);
+    const CliRun r = runCli({"render", path, "--out", dir.filePath("w.png"), "--set", "taillemax=400"});
+    EXPECT_FALSE(r.out.contains(QString::fromUtf8("tronqué"))) << r.out.toStdString();
 }
