@@ -136,6 +136,8 @@ template <typename First, typename Second> QImage withSecondTry(First first, Sec
 // GraphicsMagick for TIFF: its TIFF coder puts process-wide handlers into
 // libtiff that abort on the next error Qt's reader meets.)
 QImage decodeQtKind(QByteArrayView data, const QString& codec, const DecodeLimits& limits) {
+    // Again for the TIFF of a fax file or of an EPS preview, which reach here directly.
+    checkDeclaredData(data, codec, limits);
     std::optional<QByteArray> os2;
     if (codec == "bmp")
         os2 = os2BitmapAsWindows(data);

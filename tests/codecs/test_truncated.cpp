@@ -154,6 +154,7 @@ const std::vector<LyingFile>& lyingFiles() {
         {"pgm_plain", "claims.pgm",
          [](const QTemporaryDir&) { return QByteArray("P2\n16000 16000\n255\n") + QByteArray("1 2 3 4\n"); }},
         {"tiff", "claims.tif", [](const QTemporaryDir&) { return lyingTiff(); }},
+        {"fax_tiff", "claims.fax", [](const QTemporaryDir&) { return lyingTiff(); }},
         {"psd", "claims.psd",
          [](const QTemporaryDir&) {
              QByteArray d("8BPS\0\x01", 6);  // version 1, then 6 reserved bytes
@@ -229,40 +230,52 @@ QByteArray photoJpeg(int w, int h) {
 
 } // namespace
 
+// Below 2 megapixels one decompressor decodes the file; above, bands do,
+// and give way to one decompressor for the verdict on a cut file.
 TEST(CutJpeg, RefusedWhenLessThanHalfItsRowsRemainOpenedWhenMore) {
-    const QByteArray whole = photoJpeg(1600, 1200);
     QTemporaryDir dir;
-    const struct {
-        double kept;
-        bool opens;
-    } cases[] = {{0.30, false}, {0.45, false}, {0.70, true}, {0.90, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kept);
-        const QString path = dir.filePath(QString("cut%1.jpg").arg(int(c.kept * 100)));
-        writeFile(path, whole.left(qsizetype(whole.size() * c.kept)));
-        const QString message = loadError(path);
-        if (!c.opens) {
-            EXPECT_TRUE(message.contains(QString::fromUtf8("tronqué"))) << message.toStdString();
-            continue;
+    for (const QSize size : {QSize(1600, 1200), QSize(2400, 1500)}) {
+        const QByteArray whole = photoJpeg(size.width(), size.height());
+        const int h = size.height();
+        const struct {
+            double kept;
+            bool opens;
+        } cases[] = {{0.30, false}, {0.45, false}, {0.70, true}, {0.90, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString("%1 x %2 cut at %3").arg(size.width()).arg(h).arg(c.kept).toStdString());
+            const QString path = dir.filePath(QString("cut%1.jpg").arg(int(c.kept * 100)));
+            writeFile(path, whole.left(qsizetype(whole.size() * c.kept)));
+            const QString message = loadError(path);
+            if (!c.opens) {
+                EXPECT_TRUE(message.contains(QString::fromUtf8("tronqué"))) << message.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+            const Bitmap32 photo = loadPicture(path);
+            EXPECT_EQ(photo.size(), size);
+            const int rows = jpegRowsBeforeCut(photo.image());
+            EXPECT_GT(rows, h * (c.kept - 0.1));
+            EXPECT_LT(rows, h * (c.kept + 0.1));
+            // The rows after the cut are libjpeg's grey, those before are the photo's.
+            EXPECT_EQ(photo.pixel(size.width() / 2, h - 1) & 0xFFFFFF, 0x808080u);
+            EXPECT_NE(photo.pixel(size.width() / 2, rows / 2) & 0xFFFFFF, 0x808080u);
+            // The status says so, after the original size.
+            const CliRun r =
+                runCli({"render", path, "--out", dir.filePath("r.png"), "--set", "taillemax=400"});
+            ASSERT_EQ(r.status, 0) << r.err.toStdString();
+            EXPECT_TRUE(
+                r.out.contains(QString::fromUtf8("status2: Taille d'origine de la Photo (L: %1 / H: %2) "
+                                                 "= %3 — fichier tronqué : %4 lignes lues sur %2\n")
+                                   .arg(size.width())
+                                   .arg(h)
+                                   .arg(QString::number(double(size.width()) / h, 'f', 3))
+                                   .arg(rows)))
+                << r.out.toStdString();
         }
-        ASSERT_TRUE(message.isEmpty()) << message.toStdString();
-        const Bitmap32 photo = loadPicture(path);
-        EXPECT_EQ(photo.size(), QSize(1600, 1200));
-        const int rows = jpegRowsBeforeCut(photo.image());
-        EXPECT_GT(rows, 1200 * (c.kept - 0.1));
-        EXPECT_LT(rows, 1200 * (c.kept + 0.1));
-        // The status says so, after the original size.
-        const CliRun r = runCli({"render", path, "--out", dir.filePath("r.png"), "--set", "taillemax=400"});
-        ASSERT_EQ(r.status, 0) << r.err.toStdString();
-        EXPECT_TRUE(
-            r.out.contains(QString::fromUtf8("status2: Taille d'origine de la Photo (L: 1600 / H: 1200) "
-                                             "= 1.333 — fichier tronqué : %1 lignes lues sur 1200\n")
-                               .arg(rows)))
-            << r.out.toStdString();
+        const QString path = dir.filePath("whole.jpg");
+        writeFile(path, whole);
+        EXPECT_EQ(jpegRowsBeforeCut(loadPicture(path).image()), -1);
+        const CliRun r = runCli({"render", path, "--out", dir.filePath("w.png"), "--set", "taillemax=400"});
+        EXPECT_FALSE(r.out.contains(QString::fromUtf8("tronqué"))) << r.out.toStdString();
     }
-    const QString path = dir.filePath("whole.jpg");
-    writeFile(path, whole);
-    EXPECT_EQ(jpegRowsBeforeCut(loadPicture(path).image()), -1);
-    const CliRun r = runCli({"render", path, "--out", dir.filePath("w.png"), "--set", "taillemax=400"});
-    EXPECT_FALSE(r.out.contains(QString::fromUtf8("tronqué"))) << r.out.toStdString();
 }
