@@ -26,7 +26,8 @@ void checkDeclaredData(QByteArrayView data, const QString& codec, const DecodeLi
 // A JPEG's: `blocks` 8 x 8 blocks of its largest component must be coded in
 // the `held` bytes from its first scan to the end of the file, at the least
 // two bits a block (its DC and end-of-block codes) in a sequential file and
-// one in a progressive file (whose first scan codes the DC alone).
+// one in a progressive file (whose first scan codes the DC alone). Huffman
+// coding only: arithmetic coding takes less than a bit for a flat block.
 void checkJpegDeclaredData(int64_t width, int64_t height, int64_t blocks, bool progressive, int64_t held,
                            const DecodeLimits& limits);
 

@@ -76,6 +76,8 @@ void noteDataEnd(j_common_ptr cinfo) {
 // header must be able to hold the blocks the frame header declares.
 void checkHeldData(const Decompressor& d, const DecodeLimits& limits) {
     const jpeg_decompress_struct& c = d.cinfo;
+    if (c.arith_code)
+        return; // arithmetic coding takes less than a bit for a flat block
     int64_t blocks = 0;
     for (int i = 0; i < c.num_components; ++i)
         blocks = std::max(blocks, int64_t(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks);

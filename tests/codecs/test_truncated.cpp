@@ -197,7 +197,9 @@ TEST_P(LyingFileTest, IsRefusedAsTruncatedQuicklyAndInLittleMemory) {
     const QString path = dir.filePath(GetParam().fileName);
     writeFile(path, GetParam().make(dir));
     const Probe p = probe(path);
-    EXPECT_TRUE(p.message.contains(QString::fromUtf8("tronqué"))) << p.message.toStdString();
+    EXPECT_TRUE(
+        p.message.contains(QString::fromUtf8("Le fichier est tronqué : son en-tête annonce une image de ")))
+        << p.message.toStdString();
     EXPECT_TRUE(p.message.contains(path)) << p.message.toStdString();
     EXPECT_LT(p.ms, 100);
     EXPECT_GT(p.peakBytes, 0);
