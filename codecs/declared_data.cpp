@@ -227,7 +227,8 @@ std::optional<Claim> netpbmClaim(QByteArrayView d) {
 }
 
 // TIFF: the first directory's strips or tiles, as far as they lie in the
-// file, against the picture they must make: all of it uncompressed, a 64th
+// file, against the picture they must make (a quarter of it for subsampled
+// YCbCr): all of it uncompressed, a 64th
 // of it in PackBits, a 2048th in any other coding except fax's (whose row
 // of one colour takes a bit), which is not checked.
 std::optional<Claim> tiffClaim(QByteArrayView d) {
@@ -237,7 +238,7 @@ std::optional<Claim> tiffClaim(QByteArrayView d) {
     const std::optional<TiffDirectory> ifd = s->directory(s->firstDirectory());
     if (!ifd)
         return std::nullopt;
-    std::optional<int64_t> width, height, compression = 1, samples = 1, planar = 1;
+    std::optional<int64_t> width, height, compression = 1, samples = 1, planar = 1, photometric = 0;
     int64_t sampleBits = 1;
     const TiffEntry *offsets = nullptr, *counts = nullptr;
     for (const TiffEntry& e : ifd->entries) {
@@ -258,6 +259,9 @@ std::optional<Claim> tiffClaim(QByteArrayView d) {
         }
         case 259:
             compression = s->singleInteger(e);
+            break;
+        case 262:
+            photometric = s->singleInteger(e);
             break;
         case 277:
             samples = s->singleInteger(e);
@@ -301,7 +305,9 @@ std::optional<Claim> tiffClaim(QByteArrayView d) {
     }
     const uint64_t w = uint64_t(std::max<int64_t>(c.width, 0)), h = uint64_t(std::max<int64_t>(c.height, 0));
     const uint64_t spp = uint64_t(std::clamp<int64_t>(*samples, 1, 0xFFFF)), bps = uint64_t(sampleBits);
-    const uint64_t picture = *planar == 2 ? ceilDiv(w * bps, 8) * h * spp : ceilDiv(w * bps * spp, 8) * h;
+    uint64_t picture = *planar == 2 ? ceilDiv(w * bps, 8) * h * spp : ceilDiv(w * bps * spp, 8) * h;
+    if (photometric == int64_t(6))
+        picture /= 4; // YCbCr may store its colour at a quarter or less of the brightness's size
     switch (*compression) {
     case 1:
         c.needed = picture;
