@@ -366,8 +366,8 @@ void Session::restoreTaillemaxuser() {
 // --- Rendering ---------------------------------------------------------------
 
 void Session::loadPattern() {
-    if (editor_.settings.isType(Motif) && !editor_.settings.motifpath.isEmpty())
-        motifimage_ = DoLoadBrush(editor_.settings.motifpath);
+    // As the editor: a path naming no file changes nothing.
+    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
 }
 
 void Session::loadMask() {

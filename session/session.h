@@ -194,6 +194,7 @@ public:
 
     // Loads the pattern picture named by motifpath for the "Motif" type (the
     // editor does it when the path changes; the batch run and the tool here).
+    // A path that names no file keeps the picture as it is, as in the editor.
     void loadPattern();
 
     // Reads the mask picture named by motifpath for the "Masque" type into the

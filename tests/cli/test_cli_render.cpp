@@ -80,9 +80,6 @@ TEST(CliRender, APatternFrameTilesThePictureNamedByMotifpath) {
     const QImage written(out);
     EXPECT_EQ(written.pixel(10, 10), 0xFFCC2211u);   // the band
     EXPECT_EQ(written.pixel(300, 200), 0xFF808080u); // the photo
-    const CliRun missing = runCli({"render", writePhoto(dir, 60, 40), "--out", out, "--set", "typecadre=2",
-                                   "--set", "motifpath=" + dir.filePath("absent.png")});
-    EXPECT_EQ(missing.status, 1);
 }
 
 } // namespace
