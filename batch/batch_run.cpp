@@ -2,6 +2,7 @@
 
 #include "settings/models.h"
 #include "util/error.h"
+#include "util/file_identity.h"
 
 #include <QFileInfo>
 
@@ -58,6 +59,7 @@ SaveOutcome save(Session& session, const QString& output, const BatchHooks& hook
     const Bitmap32 result = session.last().result;
     const int tailleko = session.settings().tailleko;
     const QString source = session.photoPath();
+    refuseOverwritingSource(source, output);
     SaveOutcome saved;
     runWork(hooks, [&] { saved = enregistrerfichier(result, tailleko, source, output); });
     session.setPhotoenregistree(true);

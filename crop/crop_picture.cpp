@@ -6,6 +6,7 @@
 #include "output/save_framed.h"
 #include "resample/resampler.h"
 #include "util/error.h"
+#include "util/file_identity.h"
 #include "util/strings.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ QString proposedCropName(const QString& photoPath) {
 
 void saveCroppedPhoto(const Bitmap32& picture, const QString& sourcePath, const QString& outputPath) {
     enforce(!picture.empty(), QString::fromUtf8("Il n'y a pas de photo recadrée à enregistrer."));
+    refuseOverwritingSource(sourcePath, outputPath);
     const QByteArray encoded = encodeJpeg(picture, 95);
     const MetadataSplice splice(readSourceMetadataFile(sourcePath), picture.size());
     writeWholeFile(outputPath, splice.apply(encoded));

@@ -35,7 +35,9 @@ TEST(CliPatterns, TheWrittenPatternPathIsAbsoluteWhateverTheCommandWasGiven) {
         const char *settingsFile, *pattern;
     } cases[] = {
         {{"model", "--out", "md/pat.bdm", "--set", "typecadre=2"}, "md/pat.bdm", "md/pat_motif.jpg"},
-        {{"model", "--out", "./md/../md/pat2.bdm", "--set", "typecadre=4"}, "md/pat2.bdm", "md/pat2_motif.jpg"},
+        {{"model", "--out", "./md/../md/pat2.bdm", "--set", "typecadre=4"},
+         "md/pat2.bdm",
+         "md/pat2_motif.jpg"},
         {{"frame", "md/photo.png", "-o", "out.jpg", "--save-params", "--set", "typecadre=2"},
          "md/photo.bdc",
          "md/photo_motif.jpg"},
@@ -72,7 +74,8 @@ TEST(CliPatterns, APatternPathNamingNoFileChangesNothing) {
         const char* says;
     } cases[] = {
         {{"render", photoPath, "--out", png, "--settings", model}, "result: "},
-        {{"render", photoPath, "--out", png, "--set", "typecadre=2", "--set", "motifpath=" + absent}, "result: "},
+        {{"render", photoPath, "--out", png, "--set", "typecadre=2", "--set", "motifpath=" + absent},
+         "result: "},
         {{"frame", photoPath, "-o", dir.filePath("f.jpg"), "--settings", model}, "quality: "},
         {{"batch", "--dest", dir.filePath("out"), "--replace", "--model", model, photoPath}, "ok "},
         {{"batch", "--dest", dir.filePath("out"), "--replace", "--settings", model, photoPath}, "ok "},
