@@ -20,10 +20,11 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 void refuseOverwritingSource(const QString& source, const QString& output) {
-    enforce(!sameFile(source, output),
-            QString::fromUtf8("« %1 » est la photo d'origine : elle ne sera pas remplacée. Choisissez un autre "
-                              "nom de fichier.")
-                .arg(QDir::toNativeSeparators(output)));
+    enforce(
+        !sameFile(source, output),
+        QString::fromUtf8("« %1 » est la photo d'origine : elle ne sera pas remplacée. Choisissez un autre "
+                          "nom de fichier.")
+            .arg(QDir::toNativeSeparators(output)));
 }
 
 } // namespace bordalys
