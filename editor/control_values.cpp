@@ -63,7 +63,8 @@ QString changeControl(EditorState& state, const QString& name, const QString& va
     if (field->kind == FieldKind::Color) {
         const int color = fieldValue(given, name).toInt();
         if (color < 0 || color > 0xFFFFFF)
-            return QString::fromUtf8("%1 attend une couleur 0xBBGGRR de 0 à 16777215, pas « %2 »").arg(name, value);
+            return QString::fromUtf8("%1 attend une couleur 0xBBGGRR de 0 à 16777215, pas « %2 »")
+                .arg(name, value);
     }
 
     FrameSettings& s = state.settings;

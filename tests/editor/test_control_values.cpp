@@ -84,7 +84,8 @@ TEST(ControlValues, WhatNoControlCanReachIsRefusedAndChangesNothing) {
                          "texted=true)"},
         {"typecadre=-1", "typecadre doit être entre 0 et 4"},
         {"posexif=-1", "posexif doit être entre 0 et 2"},
-        {"cadrecolor=-2147483643", "cadrecolor attend une couleur 0xBBGGRR de 0 à 16777215, pas « -2147483643 »"},
+        {"cadrecolor=-2147483643",
+         "cadrecolor attend une couleur 0xBBGGRR de 0 à 16777215, pas « -2147483643 »"},
         {"lis1color=16777216", "lis1color attend une couleur 0xBBGGRR de 0 à 16777215, pas « 16777216 »"},
         {"repet=11", "repet doit être entre 1 et 10"},
         {"nosuchfield=1", "champ inconnu : nosuchfield"},
@@ -92,7 +93,8 @@ TEST(ControlValues, WhatNoControlCanReachIsRefusedAndChangesNothing) {
     for (const auto& c : cases) {
         EditorState state;
         const FrameSettings before = state.settings;
-        EXPECT_EQ(changeControl(state, c.set.section('=', 0, 0), c.set.section('=', 1)), QString::fromUtf8(c.error));
+        EXPECT_EQ(changeControl(state, c.set.section('=', 0, 0), c.set.section('=', 1)),
+                  QString::fromUtf8(c.error));
         EXPECT_EQ(state.settings, before) << c.set.toStdString();
     }
 }
