@@ -3,6 +3,7 @@
 #include "editor/font_choice.h"
 #include "exif/notes_image.h"
 #include "widgets/color_combo_widget.h"
+#include "widgets/radio_choice_widget.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -103,7 +104,9 @@ ExifNotesPanel::ExifNotesPanel(QWidget* parent) : QWidget(parent) {
 
     connect(JvTextListBox1_, &QListWidget::itemSelectionChanged, this, &ExifNotesPanel::creenote);
     connect(JvMemo1_, &QPlainTextEdit::textChanged, this, &ExifNotesPanel::creenote);
-    connect(stylenotes_, &QButtonGroup::idClicked, this, [this](int id) {
+    onChoice(stylenotes_, this, [this](int id) {
+        if (showingSettings_)
+            return;
         settings_.style = id;
         creenote();
     });
@@ -144,11 +147,13 @@ QStringList ExifNotesPanel::selectedLines() const {
 
 void ExifNotesPanel::setNotesSettings(const NotesSettings& settings) {
     settings_ = settings;
+    showingSettings_ = true;
     // An index the group does not have leaves no button checked, as it was stored.
     stylenotes_->setExclusive(false);
     for (QAbstractButton* b : stylenotes_->buttons())
         b->setChecked(stylenotes_->id(b) == settings.style);
     stylenotes_->setExclusive(true);
+    showingSettings_ = false;
     const QSignalBlocker quiet(fondcolor_);
     fondcolor_->setColor(settings.fond);
 }

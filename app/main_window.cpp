@@ -19,6 +19,7 @@
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
+#include "widgets/wheel_guard_widget.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -36,6 +37,7 @@ namespace bordalys {
 
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form1");
+    guardWheel();
     setWindowTitle("Bordalys");
     resize(1100, 640);
 

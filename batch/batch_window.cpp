@@ -6,6 +6,7 @@
 #include "session/settings_location.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
+#include "widgets/wheel_guard_widget.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ QCheckBox* checkBox(const char* objectName, const char* caption, bool checked, Q
 
 TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName("Form4");
+    guardWheel();
     setWindowTitle("Traitement par lot");
     // Modal to its own window hierarchy only: the frame editor and the crop
     // window, shown during a manual run, stay usable.

@@ -9,6 +9,8 @@
 #include "session/session.h"
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
+#include "widgets/radio_choice_widget.h"
+#include "widgets/wheel_guard_widget.h"
 #include "widgets/zoom_box_widget.h"
 
 #include <QButtonGroup>
@@ -38,6 +40,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 
 TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form3");
+    guardWheel();
     setWindowTitle("Recadrage");
     setFont(QFont("Tahoma", font().pointSize()));
     resize(1004, 587);
@@ -58,7 +61,8 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
         formatsLayout->addWidget(item);
     }
     fmtsel_->button(0)->setChecked(true);
-    connect(fmtsel_, &QButtonGroup::idClicked, this, &TForm3::fmtselClick);
+    // Whatever checked it: the showing of the crop data holds the group's signals back.
+    onChoice(fmtsel_, this, [this](int item) { fmtselClick(item); });
 
     auto* zoomLabel = new QLabel("Zoom", JvPanel2_);
     zoom_ = makeZoomBox(JvPanel2_);
@@ -168,7 +172,10 @@ void TForm3::photoReceived() {
     const Bitmap32& photo = session_.crop().imgrecadree;
     zoomfactor_ = getzoomfactor();
     ImgView321_->resize(cropViewSize(photo.width(), photo.height(), zoomfactor_));
-    fmtsel_->button(session_.crop().fmtsel)->setChecked(true);
+    {
+        const QSignalBlocker quiet(fmtsel_);
+        fmtsel_->button(session_.crop().fmtsel)->setChecked(true);
+    }
     showCrop();
 }
 
@@ -176,8 +183,10 @@ void TForm3::showCrop() {
     const CropData& c = session_.crop();
     ImgView321_->setPicture(c.imgrecadree);
     ImgView321_->setSelection(c.location);
-    if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked())
+    if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked()) {
+        const QSignalBlocker quiet(fmtsel_);
         item->setChecked(true);
+    }
     // The status shows the selection once there is one.
     status_->setText(c.selrect.empty() ? c.status : selectionText(c.location));
 }

@@ -361,9 +361,8 @@ void TForm2::buildShadowPanel(QWidget* content) {
     ombredroite_->setObjectName("ombredroite");
     ombregauche_ = new QRadioButton(u("Gauche"), content);
     ombregauche_->setObjectName("ombregauche");
-    // Not exclusive by Qt: a load may leave neither side chosen.
-    ombredroite_->setAutoExclusive(false);
-    ombregauche_->setAutoExclusive(false);
+    // Exclusive radio buttons, announced as such; a load may still leave
+    // neither side chosen (the showing lifts the exclusion meanwhile).
     ombreexterne_ = check("ombreexterne", u("Ombre Externe"), content);
     grid->addWidget(buddyLabel(u("épaisseur"), tailleombre_, content), 0, 0);
     grid->addWidget(tailleombre_, 0, 1);

@@ -11,6 +11,7 @@
 #include "widgets/color_combo_widget.h"
 #include "widgets/cursors_widget.h"
 #include "widgets/error_dialog.h"
+#include "widgets/wheel_guard_widget.h"
 #include "widgets/zoom_box_widget.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ QStringList nameFilters(const QString& filter) {
 
 TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form2");
+    guardWheel();
     setWindowTitle("Bordalys");
     // The design font: Tahoma at a character height of 11 pixels.
     QFont design = font();
