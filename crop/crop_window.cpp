@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,7 +65,7 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     // Whatever checked it: the showing of the crop data holds the group's signals back.
     onChoice(fmtsel_, this, [this](int item) { fmtselClick(item); });
 
-    auto* zoomLabel = new QLabel("Zoom", JvPanel2_);
+    auto* zoomLabel = new QLabel("&Zoom", JvPanel2_);
     zoom_ = makeZoomBox(JvPanel2_);
     zoomLabel->setBuddy(zoom_);
     connect(zoom_, &QComboBox::currentTextChanged, this, [this] { zoomChange(); });
@@ -81,12 +82,12 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     help->setFrameShape(QFrame::Box);
     help->setMargin(3);
 
-    auto* tout = button(QString::fromUtf8("Tout Sélectionner"), "toutselectionner", JvPanel2_);
-    auto* recadrer = button("Recadrer", "recadrer", JvPanel2_);
-    auto* retablir = button(QString::fromUtf8("Rétablir"), "retablir", JvPanel2_);
-    auto* enregistrer = button(QString::fromUtf8("Enregistrer la Photo Recadrée"), "enregistrer", JvPanel2_);
-    auto* encadrer = button("Encadrer la Photo", "encadrer", JvPanel2_);
-    auto* fermer = button("Fermer", "fermer", JvPanel2_);
+    auto* tout = button(QString::fromUtf8("&Tout Sélectionner"), "toutselectionner", JvPanel2_);
+    auto* recadrer = button("Re&cadrer", "recadrer", JvPanel2_);
+    auto* retablir = button(QString::fromUtf8("Réta&blir"), "retablir", JvPanel2_);
+    auto* enregistrer = button(QString::fromUtf8("&Enregistrer la Photo Recadrée"), "enregistrer", JvPanel2_);
+    auto* encadrer = button("Encadrer la &Photo", "encadrer", JvPanel2_);
+    auto* fermer = button("&Fermer", "fermer", JvPanel2_);
     connect(tout, &QPushButton::clicked, this, &TForm3::toutSelectionnerClick);
     connect(recadrer, &QPushButton::clicked, this, &TForm3::recadrerClick);
     connect(retablir, &QPushButton::clicked, this, &TForm3::retablirClick);
@@ -195,6 +196,15 @@ void TForm3::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!e->spontaneous())
         FormShow();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void TForm3::FormShow() {

@@ -22,6 +22,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -261,28 +262,37 @@ void TForm2::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
 }
 
+void TForm2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        JvXPButton5Click();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
 void TForm2::hideEvent(QHideEvent* e) {
     session_.setEditorVisible(false);
     QMainWindow::hideEvent(e);
 }
 
 void TForm2::buildMenu() {
-    QMenu* fichier = menuBar()->addMenu("Fichier");
+    QMenu* fichier = menuBar()->addMenu("&Fichier");
     fichier->setObjectName("Fichier1");
     const struct {
         const char *name, *caption;
         void (TForm2::*handler)();
     } entries[] = {
-        {"EnregistrerlesParamtres1", "Enregistrer les Paramètres", &TForm2::EnregistrerlesParamtres1Click},
-        {"RechargerlesParamtres1", "Recharger les Paramètres.", &TForm2::RechargerlesParamtres1Click},
-        {"ChargerunModle1", "Charger un Modèle", &TForm2::ChargerunModle1Click},
-        {"EnregistrerlesParamtresentantqueModle1", "Enregistrer les Paramètres en tant que Modèle",
+        {"EnregistrerlesParamtres1", "Enregistrer les &Paramètres", &TForm2::EnregistrerlesParamtres1Click},
+        {"RechargerlesParamtres1", "&Recharger les Paramètres.", &TForm2::RechargerlesParamtres1Click},
+        {"ChargerunModle1", "&Charger un Modèle", &TForm2::ChargerunModle1Click},
+        {"EnregistrerlesParamtresentantqueModle1", "Enregistrer les Paramètres en tant que &Modèle",
          &TForm2::EnregistrerlesParamtresentantqueModle1Click},
-        {"Quitter1", "Quitter", &TForm2::JvXPButton5Click},
+        {"Quitter1", "&Quitter", &TForm2::JvXPButton5Click},
         // Second column.
-        {"Sauvegarderlemotif1", "Sauvegarder le motif", &TForm2::Sauvegarderlemotif1Click},
-        {"EnregistrerlaPhotoEncadre1", "Enregistrer la Photo Encadrée", &TForm2::JvXPButton2Click},
-        {"EnregistrerlaPhotoEncadreetsesParamtres1", "Enregistrer la Photo Encadrée et ses Paramètres",
+        {"Sauvegarderlemotif1", "Sauvegarder le m&otif", &TForm2::Sauvegarderlemotif1Click},
+        {"EnregistrerlaPhotoEncadre1", "&Enregistrer la Photo Encadrée", &TForm2::JvXPButton2Click},
+        {"EnregistrerlaPhotoEncadreetsesParamtres1", "Enregistrer la Photo Encadrée et ses Paramè&tres",
          &TForm2::EnregistrerlaPhotoEncadreetsesParamtres1Click},
     };
     for (const auto& e : entries) {
@@ -295,6 +305,8 @@ void TForm2::buildMenu() {
             a->setMenuRole(QAction::NoRole);
         if (QString(e.name) == "Sauvegarderlemotif1")
             Sauvegarderlemotif1_ = a;
+        if (QString(e.name) == "EnregistrerlaPhotoEncadre1")
+            a->setShortcut(QKeySequence::Save);
     }
 }
 

@@ -35,8 +35,10 @@ void fitToScreen(QWidget* window) {
         window->resize(window->size().boundedTo(room));
     const QRect available = s->availableGeometry();
     const QRect frame = window->frameGeometry();
-    const int x = std::clamp(frame.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    const int x = std::clamp(frame.x(), available.left(),
+                             std::max(available.left(), available.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.y(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - frame.height()));
     if (x != frame.x() || y != frame.y())
         window->move(x, y);
 }
@@ -53,8 +55,9 @@ int titleBarWidth(const QString& title) {
 }
 
 void fixedDialogFrame(QDialog* dialog) {
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
     dialog->setMinimumWidth(titleBarWidth(dialog->windowTitle()));
 }
 
