@@ -19,6 +19,7 @@
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
+#include "widgets/screen_fit_widget.h"
 #include "widgets/wheel_guard_widget.h"
 
 #include <QCheckBox>
@@ -166,6 +167,7 @@ void TForm1::setFavouriteDialogs(TOKRightDlg* newFavourite, TDualListDlg* dualLi
 
 void TForm1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    fitToScreen(this);
     if (!e->spontaneous())
         FormShow();
 }

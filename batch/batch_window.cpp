@@ -6,6 +6,7 @@
 #include "session/settings_location.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
+#include "widgets/screen_fit_widget.h"
 #include "widgets/wheel_guard_widget.h"
 
 #include <QCheckBox>
@@ -340,6 +341,11 @@ void TForm4::hideThumbnail() {
     ++thumbnailTicket_;
     thumb1_->clear();
     thumb1_->hide();
+}
+
+void TForm4::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    fitToScreen(this);
 }
 
 void TForm4::keyPressEvent(QKeyEvent* e) {

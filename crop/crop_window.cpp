@@ -10,6 +10,7 @@
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/radio_choice_widget.h"
+#include "widgets/screen_fit_widget.h"
 #include "widgets/wheel_guard_widget.h"
 #include "widgets/zoom_box_widget.h"
 
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -125,9 +127,17 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     scroll_->setWidget(ImgView321_);
     scroll_->setAlignment(Qt::AlignCenter);
 
+    // On a screen too small for the column, it scrolls.
+    columnScroll_ = new QScrollArea(central);
+    columnScroll_->setObjectName("colonneDefilante");
+    columnScroll_->setWidget(JvPanel2_);
+    columnScroll_->setWidgetResizable(true);
+    columnScroll_->setFrameShape(QFrame::NoFrame);
+    columnScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnScroll_->setFixedWidth(JvPanel2_->width() + columnScroll_->verticalScrollBar()->sizeHint().width());
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(JvPanel2_, 0, Qt::AlignTop);
+    layout->addWidget(columnScroll_);
     layout->addWidget(scroll_, 1);
     setCentralWidget(central);
 
@@ -157,7 +167,7 @@ float TForm3::getzoomfactor() {
     in.picture = session_.crop().imgrecadree.size();
     // Until the window is laid out on screen its designed size stands in.
     in.client = isVisible() ? centralWidget()->size() : size();
-    in.leftColumn = JvPanel2_->width();
+    in.leftColumn = columnScroll_->width();
     in.defaultPercent = 25;
     return applyZoomRule(zoom_, in);
 }
@@ -194,6 +204,7 @@ void TForm3::showCrop() {
 
 void TForm3::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    fitToScreen(this);
     if (!e->spontaneous())
         FormShow();
 }

@@ -65,6 +65,7 @@ private:
     Session& session_;
     TForm2* editor_ = nullptr;
     QWidget* JvPanel2_;
+    QScrollArea* columnScroll_;
     QButtonGroup* fmtsel_;
     QComboBox* zoom_;
     QScrollArea* scroll_;

@@ -11,6 +11,7 @@
 #include "widgets/color_combo_widget.h"
 #include "widgets/cursors_widget.h"
 #include "widgets/error_dialog.h"
+#include "widgets/screen_fit_widget.h"
 #include "widgets/wheel_guard_widget.h"
 #include "widgets/zoom_box_widget.h"
 
@@ -225,12 +226,13 @@ void TForm2::ajustetaille() {
     column_->setFixedHeight(l.tops[3] + heights[3]);
     // Never beyond the screen: there the scroll bars take over.
     QSize client = l.client;
-    if (const QScreen* s = screen()) {
-        const QSize room = s->availableGeometry().size() - QSize(0, menuBar()->sizeHint().height());
+    if (screen()) {
+        const QSize room = clientRoom(this) - QSize(0, menuBar()->sizeHint().height());
         client =
             client.boundedTo(room).expandedTo(QSize(column_->width(), column_->height()).boundedTo(room));
     }
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    fitToScreen(this);
     const int room = client.height() - statusBar()->sizeHint().height();
     const int bar = column_->height() > room ? columnScroll_->verticalScrollBar()->sizeHint().width() : 0;
     columnScroll_->setFixedWidth(column_->width() + bar);
