@@ -1,7 +1,9 @@
 #include "widgets/color_combo_widget.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QPixmap>
+#include <QWheelEvent>
 
 namespace bordalys {
 namespace {
@@ -43,9 +45,25 @@ ColorCombo::ColorCombo(QWidget* parent, const QString& newColorText, const QStri
     connect(this, &QComboBox::activated, this, &ColorCombo::chosen);
 }
 
+void ColorCombo::wheelEvent(QWheelEvent* e) {
+    stepping_ = true;
+    QComboBox::wheelEvent(e);
+    stepping_ = false;
+}
+
+void ColorCombo::keyPressEvent(QKeyEvent* e) {
+    stepping_ = true;
+    QComboBox::keyPressEvent(e);
+    stepping_ = false;
+}
+
 void ColorCombo::chosen(int index) {
     if (index != count() - 1)
         return;
+    if (stepping_) {
+        showColor(); // stepped onto the dialog's entry: the colour stays
+        return;
+    }
     // The dialog entry: the colour shown comes back whatever the answer.
     const QColor picked = QColorDialog::getColor(QColor::fromRgb(Color32(color_)), this);
     showColor();

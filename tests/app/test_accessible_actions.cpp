@@ -141,8 +141,8 @@ struct Start {
 QStringList controlsOf(QWidget* window) {
     QStringList names;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w) ||
-                             qobject_cast<QSlider*>(w);
+        const bool control =
+            qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w) || qobject_cast<QSlider*>(w);
         if (control && !w->objectName().isEmpty() && w->isVisible() && w->isEnabled() &&
             !kOpensDialog.contains(w->objectName()) && !names.contains(w->objectName()))
             names << w->objectName();
@@ -224,7 +224,8 @@ TEST(AccessibleActions, EveryControlSetThroughAccessibilityEndsAsTheUsersOwnChan
             throughAccessibility(assistedControl);
             const Snapshot u = snapshot(user), s = snapshot(assisted);
             EXPECT_TRUE(u.settings == s.settings) << start.name << ": " << name.toStdString();
-            EXPECT_EQ(differences(u.states, s.states), QStringList()) << start.name << ": " << name.toStdString();
+            EXPECT_EQ(differences(u.states, s.states), QStringList())
+                << start.name << ": " << name.toStdString();
             EXPECT_TRUE(u.render == s.render) << start.name << ": " << name.toStdString();
         }
     }

@@ -50,7 +50,9 @@ struct AllWindows {
         img.save(path);
         return path;
     }
-    void openPhoto(int width = 160, int height = 100) { w.main->ouvrirfichier(writePhoto("photo.png", width, height)); }
+    void openPhoto(int width = 160, int height = 100) {
+        w.main->ouvrirfichier(writePhoto("photo.png", width, height));
+    }
 };
 
 inline bool showActive(QWidget* window) {
