@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/output_checks.h"
 
 #include "crop/crop_picture.h"
 #include "session/session.h"
@@ -70,6 +71,10 @@ int cmdCrop(CommandLine line) {
     Session session;
     const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
+    if (!out.isEmpty())
+        refuseSourceAsOutput(photo, out);
+    if (!framed.isEmpty())
+        refuseSourceAsOutput(photo, framed);
 
     session.loadPattern();
     session.ouvrirfichier(photo);

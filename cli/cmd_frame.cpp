@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/output_checks.h"
 
 #include "session/session.h"
 #include "settings/models.h"
@@ -17,6 +18,7 @@ int cmdFrame(CommandLine line) {
     Session session;
     const FrameOptions options = takeFrameOptions(session, line.options);
     expectNoMoreOptions(line.options);
+    refuseSourceAsOutput(line.operands.first(), out);
 
     openAndRender(session, line.operands.first(), options);
     saveFramedAndPrint(session, out);

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/output_checks.h"
 
 #include "output/jpeg_encoder.h"
 #include "output/png_writer.h"
@@ -18,6 +19,7 @@ int cmdRender(CommandLine line) {
     Session session;
     const FrameOptions options = takeFrameOptions(session, line.options);
     expectNoMoreOptions(line.options);
+    refuseSourceAsOutput(line.operands.first(), out);
     openAndRender(session, line.operands.first(), options);
     const Bitmap32& result = session.last().result;
     QByteArray bytes;

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "codecs/image_formats.h"
+#include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
@@ -9,6 +10,7 @@
 #include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
+#include "util/file_identity.h"
 #include "util/strings.h"
 
 #include <QFileInfo>
@@ -176,6 +178,7 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 void Session::initvaleurs() {
     editor_.chargementencours = false;
     photoorig_ = Bitmap32();
+    photoRowsRead_ = -1;
     photosource_ = Bitmap32();
     motifimage_ = Bitmap32();
     editor_.motifremp = QImage();
@@ -305,6 +308,8 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     PreparedPhoto p;
     p.path = path;
     p.photo = loadPicture(path);
+    p.rowsRead = jpegRowsBeforeCut(p.photo.image());
+    p.rowsStored = p.photo.height();
     p.exif.readFile(path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
@@ -328,13 +333,15 @@ void Session::adoptPhoto(PreparedPhoto p) {
     motifimage_ = std::move(p.pattern);
     masklayer_ = std::move(p.mask);
     photosource_ = std::move(p.photo);
+    photoRowsRead_ = p.rowsRead;
+    photoRowsStored_ = p.rowsStored;
     adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
     emit masklayerChanged();
     if (selfavoris_)
         selfavoris_();
     transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath_ + " )";
+    editorCaption_ = "Bordalys (" + photoPath_ + ")";
     emit editorCaptionChanged(editorCaption_);
     emit photoOpened();
 }
@@ -352,6 +359,7 @@ void Session::transmetphoto() {
 // --- Saving ------------------------------------------------------------------
 
 SaveOutcome Session::enregistrerfichier() {
+    refuseOverwritingSource(photoPath_, outputPath_);
     const SaveOutcome outcome =
         bordalys::enregistrerfichier(last_.result, editor_.settings.tailleko, photoPath_, outputPath_);
     setPhotoenregistree(true);
@@ -371,8 +379,8 @@ void Session::restoreTaillemaxuser() {
 // --- Rendering ---------------------------------------------------------------
 
 void Session::loadPattern() {
-    if (editor_.settings.isType(Motif) && !editor_.settings.motifpath.isEmpty())
-        motifimage_ = DoLoadBrush(editor_.settings.motifpath);
+    // As the editor: a path naming no file changes nothing.
+    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
 }
 
 void Session::loadMask() {
@@ -397,6 +405,8 @@ RenderJob Session::renderJob() const {
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
     in.photoorigSize = photoorig_.size();
+    in.photoorigRowsRead = photoRowsRead_;
+    in.photoorigRowsStored = photoRowsStored_;
     in.motifimage = motifimage_;
     in.motifremp = editor_.motifremp;
     in.masklayer = masklayer_;

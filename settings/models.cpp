@@ -60,7 +60,9 @@ FrameSettings saveModelFile(const QString& path, const FrameSettings& s, const Q
     FrameSettings written = s;
     if (needsPatternFile(s)) {
         savePatternFile(motifremp, patternPath);
-        written.motifpath = patternPath;
+        // Named from wherever the set is used next, not from the folder the
+        // command ran in.
+        written.motifpath = QDir::cleanPath(QFileInfo(patternPath).absoluteFilePath());
     }
     const bool saved = enregistrevaleurs(storage, written); // before its reason is read
     enforce(saved, QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 » : %2.")

@@ -24,7 +24,7 @@ metainfo=$share/metainfo/$app_id.metainfo.xml
 expected=("$prefix/bin/bordalys" "$prefix/bin/bordalys-cli" "$desktop" "$metainfo"
           "$share/icons/hicolor/scalable/apps/$app_id.svg" "$share/man/man1/bordalys.1.gz"
           "$share/man/man1/bordalys-cli.1.gz" "$share/bash-completion/completions/bordalys-cli"
-          "$share/doc/bordalys/copyright")
+          "$share/doc/bordalys/copyright" "$share/mime/packages/$app_id.xml")
 for size in "${png_sizes[@]}"; do
   expected+=("$share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
