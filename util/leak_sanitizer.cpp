@@ -15,17 +15,10 @@ extern "C" const char* __lsan_default_suppressions() {
 # Only allocations made and kept by libraries of the system, never ours: an
 # entry drops a leak only when a frame of that library allocated it.
 
-# x265 (the tests' HEIC encoder, through libheif) keeps its encoder's thread
-# pool and lookahead buffers to the end of the process: Debian 12's 3.5
-# frees them in a static destructor that LeakSanitizer runs after.
+# x265 3.5 (Debian 12; the tests' HEIC encoder, through libheif) leaves a
+# few of its own x265_malloc blocks (4.6 KB a HEIC written) after the encoder
+# is closed, whatever the caller frees.
 leak:libx265.so
-
-# dav1d 1.0.0 keeps a 40-byte allocation when libheif hands it a malformed
-# AV1 stream (the fuzzers' own list has it too).
-leak:libdav1d.so
-
-# fontconfig caches the system's fonts for the process's life.
-leak:libfontconfig.so
 )";
 }
 
