@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LyingFileTest, ::testing::ValuesIn(lyingFiles())
 
 // A photo-like baseline JPEG: gradients and noise all over, so that its data
 // spreads evenly over its rows.
-QByteArray photoJpeg(int w, int h) {
+QByteArray photoJpeg(int w, int h, bool progressive = false) {
     QImage image(w, h, QImage::Format_RGB32);
     std::mt19937 rng(7);
     for (int y = 0; y < h; ++y) {
@@ -226,6 +226,7 @@ QByteArray photoJpeg(int w, int h) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
     EXPECT_TRUE(writer.write(image));
     return bytes;
 }
@@ -280,4 +281,12 @@ TEST(CutJpeg, RefusedWhenLessThanHalfItsRowsRemainOpenedWhenMore) {
         const CliRun r = runCli({"render", path, "--out", dir.filePath("w.png"), "--set", "taillemax=400"});
         EXPECT_FALSE(r.out.contains(QString::fromUtf8("tronqué"))) << r.out.toStdString();
     }
+    // A progressive file cut anywhere in its passes is refused, as any
+    // damage to one is, and said to be cut.
+    const QByteArray progressive = photoJpeg(800, 600, true);
+    ASSERT_GT(progressive.indexOf("\xFF\xC2"), 0);
+    const QString path = dir.filePath("progressive.jpg");
+    writeFile(path, progressive.left(progressive.size() * 7 / 10));
+    EXPECT_TRUE(loadError(path).contains(QString::fromUtf8("progressif est tronqué")))
+        << loadError(path).toStdString();
 }
