@@ -12,8 +12,8 @@
 namespace bordalys {
 namespace {
 
-// 64-bit products of header fields: none of them exceeds 32 bits, and no
-// product here multiplies more than three with a small factor.
+// Sizes are products of header fields in 64 bits: one can wrap only for a
+// picture far over the pixel budget, which check() leaves to the decoder.
 uint64_t ceilDiv(uint64_t a, uint64_t b) {
     return b == 0 ? 0 : (a + b - 1) / b;
 }
@@ -34,12 +34,12 @@ uint32_t be32(QByteArrayView d, qsizetype at) {
 struct Claim {
     int64_t width = 0, height = 0;
     uint64_t needed = 0; // the least the pixel data takes
-    int64_t held = 0;    // what the file holds where the pixel data lies
+    int64_t held = 0;    // what the file holds where the pixel data lies (less than 0: not even the headers)
 };
 
 void check(const std::optional<Claim>& c, const DecodeLimits& limits) {
-    if (c && c->width > 0 && c->height > 0 && c->width <= limits.maxPixels / c->height && c->held >= 0 &&
-        uint64_t(c->held) < c->needed)
+    if (c && c->width > 0 && c->height > 0 && c->width <= limits.maxPixels / c->height &&
+        uint64_t(std::max<int64_t>(c->held, 0)) < c->needed)
         throw Error(truncatedMessage(c->width, c->height, c->needed, c->held));
 }
 
