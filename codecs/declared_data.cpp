@@ -371,6 +371,30 @@ std::optional<Claim> photoshopClaim(QByteArrayView d) {
     return c;
 }
 
+// PNG: the filtered rows (a filter byte and the samples each) deflated into
+// the IDAT chunks, at best 1032 to 1.
+std::optional<Claim> pngClaim(QByteArrayView d) {
+    if (d.size() < 33 || !d.startsWith("\x89PNG\r\n\x1a\n") || d.sliced(12, 4) != QByteArrayView("IHDR"))
+        return std::nullopt;
+    Claim c;
+    c.width = be32(d, 16);
+    c.height = be32(d, 20);
+    const int depth = uint8_t(d[24]), colour = uint8_t(d[25]);
+    const int samples = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    for (qsizetype at = 8; at + 8 <= d.size();) {
+        const int64_t length = be32(d, at);
+        const QByteArrayView type = d.sliced(at + 4, 4);
+        if (type == QByteArrayView("IDAT"))
+            c.held += std::min<int64_t>(length, d.size() - at - 8);
+        if (type == QByteArrayView("IEND") || length > d.size() - at - 8)
+            break;
+        at += 8 + length + 4;
+    }
+    const uint64_t row = 1 + ceilDiv(uint64_t(c.width) * uint64_t(samples) * uint64_t(depth), 8);
+    c.needed = row * uint64_t(c.height) / 1032;
+    return c;
+}
+
 } // namespace
 
 QString truncatedMessage(int64_t width, int64_t height, uint64_t needed, int64_t held) {
@@ -397,6 +421,8 @@ void checkDeclaredData(QByteArrayView data, const QString& codec, const DecodeLi
         check(tiffClaim(data), limits);
     else if (codec == "psd")
         check(photoshopClaim(data), limits);
+    else if (codec == "png")
+        check(pngClaim(data), limits);
 }
 
 void checkJpegDeclaredData(int64_t width, int64_t height, int64_t blocks, bool progressive, int64_t held,

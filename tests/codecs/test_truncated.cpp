@@ -46,6 +46,16 @@ QByteArray jpegClaiming(QByteArray d, char sof, quint16 w, quint16 h) {
     return d;
 }
 
+quint32 crc32(QByteArrayView data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : data) {
+        crc ^= uchar(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 // A 2-colour RLE8 bitmap, as small as a header and a palette can be: one run
 // and the end of the bitmap, under a header claiming 16000 x 16000.
 QByteArray rleBitmap() {
@@ -155,6 +165,14 @@ const std::vector<LyingFile>& lyingFiles() {
          [](const QTemporaryDir&) { return QByteArray("P2\n16000 16000\n255\n") + QByteArray("1 2 3 4\n"); }},
         {"tiff", "claims.tif", [](const QTemporaryDir&) { return lyingTiff(); }},
         {"fax_tiff", "claims.fax", [](const QTemporaryDir&) { return lyingTiff(); }},
+        {"png", "claims.png",
+         [](const QTemporaryDir& dir) {
+             QByteArray d = gmSmall(dir, {}, "PNG:small.png");
+             putBig<quint32>(d, 16, 16000);
+             putBig<quint32>(d, 20, 16000);
+             putBig<quint32>(d, 29, crc32(QByteArrayView(d).sliced(12, 17)));
+             return d;
+         }},
         {"psd", "claims.psd",
          [](const QTemporaryDir&) {
              QByteArray d("8BPS\0\x01", 6);  // version 1, then 6 reserved bytes
