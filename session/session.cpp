@@ -336,7 +336,7 @@ void Session::adoptPhoto(PreparedPhoto p) {
     if (selfavoris_)
         selfavoris_();
     transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath_ + " )";
+    editorCaption_ = "Bordalys (" + photoPath_ + ")";
     emit editorCaptionChanged(editorCaption_);
     emit photoOpened();
 }
