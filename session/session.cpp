@@ -221,15 +221,20 @@ QStringList Session::startUp(const StartUpPlaces& places) {
     return failures;
 }
 
-void Session::openCommandLinePhoto(const QStringList& parameters) {
-    if (parameters.isEmpty())
-        return;
+QString Session::commandLinePhoto(const QStringList& parameters) {
     QString path = parameters.join(' ');
     // A file manager hands several chosen files as separate parameters
     // ("bordalys %F"): when they do not join into one existing path, the
     // first of them, when it is a file, is the photo to open.
     if (parameters.size() > 1 && !QFileInfo::exists(path) && QFileInfo(parameters.first()).isFile())
         path = parameters.first();
+    return path;
+}
+
+void Session::openCommandLinePhoto(const QStringList& parameters) {
+    if (parameters.isEmpty())
+        return;
+    const QString path = commandLinePhoto(parameters);
     if (!estvalideext(extractFileExt(path))) {
         photoPath_.clear();
         return;
