@@ -26,7 +26,8 @@ void wheel(QWidget* w, int notches) {
     QWidget* window = w->window();
     const QPoint inWindow = w->mapTo(window, w->rect().center());
     QWindowSystemInterface::handleWheelEvent(window->windowHandle(), QPointF(inWindow),
-                                             QPointF(window->mapToGlobal(inWindow)), QPoint(), QPoint(0, 120 * notches));
+                                             QPointF(window->mapToGlobal(inWindow)), QPoint(),
+                                             QPoint(0, 120 * notches));
     QWindowSystemInterface::flushWindowSystemEvents();
     QApplication::processEvents();
 }
