@@ -71,8 +71,7 @@ TEST(WindowFitAtScreen, EveryWindowLiesWithinTheAvailableGeometryWithItsStatusBa
     ASSERT_EQ(a.w.main->screen()->geometry().size(), size);
     for (QWidget* window : largestWindows(a)) {
         ASSERT_TRUE(window->isVisible()) << window->objectName().toStdString();
-        EXPECT_TRUE(available.contains(window->frameGeometry()))
-            << window->objectName().toStdString();
+        EXPECT_TRUE(available.contains(window->frameGeometry())) << window->objectName().toStdString();
         if (auto* bar = window->findChild<QStatusBar*>(); bar && window->inherits("QMainWindow")) {
             EXPECT_TRUE(bar->isVisible()) << window->objectName().toStdString();
             const QRect onScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
@@ -124,7 +123,8 @@ TEST(WindowFit, TheWindowsFitScreensOf1280x800And1600x1000) {
         GTEST_SKIP() << "the child process";
     const QTemporaryDir dir;
     for (const QSize size : {QSize(1280, 800), QSize(1600, 1000)}) {
-        const QString config = dir.filePath(QString("screen-%1x%2.json").arg(size.width()).arg(size.height()));
+        const QString config =
+            dir.filePath(QString("screen-%1x%2.json").arg(size.width()).arg(size.height()));
         QFile f(config);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QString(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true,

@@ -43,8 +43,8 @@ TEST(WindowKeys, MenusButtonsAndCheckBoxesHaveAccessKeysUniqueInTheirWindow) {
             EXPECT_FALSE(key.isEmpty()) << window->objectName().toStdString() << ": " << what.toStdString();
             if (key.isEmpty())
                 return;
-            EXPECT_FALSE(taken.contains(key))
-                << window->objectName().toStdString() << ": " << what.toStdString() << " " << key.toStdString();
+            EXPECT_FALSE(taken.contains(key)) << window->objectName().toStdString() << ": "
+                                              << what.toStdString() << " " << key.toStdString();
             taken << key;
         };
         if (auto* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -159,7 +159,8 @@ TEST(WindowKeys, FixedDialogsAreAsWideAsTheirTitleWithoutMinimiseOrMaximise) {
         EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << dialog->windowTitle().toStdString();
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << dialog->windowTitle().toStdString();
         EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << dialog->windowTitle().toStdString();
-        EXPECT_GE(dialog->width(), titleBarWidth(dialog->windowTitle())) << dialog->windowTitle().toStdString();
+        EXPECT_GE(dialog->width(), titleBarWidth(dialog->windowTitle()))
+            << dialog->windowTitle().toStdString();
         dialog->hide();
     }
 }
