@@ -105,6 +105,7 @@ QToolButton* TForm2::pipetteButton(const QString& name, const QString& hint, QWi
     b->setIconSize(QSize(16, 16));
     b->setToolTip(hint);
     b->setAccessibleName(hint);
+    b->setFocusPolicy(Qt::StrongFocus); // reached by Tab as every other control
     return b;
 }
 

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 
 using namespace bordalys;
@@ -162,6 +163,82 @@ TEST(WindowKeys, FixedDialogsAreAsWideAsTheirTitleWithoutMinimiseOrMaximise) {
         EXPECT_GE(dialog->width(), titleBarWidth(dialog->windowTitle()))
             << dialog->windowTitle().toStdString();
         dialog->hide();
+    }
+}
+
+// Where Tab goes, from the first control of a part of a window, until it
+// leaves that part: the controls as the user meets them.
+QList<QWidget*> tabWalk(QWidget* part, QWidget* first) {
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> seen;
+    for (int i = 0; i < 200; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        // A spin box or an editable combo box has its text field focused.
+        while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w)
+            w = w->parentWidget();
+        if (!w || !part->isAncestorOf(w) || seen.contains(w))
+            break;
+        seen << w;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return seen;
+}
+
+// Reading order: rows from top to bottom (a control starting above the middle
+// of a row's first control belongs to it), left to right within a row.
+QList<QWidget*> readingOrder(QList<QWidget*> controls, QWidget* window) {
+    auto top = [window](QWidget* w) { return w->mapTo(window, QPoint(0, 0)); };
+    std::stable_sort(controls.begin(), controls.end(),
+                     [&](QWidget* a, QWidget* b) { return top(a).y() < top(b).y(); });
+    QList<QWidget*> out;
+    for (qsizetype i = 0; i < controls.size();) {
+        const int rowEnd = top(controls[i]).y() + controls[i]->height() / 2;
+        qsizetype j = i;
+        while (j < controls.size() && top(controls[j]).y() < rowEnd)
+            ++j;
+        QList<QWidget*> row = controls.mid(i, j - i);
+        std::stable_sort(row.begin(), row.end(),
+                         [&](QWidget* a, QWidget* b) { return top(a).x() < top(b).x(); });
+        out << row;
+        i = j;
+    }
+    return out;
+}
+
+QStringList names(const QList<QWidget*>& widgets) {
+    QStringList out;
+    for (QWidget* w : widgets)
+        out << (w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName());
+    return out;
+}
+
+TEST(WindowKeys, TabFollowsTheVisualOrder) {
+    AllWindows a;
+    a.openPhoto();
+    a.w.main->JvXPButton1Click();
+    for (const char* name : {"textesplus", "koplus", "ombreplus", "plus"})
+        a.w.editor->findChild<QAbstractButton*>(name)->click();
+    a.w.main->JvXPButton3Click();
+    const struct {
+        QWidget* window;
+        const char* part; // the part of the window read as one column
+        const char* first;
+    } parts[] = {
+        {a.w.editor, "genpanel", "typecadre0"},
+        {a.w.editor, "txtpanel", "signature"},
+        {a.w.crop, "JvPanel2", "fmtsel0"},
+        {a.w.batch, "Form4", "JvListView1"},
+    };
+    for (const auto& p : parts) {
+        ASSERT_TRUE(showActive(p.window));
+        QWidget* part = p.window->objectName() == p.part ? p.window : p.window->findChild<QWidget*>(p.part);
+        ASSERT_TRUE(part) << p.part;
+        if (auto* scroll = qobject_cast<QScrollArea*>(a.w.editor->findChild<QWidget*>("colonneDefilante")))
+            scroll->ensureWidgetVisible(part->findChild<QWidget*>(p.first));
+        const QList<QWidget*> walked =
+            tabWalk(part == p.window ? p.window : part, part->findChild<QWidget*>(p.first));
+        EXPECT_GT(walked.size(), 3) << p.part;
+        EXPECT_EQ(names(walked), names(readingOrder(walked, p.window))) << p.part;
     }
 }
 
