@@ -7,6 +7,7 @@
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
 #include "session/settings_location.h"
+#include "settings/frame_types.h"
 #include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
@@ -37,7 +38,7 @@ template <typename T> bool assign(T& field, const T& value) {
 } // namespace
 
 MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
-    if (!s.isType(Masque) || s.motifpath.isEmpty())
+    if (frameType(s).picture != BandPicture::Mask || s.motifpath.isEmpty())
         return current;
     MaskLayer layer = current;
     DoloadMasque(layer, s.motifpath, s.colormasque);

@@ -2,6 +2,7 @@
 
 #include "image/bitmap32.h"
 #include "output/jpeg_encoder.h"
+#include "settings/frame_types.h"
 #include "util/error.h"
 #include "util/strings.h"
 #include "util/whole_file.h"
@@ -26,7 +27,7 @@ QString withModelExtension(const QString& chosenName) {
 }
 
 bool needsPatternFile(const FrameSettings& s) {
-    return (s.isType(Motif) || s.isType(Masque)) && s.motifpath.isEmpty();
+    return frameType(s).hasPicture() && s.motifpath.isEmpty();
 }
 
 void savePatternFile(const QImage& tile, const QString& path) {
