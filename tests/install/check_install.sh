@@ -48,7 +48,7 @@ while IFS= read -r -d '' elf; do
     echo "search path left in ${elf#"$prefix"/}: $(readelf -d "$elf" | grep -E 'RPATH|RUNPATH')"
     status=1
   fi
-  # Nor among its strings (debugging sections may name the sources' folders).
+  # Nor among its strings.
   if readelf -p .rodata "$elf" 2>/dev/null | grep -qF "$build"; then
     echo "the build folder is named in ${elf#"$prefix"/}"
     status=1
