@@ -3,6 +3,7 @@
 #include "codecs/picture_loader.h"
 #include "session/session.h"
 #include "util/c_numeric.h"
+#include "util/file_name_bytes.h"
 #include "widgets/translations_widget.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 namespace {
 
 // Single instance, windows, main window shown, message loop.
-int runApplication(QApplication& app) {
+int runApplication(QApplication& app, int argc, char** argv) {
     using namespace bordalys;
     QApplication::setApplicationName("Bordalys");
     installQtFrenchTranslations(app);
@@ -27,7 +28,8 @@ int runApplication(QApplication& app) {
     Session session;
     Windows w = createWindows(session);
     QObject::connect(&instance, &SingleInstance::activationRequested, w.main, &TForm1::bringToFront);
-    w.main->setCommandLine(app.arguments().mid(1));
+    // As the system gave them: a file name that is not UTF-8 still opens.
+    w.main->setCommandLine(bordalys::decodeArguments(argc, argv));
     w.main->show();
     const int status = app.exec();
     for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
@@ -40,5 +42,5 @@ int runApplication(QApplication& app) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bordalys::keepCNumericLocale();
-    return runApplication(app);
+    return runApplication(app, argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "util/file_name_bytes.h"
 
 #include "app/about_dialog.h"
 #include "app/exif_notes_widget.h"
@@ -183,7 +184,7 @@ void TForm1::Ouvrir2Click() {
     PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    ouvrirfichier(dialog.selectedFiles().first());
+    ouvrirfichier(recoverFileName(dialog.selectedFiles().first()));
 }
 
 void TForm1::Enregistrer1Click() {

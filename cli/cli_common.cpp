@@ -9,6 +9,7 @@
 
 #include "settings/settings_io.h"
 #include "util/error.h"
+#include "util/file_name_bytes.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -72,7 +73,7 @@ void expectNoMoreOptions(const Args& args) {
 }
 
 void print(const QString& line) {
-    const QByteArray bytes = line.toUtf8();
+    const QByteArray bytes = encodeFileName(line); // a file name's own bytes
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
 }

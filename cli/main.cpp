@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "util/c_numeric.h"
 #include "util/error.h"
+#include "util/file_name_bytes.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -40,7 +41,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 void printError(const QString& message) {
     std::fflush(stdout); // what was printed before the error comes first
     const QString line = message.split('\n', Qt::SkipEmptyParts).join(' ');
-    std::fprintf(stderr, "bordalys-cli: %s\n", line.toUtf8().constData());
+    std::fprintf(stderr, "bordalys-cli: %s\n", bordalys::encodeFileName(line).constData());
 }
 
 } // namespace
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
     bordalys::keepCNumericLocale();
-    QStringList args = QCoreApplication::arguments().mid(1);
+    // As the system gave them (the application took its own options out of
+    // argv): a file name that is not UTF-8 still names its file.
+    QStringList args = bordalys::decodeArguments(argc, argv);
     if (args.isEmpty() || !commands().count(args[0])) {
         QStringList names;
         for (const auto& [name, command] : commands())

@@ -6,6 +6,7 @@
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "util/error.h"
+#include "util/file_name_bytes.h"
 #include "util/new_file.h"
 
 #include <QFile>
@@ -20,6 +21,11 @@ qint64 limitBytes(int tailleko) {
 }
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
+    // Qt writes its temporary files under the UTF-8 reading of a name.
+    if (holdsRawBytes(path)) {
+        replaceFile(path, bytes);
+        return;
+    }
     QSaveFile f(path);
     // A file the user may write in a folder they may not (a shared folder,
     // a memory card's) cannot take a temporary file beside it: it is then

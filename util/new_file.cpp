@@ -1,6 +1,7 @@
 #include "util/new_file.h"
 
 #include "util/error.h"
+#include "util/file_name_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,8 +79,27 @@ bool writeInPlace(const QString& path, const QByteArray& target, const QByteArra
 
 } // namespace
 
+void replaceFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray target = encodeFileName(path);
+    QByteArray temporary;
+    const int fd = openTemporary(target, temporary);
+    if (fd < 0)
+        throw failure(path, errno);
+    const bool written = writeAll(fd, bytes);
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temporary.constData());
+        throw failure(path, written ? EIO : writeError);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        throw failure(path, error);
+    }
+}
+
 bool createNewFile(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = QFile::encodeName(path);
+    const QByteArray target = encodeFileName(path);
     QByteArray temporary;
     const int fd = openTemporary(target, temporary);
     if (fd < 0)
