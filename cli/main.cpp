@@ -1,7 +1,7 @@
 // bordalys-cli COMMAND ...: the framing core without a window.
 
 #include "cli/cli.h"
-#include "util/c_numeric.h"
+#include "session/core_startup.h"
 #include "util/error.h"
 #include "util/file_name_bytes.h"
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
-    bordalys::keepCNumericLocale();
+    bordalys::startCore();
     // As the system gave them (the application took its own options out of
     // argv): a file name that is not UTF-8 still names its file.
     QStringList args = bordalys::decodeArguments(argc, argv);
