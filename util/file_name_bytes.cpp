@@ -14,8 +14,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace bordalys {
 namespace {
@@ -138,7 +138,9 @@ public:
         struct stat st {};
         if (::stat(bytes_.constData(), &st) != 0)
             return {};
-        const timespec& t = time == AccessTime ? st.st_atim : time == MetadataChangeTime ? st.st_ctim : st.st_mtim;
+        const timespec& t = time == AccessTime           ? st.st_atim
+                            : time == MetadataChangeTime ? st.st_ctim
+                                                         : st.st_mtim;
         return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
     }
 
@@ -323,7 +325,8 @@ QString recoverFileName(const QString& name) {
     for (qsizetype i = 0; i < parts.size(); ++i) {
         QString part = parts[i];
         if (part.contains(QChar::ReplacementCharacter))
-            if (const auto entry = entryReadingAs(i == 0 ? QString(".") : (path.isEmpty() ? QString("/") : path), part))
+            if (const auto entry =
+                    entryReadingAs(i == 0 ? QString(".") : (path.isEmpty() ? QString("/") : path), part))
                 part = *entry;
         path += (i == 0 ? QString() : QString("/")) + part;
     }

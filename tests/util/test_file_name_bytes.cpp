@@ -15,13 +15,21 @@ namespace {
 
 TEST(FileNameBytes, EveryByteSequenceComesBackAsItWasAndUtf8ReadsAsQtReadsIt) {
     const QByteArray cases[] = {
-        "plain.jpg", "caf\xc3\xa9.jpg", "caf\xe9.jpg", "\xff\xfe", "a\xc3", "\xed\xa0\x80 surrogate",
-        "\xf0\x9f\x93\xb7 camera", "\xc0\xaf overlong", "",
+        "plain.jpg",
+        "caf\xc3\xa9.jpg",
+        "caf\xe9.jpg",
+        "\xff\xfe",
+        "a\xc3",
+        "\xed\xa0\x80 surrogate",
+        "\xf0\x9f\x93\xb7 camera",
+        "\xc0\xaf overlong",
+        "",
     };
     for (const QByteArray& bytes : cases) {
         const QString name = decodeFileName(bytes);
         EXPECT_EQ(encodeFileName(name), bytes) << bytes.toHex().toStdString();
-        EXPECT_EQ(holdsRawBytes(name), QString::fromUtf8(bytes).toUtf8() != bytes) << bytes.toHex().toStdString();
+        EXPECT_EQ(holdsRawBytes(name), QString::fromUtf8(bytes).toUtf8() != bytes)
+            << bytes.toHex().toStdString();
         if (!holdsRawBytes(name)) {
             EXPECT_EQ(name, QString::fromUtf8(bytes));
         }
