@@ -3,6 +3,8 @@
 #include "settings/text_encoding.h"
 #include "settings/value_forms.h"
 #include "util/error.h"
+#include "util/file_name_bytes.h"
+#include "util/new_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +154,16 @@ bool IniStorage::writeFile() const {
             return false;
     } else if (!QDir().mkpath(info.absolutePath())) {
         return false;
+    }
+    if (holdsRawBytes(fileName_)) {
+        // Qt would name its temporary file, and so the file, by the UTF-8
+        // reading of the name.
+        try {
+            replaceFile(fileName_, text());
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
     }
     QSaveFile file(fileName_);
     // A writable file in a folder that refuses the temporary file (a portable

@@ -3,6 +3,8 @@
 #include "image/bitmap32.h"
 #include "output/jpeg_encoder.h"
 #include "util/error.h"
+#include "util/file_name_bytes.h"
+#include "util/new_file.h"
 #include "util/strings.h"
 
 #include <QDir>
@@ -33,6 +35,10 @@ void savePatternFile(const QImage& tile, const QString& path) {
     enforce(!tile.isNull() && tile.width() > 0 && tile.height() > 0,
             QString::fromUtf8("Il n'y a pas de motif à enregistrer (la largeur du cadre est nulle)."));
     const QByteArray jpeg = encodeJpeg(Bitmap32(tile), 90);
+    if (holdsRawBytes(path)) {
+        replaceFile(path, jpeg); // Qt would name the file by the UTF-8 reading of its name
+        return;
+    }
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
     enforce(written, QString::fromUtf8("Impossible d'enregistrer le motif « %1 » : %2.")

@@ -107,15 +107,16 @@ TEST(RawFileNames, FrameAndBatchOpenANameThatIsNotUtf8AndSaveBesideIt) {
         ASSERT_EQ(::write(fd, jpeg.constData(), size_t(jpeg.size())), jpeg.size());
         ::close(fd);
     }
-    const ProgramRun frame =
-        runProgramWithBytes(BORDALYS_CLI, {"frame", photo, "-o", kRawName + "_cadre.jpg"}, folder);
+    const ProgramRun frame = runProgramWithBytes(
+        BORDALYS_CLI, {"frame", photo, "-o", kRawName + "_cadre.jpg", "--save-params"}, folder);
     EXPECT_EQ(frame.status, 0) << frame.err.toStdString();
     const ProgramRun batch = runProgramWithBytes(BORDALYS_CLI, {"batch", "--dest", ".", photo}, folder);
     EXPECT_EQ(batch.status, 0) << batch.err.toStdString();
+    EXPECT_TRUE(frame.out.contains("params: " + kRawName + ".bdc")) << frame.out.toStdString();
     // The line names the files by their own bytes.
     EXPECT_TRUE(batch.out.startsWith("ok " + photo + " -> ./" + kRawName + "_cadres.jpg quality "))
         << batch.out.toStdString();
-    for (const QByteArray& written : {kRawName + "_cadre.jpg", kRawName + "_cadres.jpg"}) {
+    for (const QByteArray& written : {kRawName + "_cadre.jpg", kRawName + "_cadres.jpg", kRawName + ".bdc"}) {
         struct stat st {};
         EXPECT_EQ(::stat((folder + "/" + written).constData(), &st), 0) << written.toStdString();
         EXPECT_GT(st.st_size, 0);
