@@ -94,7 +94,6 @@ TEST(BatchMemory, PhotosBeyondTheBudgetAreAllFramedAndThePeakStaysWithinItPlusOn
                                         budgetMb, folder.dir.filePath("run.txt"));
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith("framed: 10 skipped: 0 failed: 0\n")) << run.out.toStdString();
-    BORDALYS_SKIP_UNLESS_MEMORY_MEASURABLE();
     const int64_t budget = int64_t(budgetMb) << 20;
     EXPECT_LE(run.peakBytes - baseRun.peakBytes, budget + onePhoto)
         << "peak " << (run.peakBytes >> 20) << " MB, process alone " << (baseRun.peakBytes >> 20) << " MB";
