@@ -152,7 +152,7 @@ bool IniStorage::writeFile() const {
         // read-only must be checked for here.
         if (!info.isFile() || !info.isWritable() || !info.permission(QFileDevice::WriteOwner))
             return false;
-    } else if (!QDir().mkpath(info.absolutePath())) {
+    } else if (!QFileInfo(info.absolutePath()).isDir() && !QDir().mkpath(info.absolutePath())) {
         return false;
     }
     if (holdsRawBytes(fileName_)) {
