@@ -29,7 +29,8 @@ bool isEscapeAt(QStringView name, qsizetype i) {
     return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF && (i == 0 || !name[i - 1].isHighSurrogate());
 }
 
-// The length of the valid UTF-8 sequence at `at`, 0 when none starts there.
+// The length of the valid UTF-8 sequence at p, 0 when none starts there
+// (overlong forms and surrogates are not valid).
 int sequenceLength(const unsigned char* p, qsizetype left) {
     const unsigned char c = p[0];
     if (c < 0x80)
