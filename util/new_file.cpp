@@ -2,6 +2,7 @@
 
 #include "util/error.h"
 #include "util/file_name_bytes.h"
+#include "util/system_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ namespace {
 
 Error failure(const QString& path, int error) {
     return Error(QString::fromUtf8("Impossible d'enregistrer « %1 » : %2")
-                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+                     .arg(QDir::toNativeSeparators(path), systemErrorText(error)));
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -78,25 +79,6 @@ bool writeInPlace(const QString& path, const QByteArray& target, const QByteArra
 }
 
 } // namespace
-
-void replaceFile(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = encodeFileName(path);
-    QByteArray temporary;
-    const int fd = openTemporary(target, temporary);
-    if (fd < 0)
-        throw failure(path, errno);
-    const bool written = writeAll(fd, bytes);
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temporary.constData());
-        throw failure(path, written ? EIO : writeError);
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        throw failure(path, error);
-    }
-}
 
 bool createNewFile(const QString& path, const QByteArray& bytes) {
     const QByteArray target = encodeFileName(path);

@@ -17,8 +17,4 @@ namespace bordalys {
 // behind either.
 bool createNewFile(const QString& path, const QByteArray& bytes);
 
-// Writes `bytes` under `path` through a temporary file beside it renamed over
-// whatever stands there; throws Error, the old file untouched, on failure.
-void replaceFile(const QString& path, const QByteArray& bytes);
-
 } // namespace bordalys
