@@ -16,6 +16,7 @@
 #include "session/settings_location.h"
 #include "util/error.h"
 #include "widgets/background_work_widget.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
@@ -39,6 +40,7 @@ namespace bordalys {
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form1");
     guardWheel();
+    showDisabledControls();
     setWindowTitle("Bordalys");
     resize(1100, 640);
 

@@ -4,6 +4,7 @@
 #include "codecs/picture_loader.h"
 #include "session/session.h"
 #include "session/settings_location.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
 #include "widgets/screen_fit_widget.h"
@@ -55,6 +56,7 @@ QCheckBox* checkBox(const char* objectName, const char* caption, bool checked, Q
 TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName("Form4");
     guardWheel();
+    showDisabledControls();
     setWindowTitle("Traitement par lot");
     // Modal to its own window hierarchy only: the frame editor and the crop
     // window, shown during a manual run, stay usable.

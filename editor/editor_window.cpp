@@ -10,6 +10,7 @@
 #include "session/settings_location.h"
 #include "widgets/color_combo_widget.h"
 #include "widgets/cursors_widget.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/screen_fit_widget.h"
 #include "widgets/tab_chain_widget.h"
@@ -60,6 +61,7 @@ QStringList nameFilters(const QString& filter) {
 TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form2");
     guardWheel();
+    showDisabledControls();
     setWindowTitle("Bordalys");
     // The design font: Tahoma at a character height of 11 pixels.
     QFont design = font();

@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QSlider>
 
 using namespace bordalys;
 using namespace windows_test;
@@ -240,6 +242,43 @@ TEST(WindowKeys, TabFollowsTheVisualOrder) {
         EXPECT_GT(walked.size(), 3) << p.part;
         EXPECT_EQ(names(walked), names(readingOrder(walked, p.window))) << p.part;
     }
+}
+
+// The darkest grey a widget is drawn with: an enabled slider's handle has a
+// dark outline.
+int darkest(QWidget* w) {
+    // Over the window's own background: a faded widget is drawn translucent.
+    QImage shot(w->size(), QImage::Format_RGB32);
+    shot.fill(w->palette().color(QPalette::Window));
+    {
+        QPainter p(&shot);
+        p.drawPixmap(0, 0, w->grab());
+    }
+    int out = 255;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            out = std::min(out, qGray(shot.pixel(x, y)));
+    return out;
+}
+
+TEST(WindowKeys, ADisabledSliderIsDrawnFadedAndItsLabelWithIt) {
+    AllWindows a;
+    a.openPhoto();
+    ASSERT_TRUE(showActive(a.w.editor));
+    auto* intens = a.w.editor->findChild<QSlider*>("intens");
+    QLabel* label = nullptr;
+    for (QLabel* l : a.w.editor->findChildren<QLabel*>())
+        if (l->buddy() == intens)
+            label = l;
+    ASSERT_TRUE(label);
+    a.session.editSettings([](FrameSettings& s) { s.troisd = true; });
+    ASSERT_TRUE(intens->isEnabled());
+    EXPECT_TRUE(label->isEnabled());
+    const int enabled = darkest(intens);
+    a.session.editSettings([](FrameSettings& s) { s.troisd = false; });
+    ASSERT_FALSE(intens->isEnabled());
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_GT(darkest(intens), enabled + 40);
 }
 
 } // namespace
