@@ -93,7 +93,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
         p->expand();
     column_->setFixedWidth(genSize.width());
 
-    auto* zoomLabel = new QLabel("Zoom", central);
+    auto* zoomLabel = new QLabel("&Zoom", central);
     zoom_ = makeZoomBox(central);
     zoom_->setFixedWidth(145);
     zoomLabel->setBuddy(zoom_);

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
@@ -39,7 +40,9 @@ QList<QWidget*> mainWindows(AllWindows& a) {
 
 TEST(WindowKeys, MenusButtonsAndCheckBoxesHaveAccessKeysUniqueInTheirWindow) {
     AllWindows a;
-    for (QWidget* window : mainWindows(a)) {
+    QList<QWidget*> windows = mainWindows(a);
+    windows << static_cast<QWidget*>(a.w.newFavourite) << static_cast<QWidget*>(a.w.dualList);
+    for (QWidget* window : windows) {
         QStringList taken; // Alt+letter is one space per window: the menu bar and the buttons
         auto take = [&](const QString& text, const QString& what) {
             const QString key = mnemonicOf(text);
@@ -70,6 +73,11 @@ TEST(WindowKeys, MenusButtonsAndCheckBoxesHaveAccessKeysUniqueInTheirWindow) {
         }
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
             if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QCheckBox*>(b))
+                continue;
+            // A dialog's default button is Enter's; a button of arrows has no letter to mark.
+            auto* push = qobject_cast<QPushButton*>(b);
+            if ((push && push->isDefault() && window->inherits("QDialog")) ||
+                !b->text().contains(QRegularExpression("\\w")))
                 continue;
             take(b->text(), b->objectName());
         }
