@@ -231,24 +231,26 @@ TEST(WindowKeys, TabFollowsTheVisualOrder) {
     a.w.main->JvXPButton3Click();
     const struct {
         QWidget* window;
-        const char* part; // the part of the window read as one column
+        const char* part; // the part of the window read as one column; none: the first control's parent
         const char* first;
     } parts[] = {
-        {a.w.editor, "genpanel", "typecadre0"},
-        {a.w.editor, "txtpanel", "signature"},
-        {a.w.crop, "JvPanel2", "fmtsel0"},
-        {a.w.batch, "Form4", "JvListView1"},
+        {a.w.editor, "genpanel", "typecadre0"}, {a.w.editor, "txtpanel", "signature"},
+        {a.w.crop, "JvPanel2", "fmtsel0"},      {a.w.batch, "Form4", "JvListView1"},
+        {a.w.main, nullptr, "autoorient"}, // the column under the thumbnail
+        {a.w.main, "JvPanel1", "stylenotes1"},
     };
     for (const auto& p : parts) {
         ASSERT_TRUE(showActive(p.window));
-        QWidget* part = p.window->objectName() == p.part ? p.window : p.window->findChild<QWidget*>(p.part);
-        ASSERT_TRUE(part) << p.part;
+        QWidget* part = !p.part ? p.window->findChild<QWidget*>(p.first)->parentWidget()
+                        : p.window->objectName() == p.part ? p.window
+                                                           : p.window->findChild<QWidget*>(p.part);
+        ASSERT_TRUE(part) << p.first;
         if (auto* scroll = qobject_cast<QScrollArea*>(a.w.editor->findChild<QWidget*>("colonneDefilante")))
             scroll->ensureWidgetVisible(part->findChild<QWidget*>(p.first));
         const QList<QWidget*> walked =
             tabWalk(part == p.window ? p.window : part, part->findChild<QWidget*>(p.first));
-        EXPECT_GT(walked.size(), 3) << p.part;
-        EXPECT_EQ(names(walked), names(readingOrder(walked, p.window))) << p.part;
+        EXPECT_GT(walked.size(), 3) << p.first;
+        EXPECT_EQ(names(walked), names(readingOrder(walked, p.window))) << p.first;
     }
 }
 
