@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -246,16 +247,22 @@ void TForm4::setWindows(QWidget* editor, QWidget* crop) {
         if (!w)
             continue;
         w->installEventFilter(this);
-        // In manual mode these windows cover the batch window: the stop stays within reach.
-        if (auto* window = qobject_cast<QMainWindow*>(w)) {
-            auto* stop = new QPushButton(QString::fromUtf8("&Arrêter le traitement"), window->statusBar());
-            stop->setObjectName("arretlot");
-            stop->setAutoDefault(false);
-            stop->hide();
-            connect(stop, &QPushButton::clicked, this, &TForm4::JvXPButton2Click);
+        // In manual mode these windows cover the batch window: the stop stays
+        // within reach, beside the editor's menu (its status bar is full) or in
+        // the crop window's status bar.
+        auto* window = qobject_cast<QMainWindow*>(w);
+        if (!window)
+            continue;
+        auto* stop = new QPushButton(QString::fromUtf8("&Arrêter le traitement"), window);
+        stop->setObjectName("arretlot");
+        stop->setAutoDefault(false);
+        stop->hide();
+        connect(stop, &QPushButton::clicked, this, &TForm4::JvXPButton2Click);
+        if (QMenuBar* bar = window->menuWidget() ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr)
+            bar->setCornerWidget(stop, Qt::TopRightCorner);
+        else
             window->statusBar()->addPermanentWidget(stop);
-            windowStops_ << stop;
-        }
+        windowStops_ << stop;
     }
 }
 
