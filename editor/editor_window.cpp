@@ -313,8 +313,11 @@ void TForm2::ajustetaille() {
         client =
             client.boundedTo(room).expandedTo(QSize(column_->width(), column_->height()).boundedTo(room));
     }
+    const QSize before = size();
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
-    fitToScreen(this);
+    // A window that grew is moved into the screen; one the user placed is left where it is.
+    if (size() != before)
+        fitToScreen(this);
     const int room = client.height() - statusBar()->sizeHint().height();
     const int bar = column_->height() > room ? columnScroll_->verticalScrollBar()->sizeHint().width() : 0;
     columnScroll_->setFixedWidth(column_->width() + bar);
@@ -344,6 +347,7 @@ void TForm2::setPreviewCursor(int id) {
 void TForm2::showEvent(QShowEvent* e) {
     session_.setEditorVisible(true);
     QMainWindow::showEvent(e);
+    fitToScreen(this);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* e) {
