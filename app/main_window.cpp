@@ -19,6 +19,7 @@
 #include "util/error.h"
 #include "util/strings.h"
 #include "widgets/background_work_widget.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
@@ -42,6 +43,7 @@ namespace bordalys {
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form1");
     guardWheel();
+    showDisabledControls();
     setWindowTitle("Bordalys");
     resize(1100, 640);
 

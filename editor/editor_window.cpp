@@ -11,6 +11,7 @@
 #include "session/settings_location.h"
 #include "widgets/color_combo_widget.h"
 #include "widgets/cursors_widget.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/screen_fit_widget.h"
 #include "widgets/tab_chain_widget.h"
@@ -61,6 +62,7 @@ QStringList nameFilters(const QString& filter) {
 TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form2");
     guardWheel();
+    showDisabledControls();
     setWindowTitle("Bordalys");
     // The design font: Tahoma at a character height of 11 pixels.
     QFont design = font();
@@ -92,7 +94,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
         p->expand();
     column_->setFixedWidth(genSize.width());
 
-    auto* zoomLabel = new QLabel("Zoom", central);
+    auto* zoomLabel = new QLabel("&Zoom", central);
     zoom_ = makeZoomBox(central);
     zoom_->setFixedWidth(145);
     zoomLabel->setBuddy(zoom_);
@@ -312,8 +314,11 @@ void TForm2::ajustetaille() {
         client =
             client.boundedTo(room).expandedTo(QSize(column_->width(), column_->height()).boundedTo(room));
     }
+    const QSize before = size();
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
-    fitToScreen(this);
+    // A window that grew is moved into the screen; one the user placed is left where it is.
+    if (size() != before)
+        fitToScreen(this);
     const int room = client.height() - statusBar()->sizeHint().height();
     const int bar = column_->height() > room ? columnScroll_->verticalScrollBar()->sizeHint().width() : 0;
     columnScroll_->setFixedWidth(column_->width() + bar);
@@ -343,6 +348,7 @@ void TForm2::setPreviewCursor(int id) {
 void TForm2::showEvent(QShowEvent* e) {
     session_.setEditorVisible(true);
     QMainWindow::showEvent(e);
+    fitToScreen(this);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* e) {
