@@ -8,6 +8,7 @@
 #include "codecs/jpeg_decoder.h"
 #include "codecs/jxl_decoder.h"
 #include "codecs/qt_decoder.h"
+#include "codecs/raw_decoder.h"
 #include "codecs/tiff_decoder.h"
 #include "codecs/webp_decoder.h"
 #include "util/error.h"
@@ -190,6 +191,8 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
         return decodeWebp(data, limits);
     case Decoder::LibJxl:
         return decodeJxl(data, limits);
+    case Decoder::LibRaw:
+        return decodeRaw(data, limits);
     case Decoder::None:
         break;
     }
@@ -298,6 +301,8 @@ QString extensionOf(ContainerFormat kind) {
         return "webp";
     case ContainerFormat::JpegXl:
         return "jxl";
+    case ContainerFormat::Raw:
+        return "dng";
     case ContainerFormat::None:
         break;
     }
@@ -311,7 +316,11 @@ Bitmap32 loadPictureByContent(const QString& path) {
     const QByteArray data = readWholeFile(path);
     const QByteArrayView head =
         QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes));
-    QString ext = extensionOf(recognizeExtraFormat(head));
+    // A raw file is a TIFF to the extra-format readers, which would read its
+    // small preview.
+    QString ext = recognizeRawContent(head) ? extensionOf(ContainerFormat::Raw) : QString();
+    if (ext.isEmpty())
+        ext = extensionOf(recognizeExtraFormat(head));
     if (ext.isEmpty())
         ext = extensionOf(recognizeContainerFormat(head));
     if (ext.isEmpty())

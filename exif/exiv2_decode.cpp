@@ -1,5 +1,6 @@
 #include "exif/exiv2_decode.h"
 
+#include "codecs/container_metadata.h"
 #include "exif/tiff_value_bytes.h"
 #include "settings/text_encoding.h"
 
@@ -10,9 +11,16 @@
 // exiv2 0.27 still hands out std::auto_ptr.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/bmffimage.hpp>
+#include <exiv2/cr2image.hpp>
+#include <exiv2/crwimage.hpp>
 #include <exiv2/error.hpp>
 #include <exiv2/exif.hpp>
 #include <exiv2/image.hpp>
+#include <exiv2/mrwimage.hpp>
+#include <exiv2/orfimage.hpp>
+#include <exiv2/rafimage.hpp>
+#include <exiv2/rw2image.hpp>
 #include <exiv2/tags.hpp>
 #include <exiv2/tiffimage.hpp>
 #include <exiv2/types.hpp>
@@ -188,7 +196,87 @@ bool startsBigEndian(QByteArrayView tiff) {
     return tiff.startsWith(QByteArrayView("MM", 2));
 }
 
+// The tags of a raw's first directory that still describe a JPEG's picture
+// (what EXIF records for compressed pictures) and the pointers to the other
+// directories; the rest describes the raw's own image data.
+bool keptInJpeg(const Exiv2::Exifdatum& datum) {
+    const std::string group = datum.groupName();
+    if (group == "Photo" || group == "GPSInfo" || group == "Iop" || group == "Thumbnail")
+        return true;
+    if (Exiv2::ExifTags::isMakerGroup(group))
+        return true;
+    if (group != "Image")
+        return false;
+    static const uint16_t kKept[] = {0x010E, 0x010F, 0x0110, 0x0112, 0x011A, 0x011B, 0x0128, 0x0131,
+                                     0x0132, 0x013B, 0x8298, 0x8769, 0x8825, 0x4746, 0x4749};
+    for (const uint16_t tag : kKept)
+        if (datum.tag() == tag)
+            return true;
+    return false;
+}
+
+// The exiv2 readers of camera raws whose structure holds EXIF.
+bool rawImageType(int type) {
+    using namespace Exiv2::ImageType;
+    for (const int t : {tiff, cr2, crw, orf, rw2, raf, mrw, bmff})
+        if (type == t)
+            return true;
+    return false;
+}
+
+QByteArray encodedForJpeg(const Exiv2::ExifData& data, Exiv2::ByteOrder order) {
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, order, data);
+    if (blob.empty() || qsizetype(blob.size()) > kMaxContainerExifBytes)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
+}
+
 } // namespace
+
+RawExif jpegExifOfRaw(QByteArrayView file) {
+    RawExif out;
+    DecodedExif d;
+    const auto* bytes = reinterpret_cast<const Exiv2::byte*>(file.data());
+    const long size = long(file.size());
+    guarded(d, [&] {
+        // Canon's CR3 is an ISO media file, which exiv2 reads only when asked.
+        static const bool bmff = Exiv2::enableBMFF(true);
+        (void)bmff;
+        if (!rawImageType(Exiv2::ImageFactory::getType(bytes, size)))
+            return;
+        const bool tiffHeaded =
+            file.startsWith(QByteArrayView("II*\0", 4)) || file.startsWith(QByteArrayView("MM\0*", 4));
+        if (tiffHeaded && !withinBudget(file))
+            return;
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(bytes, size);
+        if (!image.get() || !image->good())
+            return;
+        image->readMetadata();
+        const Exiv2::ExifData& all = image->exifData();
+        if (!withinBudget(all, file.size()))
+            return;
+        Exiv2::ExifData kept, withoutMaker;
+        for (const Exiv2::Exifdatum& datum : all) {
+            if (!keptInJpeg(datum))
+                continue;
+            kept.add(datum);
+            if (!Exiv2::ExifTags::isMakerGroup(datum.groupName()) && datum.groupName() != "MakerNote" &&
+                datum.key() != kMakerNoteKey)
+                withoutMaker.add(datum);
+        }
+        const Exiv2::ByteOrder order =
+            image->byteOrder() == Exiv2::invalidByteOrder ? Exiv2::littleEndian : image->byteOrder();
+        // A maker note too large for the segment goes; the photo's own tags stay.
+        out.tiff = encodedForJpeg(kept, order);
+        if (out.tiff.isEmpty())
+            out.tiff = encodedForJpeg(withoutMaker, order);
+        const std::string& xmp = image->xmpPacket();
+        if (!xmp.empty())
+            out.xmp = QByteArray::fromStdString(xmp);
+    });
+    return out;
+}
 
 QString orientationValueText(int64_t value) {
     switch (value) {

@@ -40,6 +40,9 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
 
 SaveMode saveModeFor(const QString& sourcePath) {
     try {
+        // A raw file is a TIFF to the recognition of extra formats.
+        if (isRawFile(sourcePath))
+            return SaveMode::WithMetadata;
         return recognizeFile(sourcePath) != ExtraFormat::None ? SaveMode::Plain : SaveMode::WithMetadata;
     } catch (...) { // e.g. the source is gone: the metadata writer then finds nothing
         return SaveMode::WithMetadata;
