@@ -52,10 +52,11 @@ void checkDataPresent(LibRaw& raw, qsizetype fileSize) {
     const bool outside = u.data_offset < 0 || u.data_offset > fileSize ||
                          (u.data_size > 0 && u.data_offset + int64_t(u.data_size) > fileSize);
     if (outside || (flat ? fileSize < pixels : fileSize * 256 < pixels))
-        throw Error(QString::fromUtf8("Le fichier RAW est tronqué : il ne contient pas les données des %1 × %2 "
-                                      "pixels de son capteur.")
-                        .arg(s.raw_width)
-                        .arg(s.raw_height));
+        throw Error(
+            QString::fromUtf8("Le fichier RAW est tronqué : il ne contient pas les données des %1 × %2 "
+                              "pixels de son capteur.")
+                .arg(s.raw_width)
+                .arg(s.raw_height));
 }
 
 // The developed rows as LibRaw writes them, three bytes a pixel (or one for a
@@ -99,8 +100,8 @@ QImage decodeRaw(QByteArrayView data, const DecodeLimits& limits) {
     const bool turned = s.flip & 4;
     const int width = turned ? s.height : s.width, height = turned ? s.width : s.height;
     const QSize needed = limits.neededSize;
-    p.half_size = needed.isValid() && !needed.isEmpty() && needed.width() <= width / 2 &&
-                  needed.height() <= height / 2;
+    p.half_size =
+        needed.isValid() && !needed.isEmpty() && needed.width() <= width / 2 && needed.height() <= height / 2;
 
     check(raw->unpack());
     if (errors.count > 0 || raw->error_count() > 0)
@@ -112,10 +113,11 @@ QImage decodeRaw(QByteArrayView data, const DecodeLimits& limits) {
     int outWidth = 0, outHeight = 0, colours = 0, bits = 0;
     raw->get_mem_image_format(&outWidth, &outHeight, &colours, &bits);
     if ((colours != 3 && colours != 1) || bits != 8)
-        throw Error(QString::fromUtf8("Le fichier RAW donne une image de %1 canaux de %2 bits, qui ne peut être "
-                                      "lue.")
-                        .arg(colours)
-                        .arg(bits));
+        throw Error(
+            QString::fromUtf8("Le fichier RAW donne une image de %1 canaux de %2 bits, qui ne peut être "
+                              "lue.")
+                .arg(colours)
+                .arg(bits));
     QImage image = allocatePhotoImage(outWidth, outHeight, limits);
     check(raw->copy_mem_image(image.bits(), outWidth * colours, 1));
     spreadToArgb32(image, colours);

@@ -16,8 +16,8 @@ QImage decode(QByteArrayView data, const QString&, const bordalys::DecodeLimits&
 extern "C" __attribute__((visibility("default"))) const bordalys::DecoderModule*
 bordalys_raw_module(const bordalys::DecoderHost* host) {
     using namespace bordalys;
-    static const DecoderModule module{kDecoderModuleInterface, BORDALYS_VERSION, nullptr, &decode, nullptr,
-                                      nullptr,                 nullptr};
+    static const DecoderModule module{
+        kDecoderModuleInterface, BORDALYS_VERSION, nullptr, &decode, nullptr, nullptr, nullptr};
     moduleHost() = host;
     return &module;
 }

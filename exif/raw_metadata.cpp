@@ -24,8 +24,8 @@ ContainerMetadata readRawMetadata(QByteArrayView file) {
 
 std::optional<ContainerMetadata> readRawMetadataFile(const QString& path) {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !isRawFile(path) || !file.open(QIODevice::ReadOnly) || file.size() == 0 ||
-        file.size() > kMaxRawFileBytes)
+    if (!QFileInfo(path).isFile() || !isRawFile(path) || !file.open(QIODevice::ReadOnly) ||
+        file.size() == 0 || file.size() > kMaxRawFileBytes)
         return std::nullopt;
     // Mapped, the file costs the pages exiv2 touches, not its size.
     if (const uchar* mapped = file.map(0, file.size()))

@@ -3,6 +3,7 @@
 #include "util/strings.h"
 
 #include "codecs/format_recognition.h"
+#include "output/exif_thumbnail.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "util/error.h"
@@ -54,9 +55,13 @@ SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sour
     enforce(!result.empty() && result.height() >= 2, "Il n'y a pas de photo encadrée à enregistrer.");
     const int rows = result.height() - 1; // the spare white row is not part of the picture
     const QSize saved(result.width(), rows);
-    const MetadataSplice splice = mode == SaveMode::WithMetadata
-                                      ? MetadataSplice(readSourceMetadataFile(sourcePath), saved)
-                                      : MetadataSplice();
+    SourceMetadata source;
+    if (mode == SaveMode::WithMetadata) {
+        source = readSourceMetadataFile(sourcePath);
+        rewriteExifThumbnail(source.exif, result, rows);
+    }
+    const MetadataSplice splice =
+        mode == SaveMode::WithMetadata ? MetadataSplice(source, saved) : MetadataSplice();
     const QualityChoice choice = chooseQuality(result, rows, tailleko > 0 ? limitBytes(tailleko) : 0, splice);
     writeWhole(outputPath, choice.file);
     return {choice.quality, choice.file.size(), saved};

@@ -109,7 +109,8 @@ QByteArray makeDng(const QImage& scene, int orientation) {
         for (quint32 x = 0; x < w; ++x) {
             const QRgb p = scene.pixel(int(x), int(y));
             // R G / G B
-            const int value = y % 2 == 0 ? (x % 2 == 0 ? qRed(p) : qGreen(p)) : (x % 2 == 0 ? qGreen(p) : qBlue(p));
+            const int value =
+                y % 2 == 0 ? (x % 2 == 0 ? qRed(p) : qGreen(p)) : (x % 2 == 0 ? qGreen(p) : qBlue(p));
             mosaic += le16(quint16(value * 257));
         }
     // XYZ (D65) to linear sRGB: the camera sees in sRGB's primaries.

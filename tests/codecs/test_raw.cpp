@@ -63,9 +63,11 @@ TEST(RawFiles, DevelopAsLibRawsOwnToolTurnedByTheirOrientation) {
         EXPECT_LE(maxChannelDifference(developed, dcrawEmu(path)), 1) << t.orientation;
         // Well inside each quadrant, away from the demosaicing of the edges.
         const int x = t.red.x() ? developed.width() - 8 : 8, y = t.red.y() ? developed.height() - 8 : 8;
-        EXPECT_TRUE(dominant(developed.pixel(x, y), 0)) << t.orientation << " " << std::hex << developed.pixel(x, y);
+        EXPECT_TRUE(dominant(developed.pixel(x, y), 0))
+            << t.orientation << " " << std::hex << developed.pixel(x, y);
         const QRgb centreOpposite = developed.pixel(developed.width() - 1 - x, developed.height() - 1 - y);
-        EXPECT_LT(std::abs(qRed(centreOpposite) - qBlue(centreOpposite)), 12) << "the grey quadrant stays grey";
+        EXPECT_LT(std::abs(qRed(centreOpposite) - qBlue(centreOpposite)), 12)
+            << "the grey quadrant stays grey";
     }
 }
 
@@ -126,7 +128,8 @@ TEST(RawFiles, DamagedAndLyingFilesAreRefusedInFrench) {
             decodeRaw(c.data, small);
             ADD_FAILURE() << c.name << " opened";
         } catch (const Error& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << c.name << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason)))
+                << c.name << ": " << e.message().toStdString();
         }
     }
 }

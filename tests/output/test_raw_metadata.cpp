@@ -67,8 +67,9 @@ TEST(RawMetadata, TheFramedJpegCarriesThem) {
     const QImage saved(out);
     ASSERT_FALSE(saved.isNull());
     EXPECT_LT(saved.width(), saved.height()) << "a portrait, turned once";
-    const auto values = exiftoolValues(out, {"Make", "Model", "FNumber", "ISO", "ExposureTime", "DateTimeOriginal",
-                                             "Orientation", "XMP-dc:Title", "ImageWidth"});
+    const auto values =
+        exiftoolValues(out, {"Make", "Model", "FNumber", "ISO", "ExposureTime", "DateTimeOriginal",
+                             "Orientation", "XMP-dc:Title", "ImageWidth"});
     EXPECT_EQ(values.at("Make"), RawCamera::make);
     EXPECT_EQ(values.at("Model"), RawCamera::model);
     EXPECT_EQ(values.at("FNumber"), "2.8");
