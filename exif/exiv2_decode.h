@@ -46,6 +46,10 @@ struct RawExif {
 };
 RawExif jpegExifOfRaw(QByteArrayView file);
 
+// Sets exiv2's process-wide state (log handler, text domain); the first
+// decode does it too, the core's start-up does it before any worker runs.
+void initExiv2();
+
 // The reader's texts for the Orientation values; other values read as their number.
 QString orientationValueText(int64_t value);
 
