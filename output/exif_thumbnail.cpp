@@ -22,8 +22,8 @@ constexpr QSize kUsualThumbnail(160, 120);
 QSize jpegSize(QByteArrayView jpeg) {
     const JpegHeader h = readJpegHeader(jpeg);
     for (const JpegSegment& s : h.segments) {
-        const bool frame = s.marker >= 0xC0 && s.marker <= 0xCF && s.marker != 0xC4 && s.marker != 0xC8 &&
-                           s.marker != 0xCC;
+        const bool frame =
+            s.marker >= 0xC0 && s.marker <= 0xCF && s.marker != 0xC4 && s.marker != 0xC8 && s.marker != 0xCC;
         if (frame && s.payload().size() >= 5) {
             const auto at = [&](int i) { return int(uint8_t(s.payload()[i])); };
             return QSize(at(3) << 8 | at(4), at(1) << 8 | at(2));
@@ -39,8 +39,10 @@ QSize fittedSize(QSize picture, QSize old) {
         old = kUsualThumbnail;
     const int longSide = std::max(old.width(), old.height()), shortSide = std::min(old.width(), old.height());
     const bool landscape = picture.width() >= picture.height();
-    const QSize box = (landscape ? QSize(longSide, shortSide) : QSize(shortSide, longSide)).boundedTo(picture);
-    const double scale = std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
+    const QSize box =
+        (landscape ? QSize(longSide, shortSide) : QSize(shortSide, longSide)).boundedTo(picture);
+    const double scale =
+        std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
     return QSize(std::clamp(int(std::lround(picture.width() * scale)), 1, box.width()),
                  std::clamp(int(std::lround(picture.height() * scale)), 1, box.height()));
 }
@@ -116,7 +118,8 @@ void rewriteExifThumbnail(QByteArray& app1, const Bitmap32& picture, int rows) {
         app1 = original;
         putAt(app1, kExifHeader + ifd1->chainLink, 0, 4, t->byteOrder());
     };
-    const std::optional<int64_t> offset = t->singleInteger(ifd1->offset), length = t->singleInteger(ifd1->length);
+    const std::optional<int64_t> offset = t->singleInteger(ifd1->offset),
+                                 length = t->singleInteger(ifd1->length);
     if (!offset || !length || *offset <= 0 || *length <= 0 || !t->fits(*offset, *length)) {
         drop();
         return;

@@ -25,7 +25,8 @@ constexpr qsizetype kExifHeader = 10;
 // there by exiftool.
 QString jpegWithThumbnail(const QTemporaryDir& dir) {
     const QString photo = dir.filePath("camera.jpg"), thumb = dir.filePath("thumb.jpg");
-    runTool("gm", {"convert", "-size", "640x480", "gradient:#c04020-#2040c0", "-quality", "92", "JPEG:" + photo});
+    runTool("gm",
+            {"convert", "-size", "640x480", "gradient:#c04020-#2040c0", "-quality", "92", "JPEG:" + photo});
     runTool("exiftool", {"-q", "-overwrite_original", QString("-Make=") + CameraExif::make,
                          QString("-Model=") + CameraExif::model, "-ISO=400", photo});
     runTool("gm", {"convert", photo, "-resize", "160x120!", "JPEG:" + thumb});
@@ -78,7 +79,8 @@ TEST(ExifThumbnail, IsRewrittenInPlaceOrDropped) {
     ASSERT_GT(f.offsetField, 0);
     ASSERT_GE(kExifHeader + f.offset + f.length + 1, camera.size()) << "exiftool puts it last";
     const Bitmap32 framed = detailedPicture(900, 601); // the spare row below
-    const ByteOrder order = camera.startsWith("\xFF\xE1\0\0Exif\0\0MM") ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
+    const ByteOrder order =
+        camera.startsWith("\xFF\xE1\0\0Exif\0\0MM") ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
 
     const auto patched = [&](QByteArray app1, qsizetype field, uint32_t value) {
         putAt(app1, field, value, 4, order);
@@ -95,7 +97,8 @@ TEST(ExifThumbnail, IsRewrittenInPlaceOrDropped) {
         bool kept, sameSize, sameOffset;
     } cases[] = {
         {"last in the segment", camera, true, false, true},
-        {"with room of its own", patched(followed(20'002), f.lengthField, f.length + 20'000), true, true, true},
+        {"with room of its own", patched(followed(20'002), f.lengthField, f.length + 20'000), true, true,
+         true},
         {"too little room of its own", patched(followed(20'000), f.lengthField, 300), true, false, false},
         {"no room anywhere", patched(followed(full), f.lengthField, 300), false, true, true},
         {"its offset outside the segment", patched(camera, f.offsetField, 0x00FFFFF0), false, true, true},
@@ -145,7 +148,8 @@ TEST(ExifThumbnail, TheSavedCopysThumbnailShowsTheFrame) {
     const QSize box = framed.width() >= framed.height() ? QSize(160, 120) : QSize(120, 160);
     EXPECT_TRUE(thumbnail.width() == box.width() || thumbnail.height() == box.height()) << "fitted";
     EXPECT_TRUE(thumbnail.width() <= box.width() && thumbnail.height() <= box.height()) << "fitted";
-    EXPECT_NEAR(double(thumbnail.width()) / thumbnail.height(), double(framed.width()) / framed.height(), 0.02);
+    EXPECT_NEAR(double(thumbnail.width()) / thumbnail.height(), double(framed.width()) / framed.height(),
+                0.02);
     // The frame's colour along the thumbnail's edges, where the camera's
     // thumbnail had the photo.
     const QRgb frame = framed.pixel(2, framed.height() / 2);
