@@ -2,10 +2,13 @@
 
 #include "image/photo_memory.h"
 #include "util/error.h"
+#include "util/parallel.h"
 
 #include <libraw/libraw.h>
 
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace bordalys {
 namespace {
@@ -60,23 +63,42 @@ void checkDataPresent(LibRaw& raw, qsizetype fileSize) {
 }
 
 // The developed rows as LibRaw writes them, three bytes a pixel (or one for a
-// monochrome sensor) in blue, green, red order, packed at the start of the
-// picture's own buffer; spread to four bytes a pixel from the end backwards,
-// so that no byte is overwritten before it is read and no second picture is
-// needed.
+// monochrome sensor) in blue, green, red order, each at the start of the
+// picture's own row; spread to four bytes a pixel from the row's end
+// backwards, so that no byte is overwritten before it is read and no second
+// picture is needed. Rows are independent: split across the cores.
 void spreadToArgb32(QImage& image, int channels) {
-    uchar* bits = image.bits();
-    const int64_t count = int64_t(image.width()) * image.height();
-    for (int64_t i = count - 1; i >= 0; --i) {
-        const uchar* from = bits + i * channels;
-        const uchar b = from[0], g = channels == 3 ? from[1] : b, r = channels == 3 ? from[2] : b;
-        uchar* to = bits + i * 4;
-        to[0] = b;
-        to[1] = g;
-        to[2] = r;
-        to[3] = 0xFF;
-    }
+    const int width = image.width();
+    parallelChunks(image.height(), hardwareThreads(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            uchar* row = image.scanLine(y);
+            for (int x = width - 1; x >= 0; --x) {
+                const uchar* from = row + x * channels;
+                const uchar b = from[0], g = channels == 3 ? from[1] : b, r = channels == 3 ? from[2] : b;
+                uchar* to = row + x * 4;
+                to[0] = b;
+                to[1] = g;
+                to[2] = r;
+                to[3] = 0xFF;
+            }
+        }
+    });
 }
+
+// The kernel zeroes each page of a fresh picture on its first write: done
+// on a core of its own while LibRaw develops, not in the copy after.
+class PagesTouched {
+public:
+    explicit PagesTouched(QImage& image)
+        : thread_([bits = image.bits(), size = image.sizeInBytes()] {
+              for (qsizetype at = 0; at < size; at += 4096)
+                  bits[at] = 0;
+          }) {}
+    ~PagesTouched() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -108,9 +130,20 @@ QImage decodeRaw(QByteArrayView data, const DecodeLimits& limits) {
         throw Error(QString::fromUtf8("Le fichier RAW est endommagé : ses données d'image sont corrompues "
                                       "(à l'octet %1).")
                         .arg(errors.firstOffset));
-    check(raw->dcraw_process());
-
+    // The full developed size is known once unpacked; the picture is made
+    // while LibRaw develops, and made again in the rare case the size moved.
     int outWidth = 0, outHeight = 0, colours = 0, bits = 0;
+    QImage image;
+    if (!p.half_size) {
+        raw->get_mem_image_format(&outWidth, &outHeight, &colours, &bits);
+        image = allocatePhotoImage(outWidth, outHeight, limits);
+    }
+    std::optional<PagesTouched> touched;
+    if (!image.isNull())
+        touched.emplace(image);
+    const int developed = raw->dcraw_process();
+    touched.reset();
+    check(developed);
     raw->get_mem_image_format(&outWidth, &outHeight, &colours, &bits);
     if ((colours != 3 && colours != 1) || bits != 8)
         throw Error(
@@ -118,8 +151,9 @@ QImage decodeRaw(QByteArrayView data, const DecodeLimits& limits) {
                               "lue.")
                 .arg(colours)
                 .arg(bits));
-    QImage image = allocatePhotoImage(outWidth, outHeight, limits);
-    check(raw->copy_mem_image(image.bits(), outWidth * colours, 1));
+    if (image.size() != QSize(outWidth, outHeight))
+        image = allocatePhotoImage(outWidth, outHeight, limits);
+    check(raw->copy_mem_image(image.bits(), int(image.bytesPerLine()), 1));
     spreadToArgb32(image, colours);
     return image;
 }
