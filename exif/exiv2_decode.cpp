@@ -235,6 +235,40 @@ bool rawImageType(int type) {
     return false;
 }
 
+// The tags EXIF requires of a JPEG that a raw need not carry: the
+// resolution (EXIF's default, 72 dots per inch), the chroma siting of our
+// encoder (centred), the versions, the YCbCr components, sRGB (what the
+// raw is developed into) and the pixel size, which the save sets to the
+// saved picture's (here the raw's own, as exiv2 reads it, for the list).
+void completeForJpeg(Exiv2::ExifData& data, const Exiv2::Image& image) {
+    const auto absent = [&](const char* key) { return data.findKey(Exiv2::ExifKey(key)) == data.end(); };
+    const auto undefinedBytes = [&](const char* key, const char* bytes) {
+        if (!absent(key))
+            return;
+        const Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::undefined);
+        value->read(bytes);
+        data.add(Exiv2::ExifKey(key), value.get());
+    };
+    undefinedBytes("Exif.Photo.ExifVersion", "48 50 51 48");         // "0230"
+    undefinedBytes("Exif.Photo.FlashpixVersion", "48 49 48 48");     // "0100"
+    undefinedBytes("Exif.Photo.ComponentsConfiguration", "1 2 3 0"); // Y Cb Cr
+    if (absent("Exif.Photo.ColorSpace"))
+        data["Exif.Photo.ColorSpace"] = uint16_t(1);
+    if (absent("Exif.Image.XResolution") || absent("Exif.Image.YResolution") ||
+        absent("Exif.Image.ResolutionUnit")) {
+        data["Exif.Image.XResolution"] = Exiv2::URational(72, 1);
+        data["Exif.Image.YResolution"] = Exiv2::URational(72, 1);
+        data["Exif.Image.ResolutionUnit"] = uint16_t(2);
+    }
+    if (absent("Exif.Image.YCbCrPositioning"))
+        data["Exif.Image.YCbCrPositioning"] = uint16_t(1);
+    if ((absent("Exif.Photo.PixelXDimension") || absent("Exif.Photo.PixelYDimension")) &&
+        image.pixelWidth() > 0 && image.pixelHeight() > 0) {
+        data["Exif.Photo.PixelXDimension"] = uint32_t(image.pixelWidth());
+        data["Exif.Photo.PixelYDimension"] = uint32_t(image.pixelHeight());
+    }
+}
+
 QByteArray encodedForJpeg(const Exiv2::ExifData& data, Exiv2::ByteOrder order) {
     Exiv2::Blob blob;
     Exiv2::ExifParser::encode(blob, order, data);
@@ -276,6 +310,8 @@ RawExif jpegExifOfRaw(QByteArrayView file) {
                 datum.key() != kMakerNoteKey)
                 withoutMaker.add(datum);
         }
+        completeForJpeg(kept, *image);
+        completeForJpeg(withoutMaker, *image);
         const Exiv2::ByteOrder order =
             image->byteOrder() == Exiv2::invalidByteOrder ? Exiv2::littleEndian : image->byteOrder();
         // A maker note too large for the segment goes; the photo's own tags stay.

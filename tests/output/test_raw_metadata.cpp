@@ -69,7 +69,7 @@ TEST(RawMetadata, TheFramedJpegCarriesThem) {
     EXPECT_LT(saved.width(), saved.height()) << "a portrait, turned once";
     const auto values =
         exiftoolValues(out, {"Make", "Model", "FNumber", "ISO", "ExposureTime", "DateTimeOriginal",
-                             "Orientation", "XMP-dc:Title", "ImageWidth"});
+                             "Orientation", "XMP-dc:Title", "ImageWidth", "ExifImageWidth", "Validate"});
     EXPECT_EQ(values.at("Make"), RawCamera::make);
     EXPECT_EQ(values.at("Model"), RawCamera::model);
     EXPECT_EQ(values.at("FNumber"), "2.8");
@@ -79,6 +79,9 @@ TEST(RawMetadata, TheFramedJpegCarriesThem) {
     EXPECT_EQ(values.at("Orientation"), "1");
     EXPECT_EQ(values.at("Title"), "Sur le port");
     EXPECT_EQ(values.at("ImageWidth"), QString::number(saved.width())) << "the JPEG's own, not the raw's";
+    EXPECT_EQ(values.at("ExifImageWidth"), QString::number(saved.width()));
+    // The tags a JPEG's EXIF needs and a raw's lacks are there.
+    EXPECT_EQ(values.at("Validate"), "0 0 0") << "errors, warnings, minor warnings";
 }
 
 } // namespace
