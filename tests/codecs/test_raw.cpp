@@ -14,9 +14,11 @@
 #include <QDirIterator>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace bordalys;
 using namespace bordalys::test;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -141,21 +143,22 @@ TEST(RawFiles, RecognisedByContentWhereTheyTellAndByName) {
     const QByteArray tiff = runTool("gm", {"convert", makeSourcePicture(dir), "TIFF:-"});
     EXPECT_FALSE(recognizeRawContent(tiff));
     // clang-format off
-    const struct { const char* head; bool raw; } heads[] = {
-        {"II*\0\x10\0\0\0CR\x02\0", true},
-        {"\0\0\0\x18" "ftypcrx \0\0\0\x01", true},
-        {"II\x1a\0\0\0HEAPCCDR", true},
-        {"FUJIFILMCCD-RAW 0201", true},
-        {"IIRO\x08\0\0\0", true},
-        {"IIU\0\x08\0\0\0", true},
-        {"FOVb", true},
-        {"\0MRM\0\0", true},
-        {"\0\0\0\x18" "ftypheic", false},
-        {"II*\0\x08\0\0\0\0\0", false},
+    const struct { std::string_view head; bool raw; } heads[] = {
+        {"II*\0\x10\0\0\0CR\x02\0"sv, true},
+        {"\0\0\0\x18" "ftypcrx \0\0\0\x01"sv, true},
+        {"II\x1a\0\0\0HEAPCCDR"sv, true},
+        {"FUJIFILMCCD-RAW 0201"sv, true},
+        {"IIRO\x08\0\0\0"sv, true},
+        {"IIU\0\x08\0\0\0"sv, true},
+        {"FOVb"sv, true},
+        {"\0MRM\0\0"sv, true},
+        {"\0\0\0\x18" "ftypheic"sv, false},
+        {"II*\0\x08\0\0\0\0\0"sv, false},
     };
     // clang-format on
     for (const auto& h : heads)
-        EXPECT_EQ(recognizeRawContent(QByteArrayView(h.head, 16)), h.raw) << h.head;
+        EXPECT_EQ(recognizeRawContent(QByteArrayView(h.head.data(), qsizetype(h.head.size()))), h.raw)
+            << h.head;
 
     // The pattern loader reads a raw by its content, not as the TIFF it also is.
     const QString renamed = dir.filePath("pattern.tif");
