@@ -20,7 +20,9 @@ public:
     class Ticket {
     public:
         Ticket(MemoryBudget& budget, int64_t bytes) : budget_(&budget), bytes_(bytes) {}
-        Ticket(Ticket&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) { other.budget_ = nullptr; }
+        Ticket(Ticket&& other) noexcept : budget_(other.budget_), bytes_(other.bytes_) {
+            other.budget_ = nullptr;
+        }
         Ticket(const Ticket&) = delete;
         Ticket& operator=(const Ticket&) = delete;
         ~Ticket() {

@@ -3,6 +3,7 @@
 #include "codecs/image_formats.h"
 #include "codecs/tiff_directory.h"
 #include "util/error.h"
+#include "util/system_errors.h"
 
 #include <QFile>
 
@@ -298,7 +299,7 @@ bool isRawFile(const QString& path) {
 ExtraFormat recognizeFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(QString::fromUtf8("Impossible d'ouvrir « %1 » : %2").arg(path, f.errorString()));
+        throw Error(QString::fromUtf8("Impossible d'ouvrir « %1 » : %2").arg(path, fileErrorText(f)));
     return recognizeExtraFormat(f.read(kRecognitionBytes));
 }
 

@@ -1,11 +1,13 @@
 #include "session/session.h"
 
 #include "codecs/image_formats.h"
+#include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
 #include "session/settings_location.h"
+#include "settings/frame_types.h"
 #include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
@@ -36,7 +38,7 @@ template <typename T> bool assign(T& field, const T& value) {
 } // namespace
 
 MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
-    if (!s.isType(Masque) || s.motifpath.isEmpty())
+    if (frameType(s).picture != BandPicture::Mask || s.motifpath.isEmpty())
         return current;
     MaskLayer layer = current;
     DoloadMasque(layer, s.motifpath, s.colormasque);
@@ -177,6 +179,7 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 void Session::initvaleurs() {
     editor_.chargementencours = false;
     photoorig_ = Bitmap32();
+    photoRowsRead_ = -1;
     photosource_ = Bitmap32();
     motifimage_ = Bitmap32();
     editor_.motifremp = QImage();
@@ -218,15 +221,20 @@ QStringList Session::startUp(const StartUpPlaces& places) {
     return failures;
 }
 
-void Session::openCommandLinePhoto(const QStringList& parameters) {
-    if (parameters.isEmpty())
-        return;
+QString Session::commandLinePhoto(const QStringList& parameters) {
     QString path = parameters.join(' ');
     // A file manager hands several chosen files as separate parameters
     // ("bordalys %F"): when they do not join into one existing path, the
     // first of them, when it is a file, is the photo to open.
     if (parameters.size() > 1 && !QFileInfo::exists(path) && QFileInfo(parameters.first()).isFile())
         path = parameters.first();
+    return path;
+}
+
+void Session::openCommandLinePhoto(const QStringList& parameters) {
+    if (parameters.isEmpty())
+        return;
+    const QString path = commandLinePhoto(parameters);
     if (!estvalideext(extractFileExt(path))) {
         photoPath_.clear();
         return;
@@ -301,6 +309,8 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     PreparedPhoto p;
     p.path = path;
     p.photo = loadPicture(path);
+    p.rowsRead = jpegRowsBeforeCut(p.photo.image());
+    p.rowsStored = p.photo.height();
     p.exif.readFile(path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
@@ -324,13 +334,15 @@ void Session::adoptPhoto(PreparedPhoto p) {
     motifimage_ = std::move(p.pattern);
     masklayer_ = std::move(p.mask);
     photosource_ = std::move(p.photo);
+    photoRowsRead_ = p.rowsRead;
+    photoRowsStored_ = p.rowsStored;
     adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
     emit masklayerChanged();
     if (selfavoris_)
         selfavoris_();
     transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath_ + " )";
+    editorCaption_ = "Bordalys (" + photoPath_ + ")";
     emit editorCaptionChanged(editorCaption_);
     emit photoOpened();
 }
@@ -394,6 +406,8 @@ RenderJob Session::renderJob() const {
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
     in.photoorigSize = photoorig_.size();
+    in.photoorigRowsRead = photoRowsRead_;
+    in.photoorigRowsStored = photoRowsStored_;
     in.motifimage = motifimage_;
     in.motifremp = editor_.motifremp;
     in.masklayer = masklayer_;

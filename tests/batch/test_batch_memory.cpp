@@ -4,11 +4,12 @@
 
 #include "batch/memory_budget.h"
 #include "batch_fixtures.h"
+#include "requirements.h"
 
 #include <QFile>
 #include <atomic>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,7 +41,8 @@ MeasuredRun runMeasured(const QStringList& args, int memoryMb, const QString& ou
     argv.push_back(nullptr);
     std::vector<QByteArray> envStorage;
     for (char** e = environ; *e; ++e)
-        if (!QByteArray(*e).startsWith("QT_QPA_PLATFORM=") && !QByteArray(*e).startsWith("BORDALYS_BATCH_MEMORY"))
+        if (!QByteArray(*e).startsWith("QT_QPA_PLATFORM=") &&
+            !QByteArray(*e).startsWith("BORDALYS_BATCH_MEMORY"))
             envStorage.emplace_back(*e);
     envStorage.push_back("BORDALYS_BATCH_MEMORY_MB=" + QByteArray::number(memoryMb));
     std::vector<char*> envp;
@@ -71,10 +73,11 @@ MeasuredRun runMeasured(const QStringList& args, int memoryMb, const QString& ou
 }
 
 TEST(BatchMemory, PhotosBeyondTheBudgetAreAllFramedAndThePeakStaysWithinItPlusOnePhoto) {
+    BORDALYS_SKIP_UNLESS_MEMORY_MEASURABLE();
     BatchFolder folder;
     constexpr int w = 3000, h = 2000;
     constexpr int64_t onePhoto = int64_t(w) * h * 4; // 24 MB decoded
-    constexpr int budgetMb = 60;                      // two such photos at a time
+    constexpr int budgetMb = 60;                     // two such photos at a time
     QStringList photos;
     for (int i = 0; i < 10; ++i)
         photos << folder.photo(QString("p%1.jpg").arg(i), w, h, 0xFF306090 + 0x050505 * uint(i));
@@ -87,8 +90,8 @@ TEST(BatchMemory, PhotosBeyondTheBudgetAreAllFramedAndThePeakStaysWithinItPlusOn
                                             folder.dir.filePath("base.txt"));
     ASSERT_EQ(baseRun.status, 0) << baseRun.out.toStdString();
 
-    const MeasuredRun run = runMeasured(QStringList{"batch", "--dest", folder.out, "-j", "8"} + photos, budgetMb,
-                                        folder.dir.filePath("run.txt"));
+    const MeasuredRun run = runMeasured(QStringList{"batch", "--dest", folder.out, "-j", "8"} + photos,
+                                        budgetMb, folder.dir.filePath("run.txt"));
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith("framed: 10 skipped: 0 failed: 0\n")) << run.out.toStdString();
     const int64_t budget = int64_t(budgetMb) << 20;
