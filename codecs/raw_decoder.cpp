@@ -6,9 +6,13 @@
 
 #include <libraw/libraw.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <thread>
+
+// LibRaw's loops are OpenMP's (libgomp, which LibRaw links).
+extern "C" void omp_set_num_threads(int threads);
 
 namespace bordalys {
 namespace {
@@ -124,6 +128,12 @@ QImage decodeRaw(QByteArrayView data, const DecodeLimits& limits) {
     const QSize needed = limits.neededSize;
     p.half_size =
         needed.isValid() && !needed.isEmpty() && needed.width() <= width / 2 && needed.height() <= height / 2;
+
+    // LibRaw's parallel loops on this thread take the cores it may use (a
+    // batch worker's share), and one for a small picture, where starting a
+    // team costs more than it saves.
+    const int64_t pixels = int64_t(s.raw_width) * s.raw_height;
+    omp_set_num_threads(int(std::clamp<int64_t>(pixels / 2'000'000, 1, hardwareThreads())));
 
     check(raw->unpack());
     if (errors.count > 0 || raw->error_count() > 0)

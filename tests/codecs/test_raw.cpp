@@ -188,6 +188,17 @@ TEST(RawFiles, SampleStubsGetACleanAnswer) {
         }
     }
     EXPECT_GE(seen, 3);
+
+    // The NEF stub made long enough for the sensor it claims: LibRaw reads
+    // corrupt data where the pixels should be, and the file is refused
+    // rather than developed from it.
+    const QString nef = formats + "/nef/exiftool_Nikon.nef";
+    if (optionalSample(nef)) {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("padded.nef"), readFile(nef) + QByteArray(60'000, '\0'));
+        EXPECT_TRUE(loadError(dir.filePath("padded.nef")).contains(QString::fromUtf8("corrompues")))
+            << loadError(dir.filePath("padded.nef")).toStdString();
+    }
 }
 
 } // namespace
