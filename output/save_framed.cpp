@@ -3,6 +3,7 @@
 #include "util/strings.h"
 
 #include "codecs/format_recognition.h"
+#include "output/exif_thumbnail.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "util/error.h"
@@ -28,6 +29,9 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
 
 SaveMode saveModeFor(const QString& sourcePath) {
     try {
+        // A raw file is a TIFF to the recognition of extra formats.
+        if (isRawFile(sourcePath))
+            return SaveMode::WithMetadata;
         return recognizeFile(sourcePath) != ExtraFormat::None ? SaveMode::Plain : SaveMode::WithMetadata;
     } catch (...) { // e.g. the source is gone: the metadata writer then finds nothing
         return SaveMode::WithMetadata;
@@ -45,9 +49,13 @@ FramedFile framedFile(const Bitmap32& result, int tailleko, const QString& sourc
     enforce(!result.empty() && result.height() >= 2, "Il n'y a pas de photo encadrée à enregistrer.");
     const int rows = result.height() - 1; // the spare white row is not part of the picture
     const QSize saved(result.width(), rows);
-    const MetadataSplice splice = mode == SaveMode::WithMetadata
-                                      ? MetadataSplice(readSourceMetadataFile(sourcePath), saved)
-                                      : MetadataSplice();
+    SourceMetadata source;
+    if (mode == SaveMode::WithMetadata) {
+        source = readSourceMetadataFile(sourcePath);
+        rewriteExifThumbnail(source.exif, result, rows);
+    }
+    const MetadataSplice splice =
+        mode == SaveMode::WithMetadata ? MetadataSplice(source, saved) : MetadataSplice();
     QualityChoice choice = chooseQuality(result, rows, tailleko > 0 ? limitBytes(tailleko) : 0, splice);
     const SaveOutcome outcome{choice.quality, choice.file.size(), saved};
     return {std::move(choice.file), outcome};
