@@ -2,6 +2,7 @@
 
 #include "codecs/format_recognition.h"
 
+#include "codecs/embedded_profile.h"
 #include "codecs/gm_decoder.h"
 #include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
@@ -215,8 +216,10 @@ Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& 
 
 } // namespace
 
-Bitmap32 loadPicture(const QString& path) {
-    // The extension alone chooses the decoder, before the file is even opened.
+namespace {
+
+// The extension alone chooses the decoder, before the file is even opened.
+QString checkedExtension(const QString& path) {
     const QString ext = extractFileExt(path).mid(1);
     if (ext.isEmpty())
         throwFor(path, QString::fromUtf8(
@@ -225,9 +228,26 @@ Bitmap32 loadPicture(const QString& path) {
         throwFor(
             path,
             QString::fromUtf8("L'extension « .%1 » n'est pas celle d'un format d'image connu.").arg(ext));
+    return ext;
+}
 
+} // namespace
+
+Bitmap32 loadPicture(const QString& path) {
+    const QString ext = checkedExtension(path);
     initDecoders();
     return decodeFile(path, readWholeFile(path), ext);
+}
+
+DecodedPhoto loadPhoto(const QString& path) {
+    const QString ext = checkedExtension(path);
+    initDecoders();
+    const QByteArray data = readWholeFile(path);
+    DecodedPhoto photo;
+    photo.picture = decodeFile(path, data, ext);
+    // After the decode: a HEIF's profile is read by the module the decode loaded.
+    photo.profile = photoColourProfile(data);
+    return photo;
 }
 
 QImage loadPreviewPicture(const QString& path) {

@@ -1,0 +1,134 @@
+// The lcms2 adapter: conversions as lcms2 computes them, what is left
+// unconverted, the sRGB profile saved photos carry, nclx code points.
+
+#include "colour_samples.h"
+
+#include "colour/colour_conversion.h"
+#include "colour/colour_profile.h"
+#include "colour/colour_transform.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+using namespace bordalys;
+using namespace colour_test;
+
+namespace {
+
+QByteArray greyProfile() {
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE p = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+    cmsFreeToneCurve(gamma);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    QByteArray icc(qsizetype(size), Qt::Uninitialized);
+    cmsSaveProfileToMem(p, icc.data(), &size);
+    cmsCloseProfile(p);
+    return icc;
+}
+
+TEST(ColourTransform, ConvertsAsLcmsDoesInDoublePrecisionWithinOneLevel) {
+    const QByteArray adobe = adobeRgbProfile();
+    std::vector<TColor32> colours = patchColours();
+    for (TColor32 c : {color32(0, 0, 0), color32(255, 255, 255), color32(128, 128, 128), color32(255, 0, 0),
+                       color32(0, 255, 0), color32(0, 0, 255), color32(12, 250, 130, 77)})
+        colours.push_back(c);
+    for (const auto& [from, to] : {std::pair(adobe, QByteArray()), std::pair(QByteArray(), adobe)}) {
+        const auto t = colourTransform(from, to);
+        ASSERT_TRUE(t);
+        for (TColor32 c : colours) {
+            const TColor32 got = t->apply(c);
+            EXPECT_EQ(colourMismatch(got, referenceConversion(from, to, c), 1), "") << std::hex << c;
+            EXPECT_EQ(alphaOf(got), alphaOf(c));
+        }
+    }
+    // The saturated green of Adobe RGB lies outside sRGB: it must change.
+    EXPECT_NE(colourTransform(adobe, {})->apply(color32(0, 220, 40)), color32(0, 220, 40));
+}
+
+TEST(ColourTransform, AWholePictureGetsWhatEachPixelGetsOnAnyNumberOfRows) {
+    const auto t = colourTransform(adobeRgbProfile(), {});
+    for (const QSize size : {QSize(1, 1), QSize(37, 3), QSize(301, 257)}) {
+        QImage picture(size, QImage::Format_ARGB32);
+        QRandomGenerator random(size.width());
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, random.generate());
+        QImage converted = picture;
+        t->apply(converted);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                ASSERT_EQ(converted.pixel(x, y), t->apply(picture.pixel(x, y))) << x << "," << y;
+    }
+}
+
+TEST(ColourTransform, NothingIsConvertedBetweenEqualSpacesOrFromWhatIsNoRgbProfile) {
+    const struct {
+        const char* name;
+        QByteArray from, to;
+    } cases[] = {
+        {"sRGB to sRGB", {}, {}},
+        {"the same profile", adobeRgbProfile(), adobeRgbProfile()},
+        {"the compact sRGB profile, sRGB under another name", compactSrgbProfile(), {}},
+        {"a grey profile", greyProfile(), {}},
+        {"bytes that are no profile", QByteArray("not a profile at all, only some words"), {}},
+        {"a profile cut short", adobeRgbProfile().left(200), {}},
+        {"to a grey display", {}, greyProfile()},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(colourTransform(c.from, c.to)) << c.name;
+    EXPECT_TRUE(isUsableRgbProfile(adobeRgbProfile()));
+    EXPECT_FALSE(isUsableRgbProfile(greyProfile()));
+    EXPECT_FALSE(isUsableRgbProfile({}));
+}
+
+TEST(CompactSrgbProfile, IsSmallTheSameAtEveryCallAndReadsAsSrgb) {
+    const QByteArray& icc = compactSrgbProfile();
+    EXPECT_LT(icc.size(), 600);
+    EXPECT_EQ(icc, compactSrgbProfile());
+    cmsHPROFILE p = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(cmsGetColorSpace(p), cmsSigRgbData);
+    char description[64] = {};
+    cmsGetProfileInfoASCII(p, cmsInfoDescription, "en", "US", description, sizeof description);
+    EXPECT_STREQ(description, "sRGB");
+    // A fixed creation date: the same file for the same photo on any day.
+    tm created{};
+    ASSERT_TRUE(cmsGetHeaderCreationDateTime(p, &created));
+    EXPECT_EQ(created.tm_year + 1900, 2027);
+    cmsCloseProfile(p);
+    for (TColor32 c : {color32(0, 220, 40), color32(255, 128, 3), color32(9, 9, 9)})
+        EXPECT_EQ(colourMismatch(referenceConversion(icc, {}, c), c, 0), "") << std::hex << c;
+}
+
+TEST(NclxProfile, NamesTheSpacesLcmsCanExpressAndLeavesTheOthersAsSrgb) {
+    const struct {
+        NclxColour nclx;
+        bool profile;
+    } cases[] = {
+        {{1, 13, 6}, false},  // sRGB
+        {{2, 2, 2}, false},   // all unspecified: sRGB
+        {{1, 1, 1}, true},    // BT.709 curve
+        {{12, 13, 6}, true},  // Display P3, every recent iPhone
+        {{9, 14, 9}, true},   // BT.2020, 10-bit curve
+        {{11, 13, 6}, true},  // DCI-P3 white
+        {{9, 16, 9}, false},  // PQ: no parametric curve
+        {{9, 18, 9}, false},  // HLG
+        {{99, 13, 6}, false}, // unknown primaries
+    };
+    for (const auto& c : cases) {
+        const QByteArray icc = iccFromNclx(c.nclx);
+        EXPECT_EQ(!icc.isEmpty(), c.profile) << c.nclx.primaries << "/" << c.nclx.transfer;
+        if (c.profile) {
+            EXPECT_TRUE(isUsableRgbProfile(icc));
+        }
+    }
+    // Display P3's green is wider than sRGB's, its red slightly too.
+    const QByteArray p3 = iccFromNclx({12, 13, 6});
+    const TColor32 green = colourTransform(p3, {})->apply(color32(0, 200, 0));
+    EXPECT_LT(redOf(green), 60);
+    EXPECT_GT(greenOf(green), 200);
+}
+
+} // namespace
