@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
+#include "colour/display_profile.h"
 #include "session/session.h"
 #include "util/c_numeric.h"
 #include "widgets/translations_widget.h"
@@ -23,6 +25,7 @@ int runApplication(QApplication& app) {
     if (!instance.claim())
         return 0;
     initDecoders(); // Qt's image allocation limit raised to the pixel budget
+    setDisplayProfile(systemDisplayProfile());
 
     Session session;
     Windows w = createWindows(session);

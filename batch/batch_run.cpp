@@ -43,7 +43,8 @@ void frame(Session& session, const BatchOptions& options, const IniStorage& sett
     showform2(session, options, settings);
     session.setSelectDown(false);
     session.loadPattern();
-    const RenderJob job = session.renderJob();
+    // What is saved, even when the editor shows the render.
+    const RenderJob job = session.outputRenderJob();
     RenderResult result;
     runWork(hooks, [&] { result = dessine(job.settings, job.inputs); });
     // A guarded render would leave the previous photo's result to be saved.
@@ -58,8 +59,9 @@ SaveOutcome save(Session& session, const QString& output, const BatchHooks& hook
     const Bitmap32 result = session.last().result;
     const int tailleko = session.settings().tailleko;
     const QString source = session.photoPath();
+    const SavedColour colour = session.savedColour();
     SaveOutcome saved;
-    runWork(hooks, [&] { saved = enregistrerfichier(result, tailleko, source, output); });
+    runWork(hooks, [&] { saved = enregistrerfichier(result, tailleko, source, output, colour); });
     session.setPhotoenregistree(true);
     return saved;
 }

@@ -81,6 +81,9 @@ void TForm2::connectControls() {
         });
     }
     connect(motifpath_, &QLineEdit::textChanged, this, &TForm2::motifpathChange);
+    // The preview is in sRGB either way: only the saved file changes.
+    connect(convsrgb_, &QCheckBox::clicked, this,
+            [edit](bool on) { edit([&](FrameSettings& s) { s.convsrgb = on; }); });
 
     // What renders when the editor is active.
     auto rendering = [this, edit](auto member) {
@@ -219,6 +222,7 @@ void TForm2::showSettings() {
     display(masquescale_, s.masquescale);
     display(infosexifs_, s.infosexifs);
     display(textelis_, s.textelis);
+    display(convsrgb_, s.convsrgb);
     display(ombredroite_, s.ombredroite);
     display(ombregauche_, s.ombregauche);
     display(ombreexterne_, s.ombreexterne);

@@ -350,6 +350,8 @@ void TForm2::buildWeightPanel(QWidget* content) {
     grid->addWidget(buddyLabel(u("Taille en Ko Maxi."), tailleko_, content), 0, 0);
     grid->addWidget(tailleko_, 0, 1);
     grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 0, 2);
+    convsrgb_ = check("convsrgb", u("Convertir en sRGB"), content);
+    grid->addWidget(convsrgb_, 1, 0, 1, 3);
 }
 
 void TForm2::buildShadowPanel(QWidget* content) {

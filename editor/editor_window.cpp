@@ -55,6 +55,8 @@ QStringList nameFilters(const QString& filter) {
 
 TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form2");
+    // Its preview is in sRGB, the space of the colours chosen on it.
+    session_.setRendersForScreen(true);
     setWindowTitle("Bordalys");
     // The design font: Tahoma at a character height of 11 pixels.
     QFont design = font();
@@ -238,7 +240,8 @@ void TForm2::showResult() {
     for (int i = 0; i < 4 && i < r.status.size(); ++i)
         statusPanels_[i]->setText(r.status[i]);
     const FrameSettings& s = session_.settings();
-    ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
+    ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList,
+                            r.profile);
     showSwatch();
     zoomChange();
     ajustetaille();

@@ -3,6 +3,7 @@
 #include "util/strings.h"
 
 #include "codecs/format_recognition.h"
+#include "output/container_segments.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "util/error.h"
@@ -47,21 +48,23 @@ SaveMode saveModeFor(const QString& sourcePath) {
 }
 
 SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sourcePath,
-                       const QString& outputPath, SaveMode mode) {
+                       const QString& outputPath, SaveMode mode, const SavedColour& colour) {
     enforce(!result.empty() && result.height() >= 2, "Il n'y a pas de photo encadrée à enregistrer.");
     const int rows = result.height() - 1; // the spare white row is not part of the picture
     const QSize saved(result.width(), rows);
-    const MetadataSplice splice = mode == SaveMode::WithMetadata
-                                      ? MetadataSplice(readSourceMetadataFile(sourcePath), saved)
-                                      : MetadataSplice();
+    SourceMetadata metadata =
+        mode == SaveMode::WithMetadata ? readSourceMetadataFile(sourcePath) : SourceMetadata();
+    if (colour.replaceProfile)
+        metadata.icc = iccProfileSegments(colour.icc);
+    const MetadataSplice splice(metadata, saved);
     const QualityChoice choice = chooseQuality(result, rows, tailleko > 0 ? limitBytes(tailleko) : 0, splice);
     writeWhole(outputPath, choice.file);
     return {choice.quality, choice.file.size(), saved};
 }
 
 SaveOutcome enregistrerfichier(const Bitmap32& result, int tailleko, const QString& sourcePath,
-                               const QString& outputPath) {
-    return saveFramed(result, tailleko, sourcePath, outputPath, saveModeFor(sourcePath));
+                               const QString& outputPath, const SavedColour& colour) {
+    return saveFramed(result, tailleko, sourcePath, outputPath, saveModeFor(sourcePath), colour);
 }
 
 qint64 taillefichier(const QString& path) {

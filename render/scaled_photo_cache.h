@@ -5,6 +5,7 @@
 // again instead of resampling the full-resolution photo. A memo only: what a
 // render draws does not depend on whether the cache had the pixels.
 
+#include "colour/colour_profile.h"
 #include "image/bitmap32.h"
 
 #include <QImage>
@@ -28,6 +29,11 @@ public:
     // blurred with radius 4.
     QImage blurred(const Bitmap32& photo, QSize size);
 
+    // The photo converted from its profile into sRGB (the photo itself when
+    // there is nothing to convert): the one full-size picture kept, so that a
+    // render after the first resamples a photo that keeps its identity.
+    Bitmap32 inSrgb(const Bitmap32& photo, const ColourProfile& profile);
+
     // Resamplings done, for tests and the benchmark.
     int stretchesMade() const { return stretchesMade_; }
     void clear();
@@ -47,6 +53,11 @@ private:
         QSize size;
         QImage pixels;
     } blurred_;
+    struct Converted {
+        qint64 photo = 0;
+        ColourProfile profile;
+        Bitmap32 pixels;
+    } converted_;
     int stretchesMade_ = 0;
 };
 
