@@ -1,10 +1,9 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
-#include "codecs/picture_loader.h"
 #include "colour/colour_conversion.h"
 #include "colour/display_profile.h"
+#include "session/core_startup.h"
 #include "session/session.h"
-#include "util/c_numeric.h"
 #include "widgets/translations_widget.h"
 
 #include <QApplication>
@@ -24,7 +23,6 @@ int runApplication(QApplication& app) {
     SingleInstance instance("bordalys");
     if (!instance.claim())
         return 0;
-    initDecoders(); // Qt's image allocation limit raised to the pixel budget
     setDisplayProfile(systemDisplayProfile());
 
     Session session;
@@ -42,6 +40,6 @@ int runApplication(QApplication& app) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    bordalys::keepCNumericLocale();
+    bordalys::startCore();
     return runApplication(app);
 }

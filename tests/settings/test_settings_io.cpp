@@ -1,5 +1,6 @@
 // Loading and saving a whole frame settings set.
 
+#include "file_bytes.h"
 #include "settings/settings_io.h"
 #include "settings_samples.h"
 #include "util/error.h"
@@ -317,13 +318,8 @@ TEST(RoundTrip, SavedThenLoadedGivesBackEveryField) {
     }
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(SavedText, IsExactlyTheKnownFile) {
-    const QByteArray fixture = fileBytes(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
+    const QByteArray fixture = readAll(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
     ASSERT_FALSE(fixture.isEmpty());
     QTemporaryDir dir;
     IniStorage out(dir.filePath("m.bdm"));
@@ -331,11 +327,11 @@ TEST(SavedText, IsExactlyTheKnownFile) {
     FrameSettings s = everyFieldChanged();
     s.convsrgb = false;
     ASSERT_TRUE(enregistrevaleurs(out, s));
-    EXPECT_EQ(fileBytes(dir.filePath("m.bdm")).toStdString(), fixture.toStdString());
+    EXPECT_EQ(readAll(dir.filePath("m.bdm")).toStdString(), fixture.toStdString());
 }
 
 TEST(SavedText, TheSrgbConversionIsOneLineOfItsOwnWrittenOnlyWhileOn) {
-    const QByteArray fixture = fileBytes(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
+    const QByteArray fixture = readAll(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
     ASSERT_FALSE(fixture.isEmpty());
     const QByteArray lastKey = "chemin motif=C:\\Cadres\\bois \xC3\xA9.jpg\r\n";
     ASSERT_TRUE(fixture.contains(lastKey));
@@ -348,7 +344,7 @@ TEST(SavedText, TheSrgbConversionIsOneLineOfItsOwnWrittenOnlyWhileOn) {
         IniStorage out(file);
         ASSERT_TRUE(enregistrevaleurs(out, s));
     }
-    EXPECT_EQ(fileBytes(file).toStdString(), expected.toStdString());
+    EXPECT_EQ(readAll(file).toStdString(), expected.toStdString());
     EditorState loaded;
     chargevaleurs(IniStorage(file), loaded);
     EXPECT_TRUE(loaded.settings.convsrgb);
@@ -358,7 +354,7 @@ TEST(SavedText, TheSrgbConversionIsOneLineOfItsOwnWrittenOnlyWhileOn) {
         IniStorage out(file);
         ASSERT_TRUE(enregistrevaleurs(out, s));
     }
-    EXPECT_EQ(fileBytes(file).toStdString(), fixture.toStdString());
+    EXPECT_EQ(readAll(file).toStdString(), fixture.toStdString());
 }
 
 TEST(SavedText, SavingTwiceIntoOneModelKeepsOneOfEachKeyAndTheForeignOnes) {
@@ -381,7 +377,7 @@ TEST(SavedText, SavingTwiceIntoOneModelKeepsOneOfEachKeyAndTheForeignOnes) {
     EXPECT_EQ(keys.mid(0, 2), (QStringList{"maison", "taillemax"}));
     EXPECT_EQ(keys.removeDuplicates(), 0);
     EXPECT_EQ(reread.readInteger("cadre\\taillemax", 0), 1200);
-    const QByteArray text = fileBytes(file);
+    const QByteArray text = readAll(file);
     EXPECT_EQ(text.count("[cadre]"), 1);
     EXPECT_EQ(text.count("\r\ntaillemax="), 1);
 }
