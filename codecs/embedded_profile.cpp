@@ -2,10 +2,12 @@
 
 #include "codecs/container_metadata.h"
 #include "codecs/jpeg_segments.h"
+#include "codecs/picture_loader.h"
 #include "codecs/tiff_directory.h"
 #include "colour/colour_transform.h"
 #include "util/byte_cursor.h"
 
+#include <QFile>
 #include <zlib.h>
 
 #include <array>
@@ -165,6 +167,15 @@ ColourProfile photoColourProfile(QByteArrayView file) {
         return {};
     }
     return {embeddedIccProfile(file)};
+}
+
+ColourProfile fileColourProfile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || file.size() > kMaxPictureFileBytes)
+        return {};
+    if (const uchar* mapped = file.map(0, file.size()))
+        return photoColourProfile(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()));
+    return {};
 }
 
 } // namespace bordalys

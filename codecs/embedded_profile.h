@@ -21,4 +21,9 @@ QByteArray embeddedIccProfile(QByteArrayView file);
 // embedded profile, an nclx description made into one, or sRGB.
 ColourProfile photoColourProfile(QByteArrayView file);
 
+// The same for a file on disk, mapped rather than read (a glance at a file
+// about to be shown, as the open dialog's preview); sRGB when it cannot be
+// opened or is larger than the picture loader would read.
+ColourProfile fileColourProfile(const QString& path);
+
 } // namespace bordalys

@@ -239,6 +239,8 @@ TEST(EmbeddedProfile, EveryKindHandsItsProfileOverWithThePixels) {
         }
         const DecodedPhoto photo = loadPhoto(file);
         EXPECT_EQ(photo.profile.icc, k.expected());
+        // The glance of the open dialog finds the same.
+        EXPECT_EQ(fileColourProfile(file), photo.profile);
         EXPECT_EQ(photo.picture.size(), QSize(160, 60));
         const TColor32 green = patchColours()[0];
         const TColor32 want = k.pixelsAsStored ? green : referenceConversion(adobe(), {}, green);
@@ -288,6 +290,7 @@ TEST(EmbeddedProfile, ADamagedProfileIsNone) {
         {"a Photoshop resource longer than the file", psdWithProfile(patchPicture(), adobe()).left(300)},
     };
     EXPECT_EQ(embeddedIccProfile(full), adobe());
+    EXPECT_TRUE(fileColourProfile("no/such/photo.jpg").isSrgb());
     EXPECT_EQ(embeddedIccProfile(tiff), adobe());
     for (const auto& c : cases)
         EXPECT_EQ(embeddedIccProfile(c.file), QByteArray()) << c.name;
