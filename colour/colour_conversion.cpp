@@ -43,9 +43,7 @@ QImage forDisplay(const QImage& picture, const ColourProfile& space) {
     const auto t = picture.isNull() ? nullptr : colourTransform(space.icc, displayProfile());
     if (!t)
         return picture;
-    QImage shown = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
-                       ? picture
-                       : picture.convertToFormat(QImage::Format_ARGB32);
+    QImage shown = picture;
     t->apply(shown);
     return shown;
 }

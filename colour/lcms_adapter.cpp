@@ -50,6 +50,8 @@ public:
     void apply(QImage& image) const override {
         if (image.isNull())
             return;
+        if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+            image.convertTo(QImage::Format_ARGB32);
         const int width = image.width();
         const qsizetype stride = image.bytesPerLine();
         uchar* bits = image.bits(); // detaches once, here, not per thread

@@ -41,9 +41,12 @@ QImage ScaledPhotoCache::blurred(const Bitmap32& photo, QSize size) {
 
 Bitmap32 ScaledPhotoCache::inSrgb(const Bitmap32& photo, const ColourProfile& profile) {
     const qint64 key = photo.image().cacheKey();
-    if (converted_.photo != key || converted_.profile != profile || converted_.pixels.empty())
-        converted_ = {key, profile, convertedToSrgb(photo, profile)};
-    return converted_.pixels;
+    if (converted_.photo == key && converted_.profile == profile && !converted_.pixels.empty())
+        return converted_.pixels;
+    const Bitmap32 converted = convertedToSrgb(photo, profile);
+    // Nothing converted: the photo itself, which the cache does not hold.
+    converted_ = converted.image().cacheKey() == key ? Converted() : Converted{key, profile, converted};
+    return converted;
 }
 
 void ScaledPhotoCache::clear() {

@@ -30,8 +30,9 @@ public:
     QImage blurred(const Bitmap32& photo, QSize size);
 
     // The photo converted from its profile into sRGB (the photo itself when
-    // there is nothing to convert): the one full-size picture kept, so that a
-    // render after the first resamples a photo that keeps its identity.
+    // there is nothing to convert, not kept): the one full-size picture
+    // kept, so that the next render finds the scaled photo of the same
+    // converted pixels.
     Bitmap32 inSrgb(const Bitmap32& photo, const ColourProfile& profile);
 
     // Resamplings done, for tests and the benchmark.

@@ -360,7 +360,7 @@ SavedColour Session::savedColour() const {
 
 Bitmap32 Session::savedPicture() {
     const RenderJob job = outputRenderJob();
-    if (last_.profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
+    if (!last_.rendered || last_.profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
         return last_.result;
     // The screen's render, in sRGB, of a photo whose file keeps its own
     // profile: the file's pixels are rendered from the photo as it is.

@@ -94,6 +94,19 @@ TEST_F(SrgbOutput, OnThePixelsAreLcmsConversionAndTheFileSaysSrgb) {
     EXPECT_EQ(readAll(dir.filePath("screen.jpg")), readAll(dir.filePath("tool.jpg")));
 }
 
+TEST_F(SrgbOutput, TheEditorsRendersConvertAndResampleOncePerPhoto) {
+    Session screen;
+    screen.setRendersForScreen(true);
+    frame(screen, photo, false);
+    const int stretches = screen.scaledPhotos().stretchesMade();
+    screen.editSettings([](FrameSettings& f) { f.lis1color = 0x00FF00; });
+    screen.dessine();
+    EXPECT_EQ(screen.scaledPhotos().stretchesMade(), stretches);
+    // The same pixels as a render that keeps nothing.
+    RenderJob job = screen.renderJob();
+    EXPECT_EQ(dessine(job.settings, job.inputs).result, screen.last().result);
+}
+
 TEST_F(SrgbOutput, TheWeightLimitCountsTheProfile) {
     Session s;
     frame(s, photo, true);
