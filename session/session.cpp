@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "codecs/image_formats.h"
+#include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
 #include "colour/colour_conversion.h"
 #include "crop/adapt_taillemax.h"
@@ -10,6 +11,7 @@
 #include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
+#include "util/file_identity.h"
 #include "util/strings.h"
 
 #include <QFileInfo>
@@ -177,6 +179,7 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 void Session::initvaleurs() {
     editor_.chargementencours = false;
     photoorig_ = Bitmap32();
+    photoRowsRead_ = -1;
     photosource_ = Bitmap32();
     motifimage_ = Bitmap32();
     editor_.motifremp = QImage();
@@ -303,6 +306,8 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     DecodedPhoto decoded = loadPhoto(path);
     p.photo = std::move(decoded.picture);
     p.profile = std::move(decoded.profile);
+    p.rowsRead = jpegRowsBeforeCut(p.photo.image());
+    p.rowsStored = p.photo.height();
     p.exif.readFile(path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
@@ -327,13 +332,15 @@ void Session::adoptPhoto(PreparedPhoto p) {
     motifimage_ = std::move(p.pattern);
     masklayer_ = std::move(p.mask);
     photosource_ = std::move(p.photo);
+    photoRowsRead_ = p.rowsRead;
+    photoRowsStored_ = p.rowsStored;
     adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
     emit masklayerChanged();
     if (selfavoris_)
         selfavoris_();
     transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath_ + " )";
+    editorCaption_ = "Bordalys (" + photoPath_ + ")";
     emit editorCaptionChanged(editorCaption_);
     emit photoOpened();
 }
@@ -369,6 +376,7 @@ Bitmap32 Session::savedPicture() {
 }
 
 SaveOutcome Session::enregistrerfichier() {
+    refuseOverwritingSource(photoPath_, outputPath_);
     const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), editor_.settings.tailleko,
                                                              photoPath_, outputPath_, savedColour());
     setPhotoenregistree(true);
@@ -388,8 +396,8 @@ void Session::restoreTaillemaxuser() {
 // --- Rendering ---------------------------------------------------------------
 
 void Session::loadPattern() {
-    if (editor_.settings.isType(Motif) && !editor_.settings.motifpath.isEmpty())
-        motifimage_ = DoLoadBrush(editor_.settings.motifpath);
+    // As the editor: a path naming no file changes nothing.
+    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
 }
 
 void Session::loadMask() {
@@ -416,6 +424,8 @@ RenderJob Session::renderJob() const {
     in.profile = photoProfile_;
     in.inSrgb = editor_.settings.convsrgb || rendersForScreen_;
     in.photoorigSize = photoorig_.size();
+    in.photoorigRowsRead = photoRowsRead_;
+    in.photoorigRowsStored = photoRowsStored_;
     in.motifimage = motifimage_;
     in.motifremp = editor_.motifremp;
     in.masklayer = masklayer_;

@@ -29,6 +29,8 @@ struct PreparedPhoto {
     QString path;
     Bitmap32 photo;        // upright
     ColourProfile profile; // of its pixels
+    // A file cut short: the rows it gave before the cut, of those it has (-1: whole).
+    int rowsRead = -1, rowsStored = 0;
     ExifReader exif;
     QImage thumbnail;   // the file as stored
     EditorState editor; // with the photo's own parameters applied
@@ -192,7 +194,8 @@ public:
 
     // Writes the last result image to outputPath under the weight limit, with
     // the source photo's metadata; photoenregistree turns true only when the
-    // file was written. Errors propagate and leave the target untouched.
+    // file was written. Errors propagate and leave the target untouched; an
+    // output path that is the photo itself is refused before anything is written.
     SaveOutcome enregistrerfichier();
     // The main window's save: the chosen name gets ".jpg" when it lacks it,
     // becomes the output path, and the framed photo is written there.
@@ -204,6 +207,7 @@ public:
 
     // Loads the pattern picture named by motifpath for the "Motif" type (the
     // editor does it when the path changes; the batch run and the tool here).
+    // A path that names no file keeps the picture as it is, as in the editor.
     void loadPattern();
 
     // Reads the mask picture named by motifpath for the "Masque" type into the
@@ -352,6 +356,7 @@ private:
     EditorState editor_;
     Bitmap32 photosource_;
     Bitmap32 photoorig_;
+    int photoRowsRead_ = -1, photoRowsStored_ = 0; // the file was cut short
     Bitmap32 motifimage_;
     MaskLayer masklayer_;
     bool selectDown_ = false;
