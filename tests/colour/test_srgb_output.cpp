@@ -7,11 +7,13 @@
 #include "colour_samples.h"
 #include "file_bytes.h"
 
+#include "batch/batch_run.h"
 #include "codecs/embedded_profile.h"
 #include "codecs/picture_loader.h"
 #include "colour/colour_transform.h"
 #include "session/session.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -146,6 +148,31 @@ TEST_F(SrgbOutput, AProfileOnlyWhereTheSourceHadOne) {
     EXPECT_EQ(embeddedIccProfile(saved(off, "wide-off.jpg")), QByteArray());
     EXPECT_EQ(embeddedIccProfile(saved(on, "wide-on.jpg")), compactSrgbProfile());
     expectPatchesConverted(on.last(), loadPicture(wide), 1);
+}
+
+TEST_F(SrgbOutput, TheBatchRunSavesWhatIsSavedEvenBesideTheEditor) {
+    const auto outputs = [&](bool convsrgb) {
+        QStringList files;
+        for (const bool forScreen : {false, true}) {
+            auto settings = std::make_shared<IniStorage>();
+            settings->loadText(convsrgb ? "[cadre]\r\nconvsrgb=TRUE\r\n" : "[cadre]\r\n");
+            Session s;
+            s.setRendersForScreen(forScreen);
+            BatchOptions options;
+            options.dest = dir.filePath(QString(forScreen ? "screen" : "tool") + (convsrgb ? "-srgb" : ""));
+            QDir().mkpath(options.dest);
+            const PhotoOutcome outcome = framePhoto(s, options, SettingsSource{{}, settings}, photo);
+            EXPECT_EQ(outcome.state, PhotoState::Framed) << outcome.message.toStdString();
+            files << outcome.output;
+        }
+        return files;
+    };
+    const QStringList on = outputs(true);
+    EXPECT_EQ(embeddedIccProfile(readAll(on[0])), compactSrgbProfile());
+    EXPECT_EQ(readAll(on[0]), readAll(on[1]));
+    const QStringList off = outputs(false);
+    EXPECT_EQ(embeddedIccProfile(readAll(off[0])), adobe);
+    EXPECT_EQ(readAll(off[0]), readAll(off[1]));
 }
 
 TEST_F(SrgbOutput, TheToolSetsItByName) {
