@@ -5,6 +5,7 @@
 #include "colour_samples.h"
 #include "file_bytes.h"
 
+#include "app/main_window.h"
 #include "colour/colour_conversion.h"
 #include "crop/selection_view_widget.h"
 #include "editor/editor_window.h"
@@ -13,6 +14,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -93,6 +95,26 @@ TEST_F(ColourWindows, TheCropViewShowsThePhotoConverted) {
         EXPECT_EQ(colourMismatch(grabbed.pixel(at), referenceConversion(adobe, {}, source(i)), 1), "")
             << "patch " << i;
     }
+}
+
+TEST(ColourMainWindow, TheThumbnailShowsThePhotoConverted) {
+    QTemporaryDir dir;
+    const QByteArray adobe = adobeRgbProfile();
+    const QString photo = dir.filePath("photo.jpg");
+    ASSERT_TRUE(writeAll(photo, jpegWithProfile(patchPicture(), adobe)));
+    Session session;
+    Windows w = createWindows(session);
+    w.main->ouvrirfichier(photo);
+    const QImage shown = w.main->findChild<QLabel*>("thumb1")->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    for (int i = 0; i < 4; ++i) {
+        const QPoint at = patchCentre(i, shown.rect());
+        const TColor32 source = session.photosource().pixel(patchCentre(i, QRect(0, 0, 160, 60)).x(), 30);
+        EXPECT_EQ(colourMismatch(shown.pixel(at), referenceConversion(adobe, {}, source), 2), "")
+            << "patch " << i;
+    }
+    for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
+        delete *it;
 }
 
 TEST_F(ColourWindows, TheCheckBoxIsNamedByItsCaptionAndSetsTheField) {
