@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -77,14 +78,17 @@ private:
     cmsHTRANSFORM transform_;
 };
 
-// Over a lattice of colours, enough to tell a real conversion from one
-// that gives every value back.
+// Over a lattice of colours, enough to tell a conversion between two spaces
+// from one between two descriptions of the same space, whose tabulated
+// curves round a few values to the next level and none further.
 bool changesColours(const ColourTransform& t) {
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
     for (int r = 0; r <= 255; r += 15)
         for (int g = 0; g <= 255; g += 15)
             for (int b = 0; b <= 255; b += 15) {
                 const TColor32 c = color32(uint8_t(r), uint8_t(g), uint8_t(b));
-                if (t.apply(c) != c)
+                const TColor32 d = t.apply(c);
+                if (!near(redOf(c), redOf(d)) || !near(greenOf(c), greenOf(d)) || !near(blueOf(c), blueOf(d)))
                     return true;
             }
     return false;
@@ -103,7 +107,8 @@ std::shared_ptr<const ColourTransform> makeTransform(const QByteArray& fromIcc, 
         return nullptr;
     auto transform = std::make_shared<LcmsTransform>(t);
     // A profile that is sRGB under another name (the 3 KB one of most
-    // cameras) converts nothing: its pixels are left exactly as they are.
+    // cameras, its curves in tables) converts nothing: its pixels are left
+    // exactly as they are.
     return changesColours(*transform) ? transform : nullptr;
 }
 

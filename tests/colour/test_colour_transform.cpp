@@ -8,6 +8,7 @@
 #include "colour/colour_transform.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
@@ -20,6 +21,30 @@ QByteArray greyProfile() {
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
     cmsHPROFILE p = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
     cmsFreeToneCurve(gamma);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    QByteArray icc(qsizetype(size), Qt::Uninitialized);
+    cmsSaveProfileToMem(p, icc.data(), &size);
+    cmsCloseProfile(p);
+    return icc;
+}
+
+// sRGB's primaries (red's x moved by `redShift`) and curve, the curve as a
+// table of `entries` values rather than its formula.
+QByteArray tabulatedSrgbProfile(int entries, double redShift) {
+    std::vector<cmsUInt16Number> table(static_cast<size_t>(entries));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const double v = double(i) / double(table.size() - 1);
+        const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        table[i] = cmsUInt16Number(std::lround(linear * 65535));
+    }
+    cmsToneCurve* curve = cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(table.size()), table.data());
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.64 + redShift, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsHPROFILE p = cmsCreateRGBProfile(&d65, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsSetProfileVersion(p, 2.1);
     cmsUInt32Number size = 0;
     cmsSaveProfileToMem(p, nullptr, &size);
     QByteArray icc(qsizetype(size), Qt::Uninitialized);
@@ -71,6 +96,8 @@ TEST(ColourTransform, NothingIsConvertedBetweenEqualSpacesOrFromWhatIsNoRgbProfi
         {"sRGB to sRGB", {}, {}},
         {"the same profile", adobeRgbProfile(), adobeRgbProfile()},
         {"the compact sRGB profile, sRGB under another name", compactSrgbProfile(), {}},
+        // Its coarse table rounds some values one level off: still sRGB.
+        {"sRGB with its curve in a table", tabulatedSrgbProfile(26, 0), {}},
         {"a grey profile", greyProfile(), {}},
         {"bytes that are no profile", QByteArray("not a profile at all, only some words"), {}},
         {"a profile cut short", adobeRgbProfile().left(200), {}},
@@ -78,6 +105,8 @@ TEST(ColourTransform, NothingIsConvertedBetweenEqualSpacesOrFromWhatIsNoRgbProfi
     };
     for (const auto& c : cases)
         EXPECT_FALSE(colourTransform(c.from, c.to)) << c.name;
+    // A red a little off sRGB's moves values by up to 4 levels: converted.
+    EXPECT_TRUE(colourTransform(tabulatedSrgbProfile(1024, 0.002), {}));
     EXPECT_TRUE(isUsableRgbProfile(adobeRgbProfile()));
     EXPECT_FALSE(isUsableRgbProfile(greyProfile()));
     EXPECT_FALSE(isUsableRgbProfile({}));
