@@ -105,6 +105,7 @@ QToolButton* TForm2::pipetteButton(const QString& name, const QString& hint, QWi
     b->setIconSize(QSize(16, 16));
     b->setToolTip(hint);
     b->setAccessibleName(hint);
+    b->setFocusPolicy(Qt::StrongFocus); // reached by Tab as every other control
     return b;
 }
 
@@ -349,9 +350,10 @@ void TForm2::buildWeightPanel(QWidget* content) {
     tailleko_->setMinimumWidth(80);
     grid->addWidget(buddyLabel(u("Taille en Ko Maxi."), tailleko_, content), 0, 0);
     grid->addWidget(tailleko_, 0, 1);
-    grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 0, 2);
-    convsrgb_ = check("convsrgb", u("Convertir en sRGB"), content);
-    grid->addWidget(convsrgb_, 1, 0, 1, 3);
+    // Below the value: beside it, the note would not fit the column's width.
+    grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 1, 0, 1, 2);
+    convsrgb_ = check("convsrgb", u("Con&vertir en sRGB"), content);
+    grid->addWidget(convsrgb_, 2, 0, 1, 2);
 }
 
 void TForm2::buildShadowPanel(QWidget* content) {
