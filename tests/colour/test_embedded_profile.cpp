@@ -250,6 +250,34 @@ TEST(EmbeddedProfile, EveryKindHandsItsProfileOverWithThePixels) {
     }
 }
 
+TEST(EmbeddedProfile, SampleFilesGiveTheProfileExiftoolExtracts) {
+    REQUIRE_TOOLS("exiftool");
+    const struct {
+        const char* file;
+        bool converted; // an RGB space other than sRGB
+    } samples[] = {
+        {"iptc/gm_sunrise.jpg", true},                         // Adobe RGB (1998)
+        {"comment/jhead_gps-many-digits.jpg", true},           // Nikon's sRGB, a gamma curve
+        {"formats/png/pillow_icc_profile.png", false},         // sRGB IEC61966-2.1
+        {"formats/png/pillow_xmp_tags_orientation.png", true}, // ColorMatch RGB
+        {"formats/tiff/exempi_BlueSquare.tif", false},         // sRGB IEC61966-2.1
+        {"formats/tiff/exiv2_test.tiff", true},                // a camera's RGB
+        {"formats/psd/exiftool_Photoshop.psd", true},          // Apple RGB
+        {"formats/psd/kimg_8bit-grayscale.psd", false},        // grey: not an RGB space
+        {"formats/psd/kimg_cmyka-8bits.psd", false},           // CMYK, half a megabyte
+    };
+    for (const auto& sample : samples) {
+        const QString path = bordalys::test::sharedTestData() + "/" + sample.file;
+        if (!bordalys::test::optionalSample(path))
+            continue;
+        const QByteArray expected = bordalys::test::runTool("exiftool", {"-b", "-ICC_Profile", path});
+        ASSERT_FALSE(expected.isEmpty()) << sample.file;
+        const QByteArray icc = embeddedIccProfile(readAll(path));
+        EXPECT_EQ(icc, expected) << sample.file;
+        EXPECT_EQ(bool(colourTransform(icc, {})), sample.converted) << sample.file;
+    }
+}
+
 TEST(EmbeddedProfile, ADamagedProfileIsNone) {
     const QByteArray full = jpegWithProfile(patchPicture(), adobe(), 97);
     // The second of the chunks taken out, or put in twice.
