@@ -25,8 +25,9 @@ public:
 
 // The conversion from one space to another; null when there is nothing to
 // convert: the same profile on both sides, or a profile lcms2 cannot use as
-// the RGB space of our pixels (damaged, CMYK, grey, Lab), whose pixels are
-// then taken as they are. Transforms are kept for their next use, so asking
+// the space of our pixels (damaged, CMYK, Lab), whose pixels are then taken
+// as they are. A grey profile converts grey pixels (equal channels) and
+// leaves a picture in colour as it is. Transforms are kept for their next use, so asking
 // again costs a lookup. Never throws but for memory.
 std::shared_ptr<const ColourTransform> colourTransform(const QByteArray& fromIcc, const QByteArray& toIcc);
 

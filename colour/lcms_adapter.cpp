@@ -43,9 +43,25 @@ bool isRgbSpace(cmsHPROFILE p) {
     return p && cmsGetColorSpace(p) == cmsSigRgbData;
 }
 
+bool isGreySpace(cmsHPROFILE p) {
+    return p && cmsGetColorSpace(p) == cmsSigGrayData;
+}
+
+// A grey photo reaches us as ARGB32 with equal channels: its first byte
+// (blue) is read as the grey, the other three skipped; written back in
+// place as BGRA, the alpha byte is left as it was.
+constexpr cmsUInt32Number kGreyInBgra = COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | BYTES_SH(1) | EXTRA_SH(3);
+
+bool isGreyRow(const uchar* row, int width) {
+    for (int x = 0; x < width; ++x, row += 4)
+        if (row[0] != row[1] || row[1] != row[2])
+            return false;
+    return true;
+}
+
 class LcmsTransform final : public ColourTransform {
 public:
-    explicit LcmsTransform(cmsHTRANSFORM t) : transform_(t) {}
+    LcmsTransform(cmsHTRANSFORM t, bool fromGrey) : transform_(t), fromGrey_(fromGrey) {}
     ~LcmsTransform() override { cmsDeleteTransform(transform_); }
 
     void apply(QImage& image) const override {
@@ -53,6 +69,12 @@ public:
             return;
         if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
             image.convertTo(QImage::Format_ARGB32);
+        // A grey profile on a picture in colour describes something else:
+        // the picture is left as it is.
+        if (fromGrey_)
+            for (int y = 0; y < image.height(); ++y)
+                if (!isGreyRow(image.constScanLine(y), image.width()))
+                    return;
         const int width = image.width();
         const qsizetype stride = image.bytesPerLine();
         uchar* bits = image.bits(); // detaches once, here, not per thread
@@ -70,12 +92,15 @@ public:
     TColor32 apply(TColor32 pixel) const override {
         uchar bytes[4];
         qToLittleEndian(pixel, bytes);
+        if (fromGrey_ && !isGreyRow(bytes, 1))
+            return pixel;
         cmsDoTransform(transform_, bytes, bytes, 1);
         return qFromLittleEndian<TColor32>(bytes);
     }
 
 private:
     cmsHTRANSFORM transform_;
+    bool fromGrey_;
 };
 
 // Over a lattice of colours, enough to tell a conversion between two spaces
@@ -97,15 +122,16 @@ bool changesColours(const ColourTransform& t) {
 std::shared_ptr<const ColourTransform> makeTransform(const QByteArray& fromIcc, const QByteArray& toIcc) {
     const Profile from = openProfile(fromIcc);
     const Profile to = openProfile(toIcc);
-    if (!isRgbSpace(from.get()) || !isRgbSpace(to.get()))
+    const bool fromGrey = isGreySpace(from.get());
+    if (!(isRgbSpace(from.get()) || fromGrey) || !isRgbSpace(to.get()))
         return nullptr;
     // No cache: one transform converts rows on several threads at once.
-    const cmsHTRANSFORM t =
-        cmsCreateTransform(from.get(), TYPE_BGRA_8, to.get(), TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC,
-                           cmsFLAGS_COPY_ALPHA | cmsFLAGS_NOCACHE);
+    const cmsHTRANSFORM t = cmsCreateTransform(from.get(), fromGrey ? kGreyInBgra : TYPE_BGRA_8, to.get(),
+                                               TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC,
+                                               (fromGrey ? 0 : cmsFLAGS_COPY_ALPHA) | cmsFLAGS_NOCACHE);
     if (!t)
         return nullptr;
-    auto transform = std::make_shared<LcmsTransform>(t);
+    auto transform = std::make_shared<LcmsTransform>(t, fromGrey);
     // A profile that is sRGB under another name (the 3 KB one of most
     // cameras, its curves in tables) converts nothing: its pixels are left
     // exactly as they are.

@@ -8,6 +8,7 @@
 #include "colour/colour_transform.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -98,7 +99,6 @@ TEST(ColourTransform, NothingIsConvertedBetweenEqualSpacesOrFromWhatIsNoRgbProfi
         {"the compact sRGB profile, sRGB under another name", compactSrgbProfile(), {}},
         // Its coarse table rounds some values one level off: still sRGB.
         {"sRGB with its curve in a table", tabulatedSrgbProfile(26, 0), {}},
-        {"a grey profile", greyProfile(), {}},
         {"bytes that are no profile", QByteArray("not a profile at all, only some words"), {}},
         {"a profile cut short", adobeRgbProfile().left(200), {}},
         {"to a grey display", {}, greyProfile()},
@@ -108,8 +108,44 @@ TEST(ColourTransform, NothingIsConvertedBetweenEqualSpacesOrFromWhatIsNoRgbProfi
     // A red a little off sRGB's moves values by up to 4 levels: converted.
     EXPECT_TRUE(colourTransform(tabulatedSrgbProfile(1024, 0.002), {}));
     EXPECT_TRUE(isUsableRgbProfile(adobeRgbProfile()));
-    EXPECT_FALSE(isUsableRgbProfile(greyProfile()));
+    EXPECT_FALSE(isUsableRgbProfile(greyProfile())); // not for a display
     EXPECT_FALSE(isUsableRgbProfile({}));
+}
+
+TEST(ColourTransform, AGreyProfileConvertsGreyPicturesAndLeavesColourAlone) {
+    const QByteArray grey = greyProfile();
+    const auto t = colourTransform(grey, {});
+    ASSERT_TRUE(t);
+    cmsHPROFILE in = cmsOpenProfileFromMem(grey.constData(), cmsUInt32Number(grey.size()));
+    cmsHPROFILE out = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM reference =
+        cmsCreateTransform(in, TYPE_GRAY_DBL, out, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsCloseProfile(in);
+    cmsCloseProfile(out);
+    QImage picture(5, 2, QImage::Format_ARGB32);
+    for (int x = 0; x < 5; ++x) {
+        const uint8_t v = uint8_t(x * 60);
+        picture.setPixel(x, 0, color32(v, v, v, uint8_t(255 - x)));
+        picture.setPixel(x, 1, color32(v, v, v));
+    }
+    QImage converted = picture;
+    t->apply(converted);
+    for (int x = 0; x < 5; ++x) {
+        const double v = x * 60 / 255.0;
+        double rgb[3];
+        cmsDoTransform(reference, &v, rgb, 1);
+        const uint8_t level = uint8_t(std::lround(std::clamp(rgb[1], 0.0, 1.0) * 255));
+        EXPECT_EQ(colourMismatch(converted.pixel(x, 0), color32(level, level, level), 1), "") << x;
+        EXPECT_EQ(alphaOf(converted.pixel(x, 0)), 255 - x);
+    }
+    cmsDeleteTransform(reference);
+    EXPECT_NE(converted.pixel(1, 0), picture.pixel(1, 0)); // a gamma of 2.2 is no sRGB curve
+    // One pixel in colour: the profile is not the picture's.
+    picture.setPixel(4, 1, color32(200, 10, 10));
+    QImage colour = picture;
+    t->apply(colour);
+    EXPECT_EQ(colour, picture);
+    EXPECT_EQ(t->apply(color32(200, 10, 10)), color32(200, 10, 10));
 }
 
 TEST(CompactSrgbProfile, IsSmallTheSameAtEveryCallAndReadsAsSrgb) {

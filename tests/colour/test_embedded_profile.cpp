@@ -7,6 +7,7 @@
 
 #include "codecs/embedded_profile.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
 #include "colour/colour_transform.h"
 
 #include "../codecs/tool_support.h"
@@ -263,7 +264,7 @@ TEST(EmbeddedProfile, SampleFilesGiveTheProfileExiftoolExtracts) {
         {"formats/tiff/exempi_BlueSquare.tif", false},         // sRGB IEC61966-2.1
         {"formats/tiff/exiv2_test.tiff", true},                // a camera's RGB
         {"formats/psd/exiftool_Photoshop.psd", true},          // Apple RGB
-        {"formats/psd/kimg_8bit-grayscale.psd", false},        // grey: not an RGB space
+        {"formats/psd/kimg_8bit-grayscale.psd", true},         // grey, with the dot gain of a press
         {"formats/psd/kimg_cmyka-8bits.psd", false},           // CMYK, half a megabyte
     };
     for (const auto& sample : samples) {
@@ -275,6 +276,12 @@ TEST(EmbeddedProfile, SampleFilesGiveTheProfileExiftoolExtracts) {
         const QByteArray icc = embeddedIccProfile(readAll(path));
         EXPECT_EQ(icc, expected) << sample.file;
         EXPECT_EQ(bool(colourTransform(icc, {})), sample.converted) << sample.file;
+    }
+    // The grey photo is decoded with equal channels, which its profile converts.
+    const QString grey = bordalys::test::sharedTestData() + "/formats/psd/kimg_8bit-grayscale.psd";
+    if (bordalys::test::optionalSample(grey)) {
+        const DecodedPhoto photo = loadPhoto(grey);
+        EXPECT_NE(convertedToSrgb(photo.picture, photo.profile), photo.picture);
     }
 }
 
