@@ -13,7 +13,9 @@ png_sizes=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
-"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+# Stripped, as a package is: a build with debug information names its source
+# and build folders there, which the installed program never reads.
+"$cmake" --install "$build" --prefix "$prefix" --strip >/dev/null
 export HOME=$work/home
 mkdir -p "$HOME"
 unset BORDALYS_MODULE_DIR
