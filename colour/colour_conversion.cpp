@@ -53,6 +53,11 @@ TColor32 pixelInSrgb(TColor32 pixel, const ColourProfile& space) {
     return t ? t->apply(pixel) : pixel;
 }
 
+TColor32 srgbForDisplay(TColor32 colour) {
+    const auto t = colourTransform({}, displayProfile());
+    return t ? t->apply(colour) : colour;
+}
+
 QByteArray convertedPhotoProfile(const ColourProfile& source) {
     return source.isSrgb() ? QByteArray() : compactSrgbProfile();
 }

@@ -24,6 +24,8 @@ QImage forDisplay(const QImage& picture, const ColourProfile& space);
 
 // One pixel of a picture in `space`, in sRGB (alpha kept).
 TColor32 pixelInSrgb(TColor32 pixel, const ColourProfile& space);
+// An sRGB colour (a frame or line colour) as the display shows it.
+TColor32 srgbForDisplay(TColor32 colour);
 
 // The profile a photo converted into sRGB carries: a compact sRGB profile
 // when its source had one, none when it had none.

@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 
 #include "codecs/image_formats.h"
+#include "colour/colour_conversion.h"
 #include "editor/editor_rules.h"
 #include "editor/folding_panel_widget.h"
 #include "editor/preview_widget.h"
@@ -334,7 +335,7 @@ void TForm2::showResult() {
 
 void TForm2::showSwatch() {
     QPixmap swatch(25, 25);
-    swatch.fill(QColor::fromRgb(session_.settings().couleurcadre32));
+    swatch.fill(QColor::fromRgb(srgbForDisplay(session_.settings().couleurcadre32)));
     PaintBox321_->setPixmap(swatch);
 }
 

@@ -74,6 +74,12 @@ TEST_F(ColourWindows, ThePreviewGoesIntoTheDisplaysProfile) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(colourMismatch(shown(i), referenceConversion({}, adobe, source(i)), 1), "")
             << "patch " << i;
+    // The frame colour's swatch too: an sRGB value, shown as the display shows it.
+    session.editSettings([](FrameSettings& s) { s.couleurcadre32 = color32(230, 20, 10); });
+    editor.dessine();
+    const QImage swatch = editor.findChild<QLabel*>("PaintBox321")->pixmap().toImage();
+    EXPECT_EQ(colourMismatch(swatch.pixel(10, 10), referenceConversion({}, adobe, color32(230, 20, 10)), 1),
+              "");
 }
 
 TEST_F(ColourWindows, APipetteTakesTheColourShown) {
