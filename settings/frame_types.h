@@ -25,9 +25,9 @@ enum class FramePipette {
 
 // The fill tile a settings load leaves for the band.
 enum class LoadedFillTile {
-    Kept,       // whatever the editor had
-    Small,      // an 8 x 8 tile of the frame colour
-    BandSized,  // a taillecadre x taillecadre tile of the frame colour (none at 0)
+    Kept,      // whatever the editor had
+    Small,     // an 8 x 8 tile of the frame colour
+    BandSized, // a taillecadre x taillecadre tile of the frame colour (none at 0)
 };
 
 struct FrameType {

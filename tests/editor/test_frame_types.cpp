@@ -24,11 +24,11 @@ struct Rules {
 };
 
 struct Expected {
-    Rules chosen;        // typecadreChange
-    bool keepsPath;      // the picture path survives the choice
-    Rules loaded;        // applyTypeRules, as a load applies it
-    int tileAfterLoad;   // side of the solid tile a load leaves: 8, -1 for taillecadre, 0 for none
-    Rules locked;        // applyControlLocks
+    Rules chosen;      // typecadreChange
+    bool keepsPath;    // the picture path survives the choice
+    Rules loaded;      // applyTypeRules, as a load applies it
+    int tileAfterLoad; // side of the solid tile a load leaves: 8, -1 for taillecadre, 0 for none
+    Rules locked;      // applyControlLocks
 };
 
 const char* const motif = "Chemin du motif";
