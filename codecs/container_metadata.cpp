@@ -67,6 +67,7 @@ std::optional<ContainerMetadata> readContainerMetadata(QByteArrayView file) {
     m.exif = tiffStructureOf(m.format, blocks.exif);
     m.icc = std::move(blocks.icc);
     m.xmp = std::move(blocks.xmp);
+    m.nclx = blocks.nclx;
     return m;
 }
 
