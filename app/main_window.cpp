@@ -1,4 +1,6 @@
 #include "app/main_window.h"
+#include "util/file_identity.h"
+#include "util/file_name_bytes.h"
 
 #include "app/about_dialog.h"
 #include "app/exif_notes_widget.h"
@@ -212,7 +214,7 @@ void TForm1::Ouvrir2Click() {
     PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    ouvrirfichier(dialog.selectedFiles().first());
+    ouvrirfichier(recoverFileName(dialog.selectedFiles().first()));
 }
 
 void TForm1::Enregistrer1Click() {
@@ -393,7 +395,11 @@ void TForm1::EnregistrerImagetteInfosExifs1Click() {
     // The framed photo's save proposes its own name each time: the notes'
     // path is not kept as the output path, which that save might write over.
     const Bitmap32 notes = panel_->notesImage();
-    runCommand(this, [&] { saveNotesImage(notes, withJpgExtension(chosen)); });
+    runCommand(this, [&] {
+        const QString target = withJpgExtension(chosen);
+        refuseOverwritingSource(session_.photoPath(), target);
+        saveNotesImage(notes, target);
+    });
 }
 
 Windows createWindows(Session& session) {

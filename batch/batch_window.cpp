@@ -1,4 +1,5 @@
 #include "batch/batch_window.h"
+#include "util/file_name_bytes.h"
 
 #include "codecs/image_formats.h"
 #include "codecs/picture_loader.h"
@@ -150,7 +151,11 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
         dialog.setFileMode(QFileDialog::ExistingFiles);
         if (!addFolder_.isEmpty())
             dialog.setDirectory(addFolder_);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+        QStringList chosen;
+        if (dialog.exec() == QDialog::Accepted)
+            for (const QString& file : dialog.selectedFiles())
+                chosen << recoverFileName(file);
+        return chosen;
     };
     chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
     startUpPlaces = [] {
@@ -200,7 +205,7 @@ void TForm4::buildOptions(QGridLayout* grid) {
         if (!modele_->text().isEmpty())
             dialog.selectFile(modele_->text());
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            modele_->setText(dialog.selectedFiles().first());
+            modele_->setText(recoverFileName(dialog.selectedFiles().first()));
     });
 
     auto label = [panel](const char* text, QWidget* buddy) {
@@ -395,7 +400,7 @@ bool TForm4::eventFilter(QObject* watched, QEvent* e) {
             QStringList files;
             for (const QUrl& url : drop->mimeData()->urls())
                 if (url.isLocalFile())
-                    files << url.toLocalFile();
+                    files << localFileName(url);
             addPhotos(acceptedDrops(files));
             drop->acceptProposedAction();
             return true;

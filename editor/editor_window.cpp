@@ -1,4 +1,5 @@
 #include "editor/editor_window.h"
+#include "util/file_name_bytes.h"
 
 #include "codecs/image_formats.h"
 #include "editor/editor_rules.h"
@@ -234,7 +235,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
-        return dialog.selectedFiles().first();
+        return recoverFileName(dialog.selectedFiles().first());
     };
     chooseFont = [this](const QFont& initial, const QString& title) -> std::optional<QFont> {
         bool ok = false;
