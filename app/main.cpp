@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
+#include "colour/colour_conversion.h"
+#include "colour/display_profile.h"
 #include "session/core_startup.h"
 #include "session/session.h"
 #include "util/file_name_bytes.h"
@@ -70,6 +72,7 @@ int runApplication(QApplication& app, int argc, char** argv) {
     SingleInstance instance("bordalys");
     if (!instance.claim(handedOverFiles(parameters)))
         return 0;
+    setDisplayProfile(systemDisplayProfile());
 
     Session session;
     Windows w = createWindows(session);

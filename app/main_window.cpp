@@ -7,6 +7,7 @@
 #include "batch/batch_window.h"
 #include "codecs/image_formats.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
 #include "crop/crop_window.h"
 #include "editor/editor_window.h"
 #include "exif/dual_list_dialog.h"
@@ -192,8 +193,9 @@ void TForm1::litexif() {
     titrethumb_->setText(info.fileName());
     titrethumb_->setToolTip(session_.photoPath());
     thumb1_->setToolTip(session_.photoPath());
-    thumb1_->setPixmap(QPixmap::fromImage(
-        session_.thumbnail().scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    thumb1_->setPixmap(QPixmap::fromImage(forDisplay(
+        session_.thumbnail().scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation),
+        session_.photoProfile())));
 }
 
 void TForm1::ouvrirfichier(const QString& path) {

@@ -3,6 +3,7 @@
 
 #include "codecs/image_formats.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
 #include "session/session.h"
 #include "session/settings_location.h"
 #include "widgets/disabled_look_widget.h"
@@ -340,7 +341,10 @@ void TForm4::showThumbnail(QTreeWidgetItem* item) {
     thumbnails_.start([this, path, ticket, box] {
         QImage small;
         try {
-            small = loadPicture(path).image().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const DecodedPhoto photo = loadPhoto(path);
+            small =
+                forDisplay(photo.picture.image().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                           photo.profile);
         } catch (...) {
         }
         QMetaObject::invokeMethod(

@@ -194,7 +194,7 @@ void TForm3::photoReceived() {
 
 void TForm3::showCrop() {
     const CropData& c = session_.crop();
-    ImgView321_->setPicture(c.imgrecadree);
+    ImgView321_->setPicture(c.imgrecadree, session_.photoProfile());
     ImgView321_->setSelection(c.location);
     if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked()) {
         const QSignalBlocker quiet(fmtsel_);

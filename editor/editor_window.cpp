@@ -2,6 +2,7 @@
 #include "util/file_name_bytes.h"
 
 #include "codecs/image_formats.h"
+#include "colour/colour_conversion.h"
 #include "editor/editor_rules.h"
 #include "editor/folding_panel_widget.h"
 #include "editor/preview_widget.h"
@@ -63,6 +64,8 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     setObjectName("Form2");
     guardWheel();
     showDisabledControls();
+    // Its preview is in sRGB, the space of the colours chosen on it.
+    session_.setRendersForScreen(true);
     setWindowTitle("Bordalys");
     // The design font: Tahoma at a character height of 11 pixels.
     QFont design = font();
@@ -329,7 +332,8 @@ void TForm2::showResult() {
     for (int i = 0; i < 4 && i < r.status.size(); ++i)
         statusPanels_[i]->setText(r.status[i]);
     const FrameSettings& s = session_.settings();
-    ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
+    ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList,
+                            r.profile);
     showSwatch();
     zoomChange();
     ajustetaille();
@@ -337,7 +341,7 @@ void TForm2::showResult() {
 
 void TForm2::showSwatch() {
     QPixmap swatch(25, 25);
-    swatch.fill(QColor::fromRgb(session_.settings().couleurcadre32));
+    swatch.fill(QColor::fromRgb(srgbForDisplay(session_.settings().couleurcadre32)));
     PaintBox321_->setPixmap(swatch);
 }
 
