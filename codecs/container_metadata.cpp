@@ -60,6 +60,7 @@ std::optional<ContainerMetadata> readContainerMetadata(QByteArrayView file) {
     case ContainerFormat::JpegXl:
         blocks = readJxlBlocks(file);
         break;
+    case ContainerFormat::Raw: // not a container's content
     case ContainerFormat::None:
         return std::nullopt;
     }

@@ -42,9 +42,10 @@ struct ContainerMetadata {
     // the picture themselves, and their decoders turn it; the EXIF
     // Orientation then describes the stored pixels and must not turn them
     // again. WebP has no such field: its EXIF Orientation is the only one.
+    // LibRaw turns a raw by the orientation it reads from the raw itself.
     bool turnedByDecoder() const {
         return format == ContainerFormat::Heif || format == ContainerFormat::Avif ||
-               format == ContainerFormat::JpegXl;
+               format == ContainerFormat::JpegXl || format == ContainerFormat::Raw;
     }
 };
 

@@ -10,6 +10,7 @@
 #include "codecs/jpeg_decoder.h"
 #include "codecs/jxl_decoder.h"
 #include "codecs/qt_decoder.h"
+#include "codecs/raw_decoder.h"
 #include "codecs/tiff_decoder.h"
 #include "codecs/webp_decoder.h"
 #include "util/error.h"
@@ -200,6 +201,8 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
         return decodeWebp(data, limits);
     case Decoder::LibJxl:
         return decodeJxl(data, limits);
+    case Decoder::LibRaw:
+        return decodeRaw(data, limits);
     case Decoder::None:
         break;
     }
@@ -333,6 +336,8 @@ QString extensionOf(ContainerFormat kind) {
         return "webp";
     case ContainerFormat::JpegXl:
         return "jxl";
+    case ContainerFormat::Raw:
+        return "dng";
     case ContainerFormat::None:
         break;
     }
@@ -346,7 +351,11 @@ Bitmap32 loadPictureByContent(const QString& path) {
     const QByteArray data = readWholeFile(path);
     const QByteArrayView head =
         QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes));
-    QString ext = extensionOf(recognizeExtraFormat(head));
+    // A raw file is a TIFF to the extra-format readers, which would read its
+    // small preview.
+    QString ext = recognizeRawContent(head) ? extensionOf(ContainerFormat::Raw) : QString();
+    if (ext.isEmpty())
+        ext = extensionOf(recognizeExtraFormat(head));
     if (ext.isEmpty())
         ext = extensionOf(recognizeContainerFormat(head));
     if (ext.isEmpty())

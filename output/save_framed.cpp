@@ -3,6 +3,7 @@
 #include "util/strings.h"
 
 #include "codecs/format_recognition.h"
+#include "output/exif_thumbnail.h"
 #include "output/container_segments.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
@@ -29,6 +30,9 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
 
 SaveMode saveModeFor(const QString& sourcePath) {
     try {
+        // A raw file is a TIFF to the recognition of extra formats.
+        if (isRawFile(sourcePath))
+            return SaveMode::WithMetadata;
         return recognizeFile(sourcePath) != ExtraFormat::None ? SaveMode::Plain : SaveMode::WithMetadata;
     } catch (...) { // e.g. the source is gone: the metadata writer then finds nothing
         return SaveMode::WithMetadata;
@@ -47,8 +51,11 @@ FramedFile framedFile(const Bitmap32& result, int tailleko, const QString& sourc
     enforce(!result.empty() && result.height() >= 2, "Il n'y a pas de photo encadrée à enregistrer.");
     const int rows = result.height() - 1; // the spare white row is not part of the picture
     const QSize saved(result.width(), rows);
-    SourceMetadata metadata =
-        mode == SaveMode::WithMetadata ? readSourceMetadataFile(sourcePath) : SourceMetadata();
+    SourceMetadata metadata;
+    if (mode == SaveMode::WithMetadata) {
+        metadata = readSourceMetadataFile(sourcePath);
+        rewriteExifThumbnail(metadata.exif, result, rows);
+    }
     if (colour.replaceProfile)
         metadata.icc = iccProfileSegments(colour.icc);
     const MetadataSplice splice(metadata, saved);

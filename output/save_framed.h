@@ -30,8 +30,9 @@ struct SavedColour {
     QByteArray icc;
 };
 
-// Plain when the extra-format readers recognise the source's content;
-// through the metadata writer otherwise, or when the check itself fails.
+// Plain when the extra-format readers recognise the source's content and it
+// is no camera raw file; through the metadata writer otherwise, or when the
+// check itself fails.
 SaveMode saveModeFor(const QString& sourcePath);
 
 struct SaveOutcome {
