@@ -3,8 +3,8 @@
 #include "util/strings.h"
 
 #include "codecs/format_recognition.h"
-#include "output/exif_thumbnail.h"
 #include "output/container_segments.h"
+#include "output/exif_thumbnail.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "util/error.h"
