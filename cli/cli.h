@@ -100,5 +100,6 @@ int cmdFormats(Args args);
 int cmdExif(Args args);
 int cmdNotes(Args args);
 int cmdBatch(Args args);
+int cmdFields(Args args);
 
 } // namespace bordalys::cli

@@ -23,7 +23,7 @@ const std::map<QString, Command>& commands() {
     static const std::map<QString, Command> table{
         {"model", {cmdModel, true}}, {"formats", {cmdFormats, false}}, {"render", {cmdRender, true}},
         {"frame", {cmdFrame, true}}, {"crop", {cmdCrop, true}},        {"exif", {cmdExif, false}},
-        {"notes", {cmdNotes, true}}, {"batch", {cmdBatch, true}},
+        {"notes", {cmdNotes, true}}, {"batch", {cmdBatch, true}},      {"fields", {cmdFields, true}},
     };
     return table;
 }

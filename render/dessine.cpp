@@ -1,5 +1,6 @@
 #include "render/dessine.h"
 
+#include "exif/text_fields.h"
 #include "ornaments/border_lines.h"
 #include "ornaments/frames.h"
 #include "ornaments/gauss.h"
@@ -41,14 +42,30 @@ QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, i
             QString::fromUtf8("Poids Maxi : %1 Ko ").arg(tailleko)};
 }
 
-RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
+// The settings with their three texts filled for this photo; a text without
+// fields is left exactly as it is.
+FrameSettings filledTexts(const FrameSettings& s, const PhotoFields& photo, int W, int H) {
+    if (!hasFields(s.signature) && !hasFields(s.titre) && !hasFields(s.titre2))
+        return s;
+    PhotoFields fields = photo;
+    fields.width = W;
+    fields.height = H;
+    FrameSettings filled = s;
+    filled.signature = expandFields(s.signature, fields);
+    filled.titre = expandFields(s.titre, fields);
+    filled.titre2 = expandFields(s.titre2, fields);
+    return filled;
+}
+
+RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     RenderResult out;
     if (in.photosource.empty() || in.chargementencours)
         return out;
     out.rendered = true;
-    out.swatch = s.couleurcadre32;
+    out.swatch = settings.couleurcadre32;
 
-    const FrameLayout l = computeLayout(in.photosource.size(), s);
+    const FrameLayout l = computeLayout(in.photosource.size(), settings);
+    const FrameSettings s = filledTexts(settings, in.fields, l.W, l.H);
     out.taillemax = l.taillemax;
     out.rectphoto = l.rectphoto;
     out.W = l.W;

@@ -3,6 +3,7 @@
 // (with its spare white row), where the photo lies, the maximum size as the
 // render rewrote it and the four status texts out. It never reads a window.
 
+#include "exif/photo_fields.h"
 #include "image/bitmap32.h"
 #include "image/geometry.h"
 #include "render/mask.h"
@@ -22,6 +23,9 @@ struct RenderInputs {
     MaskLayer masklayer;     // the mask picture and where it was last placed
     bool selectDown = false; // the mask selection button `select`
     bool chargementencours = false;
+    // The photo's values for the fields in the three texts; the render adds
+    // the framed picture's size.
+    PhotoFields fields;
     // Redraws the notes image of the main window and returns it; called on
     // every render so that the thumbnail always matches.
     std::function<Bitmap32()> creenote;

@@ -4,6 +4,7 @@
 #include "codecs/picture_loader.h"
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
+#include "exif/photo_fields.h"
 #include "ornaments/load_brush.h"
 #include "session/settings_location.h"
 #include "settings/models.h"
@@ -397,6 +398,7 @@ RenderJob Session::renderJob() const {
     in.masklayer = masklayer_;
     in.selectDown = selectDown_;
     in.chargementencours = editor_.chargementencours;
+    in.fields = readPhotoFields(donneesexif_, photoPath_);
     // Drawn here, on the session's thread: the notes come from the main
     // window's EXIF list.
     if (creenote_) {

@@ -1,0 +1,131 @@
+// Caption templates: parsing and filling, with every field the photo lacks
+// leaving no separator or blank behind.
+#include "exif/text_fields.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace bordalys;
+
+namespace {
+
+PhotoFields nikon() {
+    PhotoFields f;
+    f.make = "Nikon";
+    f.model = "D750";
+    f.lens = "AF-S Nikkor 50mm f/1.8G";
+    f.focalLength = "50 mm";
+    f.fNumber = "f/1.8";
+    f.exposureTime = "1/1000 s";
+    f.iso = "100";
+    f.captured = QDateTime(QDate(2024, 7, 14), QTime(18, 5, 9));
+    f.fileName = "DSC_0042.NEF";
+    f.width = 1080;
+    f.height = 1350;
+    return f;
+}
+
+struct Case {
+    const char* text;
+    const char* filled;
+};
+
+TEST(TextFields, FillsAndDropsWhatThePhotoLacks) {
+    // No artist, no copyright, no 35 mm focal length, no bias.
+    const PhotoFields f = nikon();
+    // clang-format off
+    const Case cases[] = {
+        {"{Make} {Model}", "Nikon D750"},
+        {"{Settings}", "50 mm \u00B7 f/1.8 \u00B7 1/1000 s \u00B7 ISO 100"},
+        {"{FocalLength}, {FNumber}, {ExposureTime}", "50 mm, f/1.8, 1/1000 s"},
+        {"{Width} x {Height}", "1080 x 1350"},
+        {"{fnumber} {iso}", "f/1.8 100"},                           // names in any case
+        {"{Date:dd/MM/yyyy} {Date:HH:mm}", "14/07/2024 18:05"},      // the pattern runs to the brace
+        // a missing field takes the separator after it, or else the one before
+        {"{Artist} \u00B7 {Model}", "D750"},
+        {"{Model} \u00B7 {Artist}", "D750"},
+        {"{Model} \u00B7 {Artist} \u00B7 {Lens}", "D750 \u00B7 AF-S Nikkor 50mm f/1.8G"},
+        {"{Model} - {Artist} - {Copyright} - {ISO}", "D750 - 100"},
+        {"{Model}, {Artist}, {Copyright}", "D750"},
+        {"{Artist}, {Copyright} - {Model}", "D750"},
+        {"{Artist} {Copyright} {Model}", "D750"},
+        {"\u00A9 {Artist}", "\u00A9"},                               // not a separator: kept, no blank after
+        {"Photo : {Artist} \u00B7 {Model} | {FocalLength35}", "Photo : D750"},
+        {"{Artist}{Model}", "D750"},
+        {"  {Artist}  ", ""},
+        {"{Copyright}", ""},
+        // literal braces and unknown names
+        {"{{Model}}", "{Model}"},
+        {"{{{Model}}}", "{D750}"},
+        {"{Modele} {Model}", "{Modele} D750"},
+        {"{Model", "{Model"},
+        {"a } b { c", "a } b { c"},
+        {"{Date:}", "14/07/2024"},
+    };
+    // clang-format on
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(expandFields(QString::fromUtf8(c.text), f), QString::fromUtf8(c.filled));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(TextFields, TextsWithoutFieldsComeBackUnchanged) {
+    const PhotoFields none;
+    for (const char* text : {"", "  Les Calanques  ", "a  b", "\u00B7 - , \u00B7", "a } b", "{", "{Foo}",
+                             "{Model:x", "x{}"}) {
+        const QString t = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(expandFields(t, nikon()), t);
+        EXPECT_EQ(expandFields(t, none), t);
+        EXPECT_FALSE(hasFields(t));
+    }
+    EXPECT_TRUE(hasFields("{{"));
+    EXPECT_TRUE(hasFields("{Model}"));
+    EXPECT_TRUE(hasFields("{iso}"));
+}
+
+TEST(TextFields, ADateFollowsTheUsersLocaleWithoutAPattern) {
+    const PhotoFields f = nikon();
+    for (const QLocale& locale : {QLocale(QLocale::French, QLocale::France), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(expandFields("{Date}", f), locale.toString(f.captured.date(), QLocale::ShortFormat));
+        EXPECT_EQ(expandFields("{DateTime}", f), locale.toString(f.captured, QLocale::ShortFormat));
+    }
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(expandFields("{Date:d MMMM yyyy}", f), QString::fromUtf8("14 juillet 2024"));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(expandFields("{Date}", PhotoFields()), "");
+}
+
+TEST(TextFields, ParsesIntoLiteralsAndFields) {
+    const std::vector<TemplatePiece> pieces = parseTemplate("f {{x}} {Date:yyyy}{model}!");
+    const std::vector<TemplatePiece> expected{
+        {false, "f {x} ", {}}, {true, "Date", "yyyy"}, {true, "Model", {}}, {false, "!", {}}};
+    EXPECT_EQ(pieces, expected);
+}
+
+TEST(TextFields, MakesAndModelsAsPhotographersWriteThem) {
+    // clang-format off
+    const struct { const char* make; const char* model; const char* shownMake; const char* shownModel; } cases[] = {
+        {"NIKON CORPORATION", "NIKON D750", "Nikon", "D750"},
+        {"Canon", "Canon EOS 5D Mark IV", "Canon", "EOS 5D Mark IV"},
+        {"SONY", "ILCE-7M3", "Sony", "ILCE-7M3"},
+        {"FUJIFILM", "X-T4", "Fujifilm", "X-T4"},
+        {"OLYMPUS IMAGING CORP.  ", "E-M5", "Olympus", "E-M5"},
+        {"CASIO COMPUTER CO.,LTD ", "QV-R51 ", "Casio", "QV-R51"},
+        {"EASTMAN KODAK COMPANY", "KODAK EASYSHARE C330", "Kodak", "EASYSHARE C330"},
+        {"Acme Optical Co., Ltd.", "Acme Z1", "Acme Optical", "Z1"},
+        {"PENTAX Corporation", "PENTAX K-1", "Pentax", "K-1"},
+        {"", "Mystery", "", "Mystery"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.make);
+        EXPECT_EQ(cameraMake(c.make), c.shownMake);
+        EXPECT_EQ(cameraModel(c.model, c.make), c.shownModel);
+    }
+}
+
+} // namespace
