@@ -149,8 +149,9 @@ QString cameraMake(const QString& make) {
         if (upper.startsWith(QLatin1String(k.starts)))
             return QString::fromLatin1(k.name);
     // Another maker: its name less the company's legal form.
-    static const QRegularExpression legal(QStringLiteral(
-        "[\\s,.]*\\b(CORPORATION|CORP|CO|COMPANY|LTD|LIMITED|INC|GMBH|AG|S\\.?A|IMAGING)\\b[\\s,.]*$"),
+    static const QRegularExpression legal(
+        QStringLiteral(
+            "[\\s,.]*\\b(CORPORATION|CORP|CO|COMPANY|LTD|LIMITED|INC|GMBH|AG|S\\.?A|IMAGING)\\b[\\s,.]*$"),
         QRegularExpression::CaseInsensitiveOption);
     QString name = m;
     for (int guard = 0; guard < 8; ++guard) {

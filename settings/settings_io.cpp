@@ -130,6 +130,7 @@ void readGeneral(const Reader& r, FrameSettings& s) {
     s.troisd = r.boolean(&FS::troisd);
     s.intens = r.bounded(&FS::intens);
     s.repet = r.bounded(&FS::repet);
+    s.formatfinal = r.listIndex(&FS::formatfinal);
 }
 
 void readMotifpath(const Reader& r, EditorState& state, const LoadHooks& hooks) {
@@ -312,6 +313,10 @@ bool enregistrevaleurs(IniStorage& storage, const FrameSettings& s) {
     integer(&FS::intens);
     integer(&FS::repet);
     text(&FS::motifpath);
+    // Written only when chosen, or over a value the file already holds: a
+    // file of a frame without a final format stays as it always was.
+    if (s.formatfinal != 0 || storage.valueExists(keyOf(&FS::formatfinal)))
+        integer(&FS::formatfinal);
     return storage.flush();
 }
 

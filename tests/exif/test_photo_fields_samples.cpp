@@ -54,9 +54,10 @@ const Row kRows[] = {
 // clang-format on
 
 QJsonObject exiftoolValues(const QString& path) {
-    const ProgramRun r = runProgram("exiftool", {"-j", "-FNumber#", "-FocalLength#", "-FocalLengthIn35mmFormat#",
-                                                 "-ExposureTime#", "-ISO", "-ExposureCompensation#", "-LensID",
-                                                 "-DateTimeOriginal", "-Artist", "-Model", path});
+    const ProgramRun r =
+        runProgram("exiftool",
+                   {"-j", "-FNumber#", "-FocalLength#", "-FocalLengthIn35mmFormat#", "-ExposureTime#", "-ISO",
+                    "-ExposureCompensation#", "-LensID", "-DateTimeOriginal", "-Artist", "-Model", path});
     return QJsonDocument::fromJson(r.out).array().at(0).toObject();
 }
 
@@ -92,9 +93,9 @@ TEST(PhotoFieldsSamples, EachFieldAsExiftoolReadsIt) {
         EXPECT_EQ(f.artist, QString::fromUtf8(row.artist));
         EXPECT_EQ(f.copyright, QString::fromUtf8(row.copyright));
         EXPECT_EQ(f.fileName, QString::fromUtf8(row.file).section('/', -1));
-        EXPECT_EQ(fieldText(f, "Settings", {}), QStringList({row.focal, row.aperture, row.exposure})
-                                                        .join(QString::fromUtf8(" \u00B7 ")) +
-                                                    (*row.iso ? QString::fromUtf8(" \u00B7 ISO ") + row.iso : ""));
+        EXPECT_EQ(fieldText(f, "Settings", {}),
+                  QStringList({row.focal, row.aperture, row.exposure}).join(QString::fromUtf8(" \u00B7 ")) +
+                      (*row.iso ? QString::fromUtf8(" \u00B7 ISO ") + row.iso : ""));
         if (!exiftool)
             continue;
         // The table itself is exiftool's reading.

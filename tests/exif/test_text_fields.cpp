@@ -73,8 +73,8 @@ TEST(TextFields, FillsAndDropsWhatThePhotoLacks) {
 
 TEST(TextFields, TextsWithoutFieldsComeBackUnchanged) {
     const PhotoFields none;
-    for (const char* text : {"", "  Les Calanques  ", "a  b", "\u00B7 - , \u00B7", "a } b", "{", "{Foo}",
-                             "{Model:x", "x{}"}) {
+    for (const char* text :
+         {"", "  Les Calanques  ", "a  b", "\u00B7 - , \u00B7", "a } b", "{", "{Foo}", "{Model:x", "x{}"}) {
         const QString t = QString::fromUtf8(text);
         SCOPED_TRACE(text);
         EXPECT_EQ(expandFields(t, nikon()), t);
