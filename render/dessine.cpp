@@ -64,10 +64,14 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     out.rendered = true;
     out.swatch = settings.couleurcadre32;
 
-    const FrameLayout l = computeLayout(in.photosource.size(), settings);
+    // Drawn first: a final format counts the EXIF block in the picture it
+    // brings to its ratio.
+    const Bitmap32 notes = in.creenote ? in.creenote() : Bitmap32();
+    const FrameLayout l = computeLayout(in.photosource.size(), settings, notes.size());
     const FrameSettings s = filledTexts(settings, in.fields, l.W, l.H);
     out.taillemax = l.taillemax;
     out.rectphoto = l.rectphoto;
+    out.band = l.band;
     out.W = l.W;
     out.H = l.H;
     out.motifremp = in.motifremp;
@@ -135,7 +139,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     };
     auto drawFrame = [&] {
         if (s.troisd)
-            CreeCadre3D(image, W, H, s, out.motifremp);
+            CreeCadre3D(image, W, H, s, out.motifremp, l.band);
         else
             CreeCadreRemp(image, W, H, s, out.motifremp);
     };
@@ -148,7 +152,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
         drawFullFramePhoto(externalLeft ? E : 0);
         drawFrame();
     }
-    drawBorderLines(image, W, H, s, TitleGap{captions.x1, captions.tw1, captions.g});
+    drawBorderLines(image, W, H, s, TitleGap{captions.x1, captions.tw1, captions.g}, l.band);
 
     // g: the photo
     if (s.isType(Simple) || s.isType(Motif) || s.isType(Masque)) {
@@ -163,7 +167,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
         }
     } else if (s.isType(ImageFlou)) {
         // The part of the full-frame photo under rectphoto, at (T, T) or (T + E, T).
-        const QPoint at(externalLeft ? T + E : T, T);
+        const QPoint at(externalLeft ? l.band.left + E : l.band.left, l.band.top);
         const QRect under = l.rectphoto.toQRect();
         if (fullFrame)
             drawFullFramePart(at - under.topLeft(), QRect(at, under.size()));
@@ -173,7 +177,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
 
     // Mask
     if (s.isType(Masque)) {
-        CreeCadremask(out.masklayer, out.rectlayer, out.rectphoto, s);
+        CreeCadremask(out.masklayer, out.rectlayer, out.rectphoto, s, l.band);
         if (!in.selectDown)
             flatenmask(image, out.masklayer, s, in.selectDown);
     } else {
@@ -182,7 +186,6 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
 
     drawCaptions(image, captions, s);
 
-    const Bitmap32 notes = in.creenote ? in.creenote() : Bitmap32();
     if (spareRowOnly) {
         // Whatever the drawing left below the composition gives way to the white row.
         image.fillRect(QRect(0, H, W, 1), 0xFFFFFFFF);

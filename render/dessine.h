@@ -38,6 +38,7 @@ struct RenderResult {
     bool rendered = false; // false: guard hit, nothing changed
     Bitmap32 result;       // composition (+ EXIF block) + one spare white row
     TRect rectphoto;
+    FrameBand band;      // the frame band around rectphoto, side by side
     int taillemax = 0;   // to be written back into the taillemax field
     TColor32 swatch = 0; // colour of the editor's swatch
     QStringList status;  // panels 0 to 3 of the status bar
