@@ -113,7 +113,8 @@ void Session::frameCrop() {
     if (cropped.recadrer())
         setCrop(cropped);
     setPhotosource(crop_.imgrecadree);
-    if (!isWholeFrameFormat(crop_.fmtsel))
+    wholeFrameCrop_ = isWholeFrameFormat(crop_.fmtsel);
+    if (!wholeFrameCrop_)
         return;
     restoreTaillemaxuser();
     const int taillemax =
@@ -178,6 +179,7 @@ void Session::initvaleurs() {
     editor_.chargementencours = false;
     photoorig_ = Bitmap32();
     photosource_ = Bitmap32();
+    wholeFrameCrop_ = false;
     motifimage_ = Bitmap32();
     editor_.motifremp = QImage();
     masklayer_ = MaskLayer();
@@ -338,6 +340,7 @@ void Session::adoptPhoto(PreparedPhoto p) {
 void Session::transmetphoto() {
     // photoorig first, so that a render shows the new photo's original size.
     photoorig_ = photosource_;
+    wholeFrameCrop_ = false;
     crop_ = cropDataFor(photosource_);
     emit photosourceChanged();
     emit cropChanged();
@@ -390,6 +393,8 @@ const RenderResult& Session::dessine() {
 RenderJob Session::renderJob() const {
     RenderJob job;
     job.settings = editor_.settings;
+    if (wholeFrameCrop_)
+        job.settings.formatfinal = 0;
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
     in.photoorigSize = photoorig_.size();

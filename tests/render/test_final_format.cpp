@@ -94,8 +94,9 @@ TEST(FinalFormat, EveryFormatShapeAndOptionHasTheRatioAndTheLongSide) {
                 // The whole photo, its proportions kept, inside the band.
                 const TRect& ph = p.r.rectphoto;
                 const FrameBand& b = p.r.band;
-                EXPECT_LE(std::abs(int64_t(ph.width()) * photo.height() - int64_t(ph.height()) * photo.width()),
-                          std::max(photo.width(), photo.height()));
+                EXPECT_LE(
+                    std::abs(int64_t(ph.width()) * photo.height() - int64_t(ph.height()) * photo.width()),
+                    std::max(photo.width(), photo.height()));
                 EXPECT_LE(ph.width(), photo.width());
                 EXPECT_GE(ph.Left, b.left);
                 EXPECT_GE(ph.Top, b.top);
@@ -119,8 +120,8 @@ TEST(FinalFormat, TheGrownBandIsFrameAndThePhotoIsWhole) {
             FrameSettings s = base(format);
             s.lis1 = s.lis2 = s.lis3 = 0;
             const Picture p = render(s, photo);
-            SCOPED_TRACE(formatfinalItems()[format].toStdString() + " " + std::to_string(photo.width()) + "x" +
-                         std::to_string(photo.height()));
+            SCOPED_TRACE(formatfinalItems()[format].toStdString() + " " + std::to_string(photo.width()) +
+                         "x" + std::to_string(photo.height()));
             const TRect& ph = p.r.rectphoto;
             const FrameBand& b = p.r.band;
             const Bitmap32& img = p.r.result;
