@@ -1,5 +1,7 @@
 #include "batch/batch_run.h"
 
+#include "exif/text_fields.h"
+
 #include "settings/models.h"
 #include "util/error.h"
 
@@ -106,10 +108,14 @@ void showform2(Session& session, const BatchOptions& options, const IniStorage& 
         enforce(QFileInfo(options.modele).isFile(),
                 QString::fromUtf8("Le modèle « %1 » est introuvable.").arg(options.modele));
         session.loadModel(options.modele);
+        // A title with fields is written for every photo: it is kept; a
+        // plain one belongs to the photo the model was made with.
         if (!options.usetext)
             session.editSettings([](FrameSettings& s) {
-                s.titre.clear();
-                s.titre2.clear();
+                if (!hasFields(s.titre))
+                    s.titre.clear();
+                if (!hasFields(s.titre2))
+                    s.titre2.clear();
             });
     }
     // chargevaleursphoto, read as the editor reads any parameter file.
