@@ -1,5 +1,6 @@
 // Loading and saving a whole frame settings set.
 
+#include "file_bytes.h"
 #include "settings/settings_io.h"
 #include "settings_samples.h"
 #include "util/error.h"
@@ -317,15 +318,10 @@ TEST(RoundTrip, SavedThenLoadedGivesBackEveryField) {
     }
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(SavedText, IsExactlyTheKnownFile) {
     // The known file has no final format: a frame without one is saved as
     // it always was, and one with a final format only adds its key.
-    const QByteArray fixture = fileBytes(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
+    const QByteArray fixture = readAll(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
     ASSERT_FALSE(fixture.isEmpty());
     QByteArray withFormat = fixture;
     withFormat.replace(".jpg\r\n\r\n[cadre\\font titre]",
@@ -338,7 +334,7 @@ TEST(SavedText, IsExactlyTheKnownFile) {
         const QString file = dir.filePath(QString("m%1.bdm").arg(formatfinal));
         IniStorage out(file);
         ASSERT_TRUE(enregistrevaleurs(out, s));
-        EXPECT_EQ(fileBytes(file).toStdString(), (formatfinal ? withFormat : fixture).toStdString());
+        EXPECT_EQ(readAll(file).toStdString(), (formatfinal ? withFormat : fixture).toStdString());
     }
 }
 
@@ -346,7 +342,7 @@ TEST(SavedText, AFileWithoutFinalFormatLoadsAndSavesByteForByte) {
     QTemporaryDir dir;
     const QString file = dir.filePath("photo.bdc");
     QFile::copy(BORDALYS_FIXTURES "/settings/every-field-changed.bdm", file);
-    const QByteArray before = fileBytes(file);
+    const QByteArray before = readAll(file);
     EditorState state;
     chargevaleurs(IniStorage(file), state);
     EXPECT_EQ(state.settings.formatfinal, 0);
@@ -354,7 +350,7 @@ TEST(SavedText, AFileWithoutFinalFormatLoadsAndSavesByteForByte) {
         IniStorage again(file);
         ASSERT_TRUE(enregistrevaleurs(again, state.settings));
     }
-    EXPECT_EQ(fileBytes(file).toStdString(), before.toStdString());
+    EXPECT_EQ(readAll(file).toStdString(), before.toStdString());
 
     // Once chosen and then put back to "Aucun", the file says so rather than
     // keeping the old choice.
@@ -399,7 +395,7 @@ TEST(SavedText, SavingTwiceIntoOneModelKeepsOneOfEachKeyAndTheForeignOnes) {
     EXPECT_EQ(keys.mid(0, 2), (QStringList{"maison", "taillemax"}));
     EXPECT_EQ(keys.removeDuplicates(), 0);
     EXPECT_EQ(reread.readInteger("cadre\\taillemax", 0), 1200);
-    const QByteArray text = fileBytes(file);
+    const QByteArray text = readAll(file);
     EXPECT_EQ(text.count("[cadre]"), 1);
     EXPECT_EQ(text.count("\r\ntaillemax="), 1);
 }
