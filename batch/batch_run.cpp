@@ -43,6 +43,8 @@ const IniStorage& settingsFor(Session& session, const SettingsSource& source) {
 void frame(Session& session, const BatchOptions& options, const IniStorage& settings,
            const BatchHooks& hooks) {
     showform2(session, options, settings);
+    if (hooks.settingsLoaded)
+        hooks.settingsLoaded(session);
     session.setSelectDown(false);
     session.loadPattern();
     const RenderJob job = session.renderJob();

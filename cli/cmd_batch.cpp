@@ -29,7 +29,8 @@ namespace {
 
 const char kUsage[] =
     "usage : bordalys-cli batch --dest DOSSIER [--model MODELE.bdm] [--suffix TEXTE] [--replace] "
-    "[--use-texts] [--force-model] [--no-orient] [--settings FICHIER] [-j N] PHOTOS...";
+    "[--use-texts] [--force-model] [--no-orient] [--settings FICHIER] [--set CHAMP=VALEUR ...] [-j N] "
+    "PHOTOS...";
 
 // --- Stopping on a signal -------------------------------------------------------
 
@@ -68,6 +69,7 @@ struct BatchArgs {
     BatchOptions options;
     std::shared_ptr<const IniStorage> settings;
     FrameOptions notes; // the EXIF block: the settings' current favourite
+    FrameOptions sets;  // --set, over what every photo loads
     int jobs = 1;
     QStringList photos; // as given
 };
@@ -102,6 +104,16 @@ BatchArgs parseArgs(Args args) {
     o.forcemodele = takeFlag(args, "--force-model");
     o.orientauto = !takeFlag(args, "--no-orient");
     const QString settings = takeOption(args, "--settings");
+    for (QString set = takeOption(args, "--set"); !set.isEmpty(); set = takeOption(args, "--set"))
+        b.sets.sets << set;
+    {
+        // Checked once here rather than failing on every photo.
+        Args check;
+        for (const QString& set : b.sets.sets)
+            check << "--set" << set;
+        FrameSettings scratch;
+        applySetOptions(check, scratch);
+    }
     const QString jobs = takeOption(args, "-j");
     b.jobs = jobs.isEmpty() ? hardwareThreads() : jobsFrom(jobs);
     for (qsizetype i = args.size() - 1; i >= 0; --i)
@@ -272,7 +284,9 @@ int cmdBatch(Args args) {
             for (int index : plan.groups[g]) {
                 if (stopSignal)
                     break;
-                report.record(index, framePhoto(session, b.options, settings, plan.photos[index]));
+                BatchHooks hooks;
+                hooks.settingsLoaded = [&](Session& s) { applyFrameSets(s, b.sets); };
+                report.record(index, framePhoto(session, b.options, settings, plan.photos[index], hooks));
             }
     });
 
