@@ -128,6 +128,12 @@ void TForm2::connectControls() {
     connect(infosexifs_, &QCheckBox::clicked, this, &TForm2::infosexifsClick);
     connect(posexifGroup_, &QButtonGroup::idClicked, this, &TForm2::posexifClick);
     connect(aligntxt2Group_, &QButtonGroup::idClicked, this, &TForm2::aligntxt2Click);
+    connect(formatfinal_, &QComboBox::currentIndexChanged, this, [this, edit](int i) {
+        if (showing_)
+            return;
+        edit([&](FrameSettings& s) { s.formatfinal = i; });
+        renderIfActive();
+    });
     connect(ResamplerClassNamesList_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!showing_)
             ResamplerClassNamesListChange(i);
@@ -232,6 +238,7 @@ void TForm2::showSettings() {
     display(lis3color_, s.lis3color);
     display(ombrecolor_, s.ombrecolor);
     display(colormasque_, s.colormasque);
+    displayIndex(formatfinal_, s.formatfinal);
     displayIndex(ResamplerClassNamesList_, s.ResamplerClassNamesList);
     displayIndex(KernelClassNamesList_, s.KernelClassNamesList);
     displayIndex(KernelModeList_, s.KernelModeList);

@@ -20,12 +20,14 @@ struct CliFields : ::testing::Test {
     void SetUp() override {
         CameraBlock block;
         block.maker = Maker::Fujifilm;
-        photo = writeFile(dir.filePath("DSCF0042.jpg"), withExif(encodeJpeg(cornerPicture(900, 600)), block.build()));
+        photo = writeFile(dir.filePath("DSCF0042.jpg"),
+                          withExif(encodeJpeg(cornerPicture(900, 600)), block.build()));
     }
 };
 
 TEST_F(CliFields, ListsEachFieldAsNameAndValue) {
-    const CliRun r = runCli({"fields", photo, "--set", "taillemax=500", "--set", "taillecadre=20"}, "fr_FR.UTF-8");
+    const CliRun r =
+        runCli({"fields", photo, "--set", "taillemax=500", "--set", "taillecadre=20"}, "fr_FR.UTF-8");
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.out.trimmed().split('\n');
     // clang-format off
@@ -43,13 +45,15 @@ TEST_F(CliFields, ListsEachFieldAsNameAndValue) {
 }
 
 TEST_F(CliFields, RenderFrameAndBatchTakeTheFinalFormat) {
-    const QStringList sets{"--set", "formatfinal=2", "--set", "taillemax=500", "--set",
-                           QString::fromUtf8("titre={Make} {Model} \u00B7 {Lens}")};
+    const QStringList sets{"--set", "formatfinal=2",
+                           "--set", "taillemax=500",
+                           "--set", QString::fromUtf8("titre={Make} {Model} \u00B7 {Lens}")};
     const CliRun render = runCli(QStringList{"render", photo, "--out", dir.filePath("r.png")} + sets);
     ASSERT_EQ(render.status, 0) << render.err.toStdString();
     EXPECT_EQ(QImage(dir.filePath("r.png")).size(), QSize(400, 501)); // 4:5 and the spare row
 
-    const CliRun frame = runCli(QStringList{"frame", photo, "-o", dir.filePath("f.jpg"), "--set", "formatfinal=6"});
+    const CliRun frame =
+        runCli(QStringList{"frame", photo, "-o", dir.filePath("f.jpg"), "--set", "formatfinal=6"});
     ASSERT_EQ(frame.status, 0) << frame.err.toStdString();
     EXPECT_EQ(QImage(dir.filePath("f.jpg")).size(), QSize(750, 422)); // 16:9
 
