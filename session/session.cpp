@@ -10,6 +10,7 @@
 #include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
+#include "util/file_identity.h"
 #include "util/strings.h"
 
 #include <QFileInfo>
@@ -351,6 +352,7 @@ void Session::transmetphoto() {
 // --- Saving ------------------------------------------------------------------
 
 SaveOutcome Session::enregistrerfichier() {
+    refuseOverwritingSource(photoPath_, outputPath_);
     const SaveOutcome outcome =
         bordalys::enregistrerfichier(last_.result, editor_.settings.tailleko, photoPath_, outputPath_);
     setPhotoenregistree(true);
@@ -370,8 +372,8 @@ void Session::restoreTaillemaxuser() {
 // --- Rendering ---------------------------------------------------------------
 
 void Session::loadPattern() {
-    if (editor_.settings.isType(Motif) && !editor_.settings.motifpath.isEmpty())
-        motifimage_ = DoLoadBrush(editor_.settings.motifpath);
+    // As the editor: a path naming no file changes nothing.
+    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
 }
 
 void Session::loadMask() {

@@ -185,7 +185,8 @@ public:
 
     // Writes the last result image to outputPath under the weight limit, with
     // the source photo's metadata; photoenregistree turns true only when the
-    // file was written. Errors propagate and leave the target untouched.
+    // file was written. Errors propagate and leave the target untouched; an
+    // output path that is the photo itself is refused before anything is written.
     SaveOutcome enregistrerfichier();
     // The main window's save: the chosen name gets ".jpg" when it lacks it,
     // becomes the output path, and the framed photo is written there.
@@ -197,6 +198,7 @@ public:
 
     // Loads the pattern picture named by motifpath for the "Motif" type (the
     // editor does it when the path changes; the batch run and the tool here).
+    // A path that names no file keeps the picture as it is, as in the editor.
     void loadPattern();
 
     // Reads the mask picture named by motifpath for the "Masque" type into the
