@@ -39,7 +39,6 @@ void addLiteral(std::vector<TemplatePiece>& pieces, const QString& text) {
 struct Filled {
     QString text;
     bool missing = false;
-    bool cleaned = false; // its separator has been looked for
 };
 
 bool onlyBlanks(const QString& text) {
@@ -49,27 +48,11 @@ bool onlyBlanks(const QString& text) {
     return true;
 }
 
-// Two missing fields with nothing but blanks between them are one gap.
-void mergeGaps(std::vector<Filled>& pieces) {
-    for (size_t i = 0; i + 1 < pieces.size();) {
-        if (pieces[i].missing && pieces[i + 1].missing) {
-            pieces[i].cleaned = pieces[i].cleaned && pieces[i + 1].cleaned;
-            pieces.erase(pieces.begin() + qsizetype(i) + 1);
-        } else if (i + 2 < pieces.size() && pieces[i].missing && !pieces[i + 1].missing &&
-                   pieces[i + 2].missing && onlyBlanks(pieces[i + 1].text)) {
-            pieces[i].cleaned = pieces[i].cleaned && pieces[i + 2].cleaned;
-            pieces.erase(pieces.begin() + qsizetype(i) + 1, pieces.begin() + qsizetype(i) + 3);
-        } else {
-            ++i;
-        }
-    }
-}
-
-// Takes the separator after the gap, or else the one before it, with the
+// The separator after the gap, or else the one before it, goes with the
 // blanks between it and the gap.
-void dropSeparator(std::vector<Filled>& pieces, size_t i) {
-    if (i + 1 < pieces.size() && !pieces[i + 1].missing) {
-        QString& t = pieces[i + 1].text;
+void dropSeparator(Filled* before, Filled* after) {
+    if (after) {
+        QString& t = after->text;
         qsizetype k = 0;
         while (k < t.size() && isBlank(t[k]))
             ++k;
@@ -78,14 +61,44 @@ void dropSeparator(std::vector<Filled>& pieces, size_t i) {
             return;
         }
     }
-    if (i > 0 && !pieces[i - 1].missing) {
-        QString& t = pieces[i - 1].text;
+    if (before) {
+        QString& t = before->text;
         qsizetype k = t.size() - 1;
         while (k >= 0 && isBlank(t[k]))
             --k;
         if (k >= 0 && isSeparator(t[k]))
             t.truncate(k);
     }
+}
+
+// Missing fields with nothing but blanks between them are one gap, which
+// takes one separator. A gap that meets an earlier one once that one's
+// separator went (" · " left as " ") joins it and takes one more: the
+// earlier gap had left that separator for it. One pass, left to right.
+std::vector<Filled> withoutGapSeparators(std::vector<Filled> in) {
+    std::vector<Filled> out;
+    out.reserve(in.size());
+    const size_t n = in.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (!in[k].missing) {
+            out.push_back(std::move(in[k]));
+            continue;
+        }
+        if (!out.empty() && out.back().missing) {
+            out.pop_back();
+        } else if (out.size() >= 2 && onlyBlanks(out.back().text) && out[out.size() - 2].missing) {
+            out.pop_back();
+            out.pop_back();
+        }
+        while (k + 1 < n &&
+               (in[k + 1].missing || (k + 2 < n && in[k + 2].missing && onlyBlanks(in[k + 1].text))))
+            k += in[k + 1].missing ? 1 : 2;
+        Filled* before = !out.empty() && !out.back().missing ? &out.back() : nullptr;
+        Filled* after = k + 1 < n ? &in[k + 1] : nullptr;
+        dropSeparator(before, after);
+        out.push_back({{}, true});
+    }
+    return out;
 }
 
 // The pieces joined; a gap keeps one blank where it had blanks beside it, and
@@ -216,17 +229,7 @@ QString expandFields(const QString& text, const FieldLookup& lookup) {
         else
             pieces.push_back({value->simplified()});
     }
-    for (;;) {
-        mergeGaps(pieces);
-        size_t i = 0;
-        while (i < pieces.size() && !(pieces[i].missing && !pieces[i].cleaned))
-            ++i;
-        if (i == pieces.size())
-            break;
-        dropSeparator(pieces, i);
-        pieces[i].cleaned = true;
-    }
-    return joined(pieces);
+    return joined(withoutGapSeparators(std::move(pieces)));
 }
 
 QString fieldText(const PhotoFields& f, const QString& name, const QString& pattern) {

@@ -47,6 +47,9 @@ TEST(TextFields, FillsAndDropsWhatThePhotoLacks) {
         {"{Model} \u00B7 {Artist} \u00B7 {Lens}", "D750 \u00B7 AF-S Nikkor 50mm f/1.8G"},
         {"{Model} - {Artist} - {Copyright} - {ISO}", "D750 - 100"},
         {"{Model}, {Artist}, {Copyright}", "D750"},
+        {"{Model} \u00B7 {Artist} \u00B7 {Copyright}", "D750"},
+        {"{Model} \u00B7 {Artist}{Copyright} \u00B7 {ISO}", "D750 \u00B7 100"},
+        {"{Artist} \u00B7 {Copyright} \u00B7 {Model} \u00B7 {Lens}", "D750 \u00B7 AF-S Nikkor 50mm f/1.8G"},
         {"{Artist}, {Copyright} - {Model}", "D750"},
         {"{Artist} {Copyright} {Model}", "D750"},
         {"\u00A9 {Artist}", "\u00A9"},                               // not a separator: kept, no blank after
@@ -69,6 +72,15 @@ TEST(TextFields, FillsAndDropsWhatThePhotoLacks) {
         EXPECT_EQ(expandFields(QString::fromUtf8(c.text), f), QString::fromUtf8(c.filled));
     }
     QLocale::setDefault(QLocale::c());
+}
+
+TEST(TextFields, ALongRunOfMissingFieldsLeavesNothing) {
+    // A settings file may hold any length of text: one pass, no blank left.
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += "{Artist} \u00B7 ";
+    EXPECT_EQ(expandFields(text + "{Model}", nikon()), "D750");
+    EXPECT_EQ(expandFields(text, nikon()), "");
 }
 
 TEST(TextFields, TextsWithoutFieldsComeBackUnchanged) {
