@@ -184,3 +184,26 @@ TEST(FinalFormat, TitlesKeepToTheGrownBottomAndSideBands) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FinalFormat, TheMaskCoversTheGrownFrame) {
+    for (const bool internalShadow : {false, true}) {
+        FrameSettings s = base(1);
+        s.typecadre = Masque;
+        s.motifpath = "masque.png";
+        s.tailleombre = internalShadow ? 10 : 0;
+        RenderInputs in;
+        in.photosource = solidPhoto(QSize(900, 600));
+        in.masklayer.bitmap = Bitmap32(40, 40);
+        in.masklayer.bitmap.clear(0x00FFFFFF);
+        const RenderResult r = dessine(s, in);
+        // The photo grown by the band on each side, and by an internal shadow.
+        const int E = s.tailleombre;
+        EXPECT_EQ(r.rectlayer, (FloatRect{0, 0, float(r.W), float(r.H - s.supl)})) << internalShadow;
+        EXPECT_GT(r.band.top, r.band.left + 50); // a landscape photo in a square
+        EXPECT_EQ(r.H, r.rectphoto.height() + r.band.top + r.band.bottom + E);
+    }
+}
+
+} // namespace
