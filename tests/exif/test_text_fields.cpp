@@ -1,6 +1,8 @@
 // Caption templates: parsing and filling, with every field the photo lacks
 // leaving no separator or blank behind.
+#include "exif/exif_reader.h"
 #include "exif/text_fields.h"
+#include "exif_fixtures.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -137,6 +139,55 @@ TEST(TextFields, MakesAndModelsAsPhotographersWriteThem) {
         SCOPED_TRACE(c.make);
         EXPECT_EQ(cameraMake(c.make), c.shownMake);
         EXPECT_EQ(cameraModel(c.model, c.make), c.shownModel);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// IFD0 holding ExposureTime, FNumber, ExposureBiasValue and FocalLength as
+// the camera wrote them (numerator, denominator), as some TIFF writers keep them.
+QByteArray settingsBlock(std::pair<uint32_t, uint32_t> time, std::pair<uint32_t, uint32_t> aperture,
+                         std::pair<int32_t, int32_t> bias, std::pair<uint32_t, uint32_t> focal) {
+    exif_test::TiffBytes t(false);
+    const uint32_t count = 4, data = 8 + 2 + count * 12 + 4;
+    t.header(8).u16(count);
+    t.entry(0x829A, exif_test::type::Rational, 1, data);
+    t.entry(0x829D, exif_test::type::Rational, 1, data + 8);
+    t.entry(0x9204, 10, 1, data + 16); // SRATIONAL
+    t.entry(0x920A, exif_test::type::Rational, 1, data + 24);
+    t.u32(0);
+    t.u32(time.first).u32(time.second).u32(aperture.first).u32(aperture.second);
+    t.u32(uint32_t(bias.first)).u32(uint32_t(bias.second)).u32(focal.first).u32(focal.second);
+    return t.bytes();
+}
+
+TEST(PhotoFields, SettingsAsPhotographersWriteThem) {
+    // clang-format off
+    const struct {
+        std::pair<uint32_t, uint32_t> time, aperture; std::pair<int32_t, int32_t> bias; std::pair<uint32_t, uint32_t> focal;
+        const char *exposure, *fNumber, *exposureBias, *focalLength;
+    } cases[] = {
+        {{1, 1000}, {18, 10}, {0, 1}, {500, 10}, "1/1000 s", "f/1.8", "0 EV", "50 mm"},
+        {{2, 1}, {8, 1}, {-2, 3}, {213, 10}, "2 s", "f/8", "-2/3 EV", "21.3 mm"},
+        {{8, 10}, {56, 10}, {1, 2}, {35, 1}, "0.8 s", "f/5.6", "+1/2 EV", "35 mm"},
+        {{10, 4000}, {110, 10}, {3, 3}, {2000, 10}, "1/400 s", "f/11", "+1 EV", "200 mm"},
+        {{1, 3}, {14, 10}, {7, 10}, {0, 0}, "1/3 s", "f/1.4", "+0.7 EV", ""},
+        {{0, 0}, {0, 1}, {-4, 3}, {45, 1}, "", "", "-4/3 EV", "45 mm"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exposure);
+        ExifReader r;
+        r.readExifBlock(settingsBlock(c.time, c.aperture, c.bias, c.focal));
+        const PhotoFields f = readPhotoFields(r, "/photos/x.tif");
+        EXPECT_EQ(f.exposureTime, c.exposure);
+        EXPECT_EQ(f.fNumber, c.fNumber);
+        EXPECT_EQ(f.exposureBias, c.exposureBias);
+        EXPECT_EQ(f.focalLength, c.focalLength);
+        EXPECT_EQ(f.fileName, "x.tif");
+        EXPECT_TRUE(f.make.isEmpty());
     }
 }
 
