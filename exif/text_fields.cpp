@@ -173,6 +173,9 @@ const std::vector<CaptionField>& captionFields() {
 std::vector<TemplatePiece> parseTemplate(const QString& text) {
     std::vector<TemplatePiece> pieces;
     const qsizetype n = text.size();
+    // The next closing brace, looked for once however many patterns start
+    // before it: only ever moves forward (-1: none left).
+    qsizetype nextClose = 0;
     for (qsizetype i = 0; i < n;) {
         const QChar c = text[i];
         if ((c == '{' || c == '}') && i + 1 < n && text[i + 1] == c) {
@@ -187,7 +190,9 @@ std::vector<TemplatePiece> parseTemplate(const QString& text) {
             const QString name = text.mid(i + 1, j - i - 1);
             QString pattern;
             if (j < n && text[j] == ':') {
-                const qsizetype close = text.indexOf('}', j);
+                if (nextClose >= 0 && nextClose <= j)
+                    nextClose = text.indexOf('}', j);
+                const qsizetype close = nextClose;
                 if (close > j) {
                     pattern = text.mid(j + 1, close - j - 1);
                     j = close;

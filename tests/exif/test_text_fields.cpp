@@ -83,6 +83,9 @@ TEST(TextFields, ALongRunOfMissingFieldsLeavesNothing) {
         text += "{Artist} \u00B7 ";
     EXPECT_EQ(expandFields(text + "{Model}", nikon()), "D750");
     EXPECT_EQ(expandFields(text, nikon()), "");
+    // Patterns that never close: each brace is looked past once.
+    const QString open = QString("{Date:").repeated(100000);
+    EXPECT_EQ(expandFields(open, nikon()), open);
 }
 
 TEST(TextFields, TextsWithoutFieldsComeBackUnchanged) {
