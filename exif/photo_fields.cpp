@@ -110,10 +110,6 @@ QDateTime capturedAt(const ExifReader& r) {
     return {};
 }
 
-QString simplified(const QString& text) {
-    return text.simplified();
-}
-
 // A leading make, as the camera wrote it or as photographers know it, is
 // the make said twice.
 QString withoutLeadingMake(const QString& text, const QString& make) {
@@ -172,7 +168,11 @@ PhotoFields readPhotoFields(const ExifReader& r, const QString& photoPath) {
     const QString make = r.value("Exif.Image.Make");
     f.make = cameraMake(make);
     f.model = cameraModel(r.value("Exif.Image.Model"), make);
+    // The lens's own name: the image's tag, else the maker's (Canon, Olympus)
+    // or Nikon's lens identifier.
     QString lens = photoTag(r, "LensModel");
+    if (lens.isEmpty())
+        lens = makerTag(r, "LensModel");
     if (lens.isEmpty())
         lens = makerTag(r, "LensIDNumber", QStringLiteral("Exif.NikonLd"));
     f.lens = withoutLeadingMake(lens, make);
@@ -186,8 +186,8 @@ PhotoFields readPhotoFields(const ExifReader& r, const QString& photoPath) {
             f.iso = isoText(e.text);
     f.exposureBias = biasText(photoTag(r, "ExposureBiasValue"));
     f.captured = capturedAt(r);
-    f.artist = simplified(r.value("Exif.Image.Artist"));
-    f.copyright = simplified(r.value("Exif.Image.Copyright"));
+    f.artist = r.value("Exif.Image.Artist").simplified();
+    f.copyright = r.value("Exif.Image.Copyright").simplified();
     f.fileName = photoPath.isEmpty() ? r.fileName() : QFileInfo(photoPath).fileName();
     return f;
 }
