@@ -106,6 +106,8 @@ private:
     QCheckBox* autoorient_;
     ExifNotesPanel* panel_;
     QAction* Enregistrer1_ = nullptr;
+    QList<QWidget*> photoCommands_;
+    QList<QAction*> photoActions_;
     QMenu* Favoris1_ = nullptr;
 };
 

@@ -132,8 +132,8 @@ BatchArgs parseArgs(Args args) {
         throw UsageError(QString::fromUtf8("--dest DOSSIER est obligatoire\n") + kUsage);
     if (const QString error = batchOptionsError(o); !error.isEmpty())
         throw UsageError(error);
-    if (!QFileInfo(o.dest).isDir())
-        throw UsageError(QString::fromUtf8("Dossier de destination introuvable : « %1 »").arg(o.dest));
+    if (const QString error = batchDestinationError(o); !error.isEmpty())
+        throw UsageError(error);
     if (!o.modele.isEmpty() && !QFileInfo(o.modele).isFile())
         throw UsageError(QString::fromUtf8("Le modèle « %1 » est introuvable.").arg(o.modele));
     if (!settings.isEmpty()) {

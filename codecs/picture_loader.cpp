@@ -2,6 +2,8 @@
 
 #include "codecs/format_recognition.h"
 
+#include "codecs/declared_data.h"
+
 #include "codecs/gm_decoder.h"
 #include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
@@ -134,6 +136,8 @@ template <typename First, typename Second> QImage withSecondTry(First first, Sec
 // GraphicsMagick for TIFF: its TIFF coder puts process-wide handlers into
 // libtiff that abort on the next error Qt's reader meets.)
 QImage decodeQtKind(QByteArrayView data, const QString& codec, const DecodeLimits& limits) {
+    // Again for the TIFF of a fax file or of an EPS preview, which reach here directly.
+    checkDeclaredData(data, codec, limits);
     std::optional<QByteArray> os2;
     if (codec == "bmp")
         os2 = os2BitmapAsWindows(data);
@@ -175,6 +179,8 @@ QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits) {
 QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
                      const QString& fileName) {
     const DecoderChoice choice = decoderFor(extension);
+    // Before any decoder, ours or a library's, allocates what the header says.
+    checkDeclaredData(data, choice.codec, limits);
     switch (choice.decoder) {
     case Decoder::LibJpeg:
         return decodeJpeg(data, limits);

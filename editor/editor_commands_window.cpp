@@ -21,6 +21,16 @@
 #include <QToolButton>
 
 namespace bordalys {
+namespace {
+
+// A state the handlers set themselves: no handler runs again for it.
+void setQuietly(QAbstractButton* b, bool down) {
+    const QSignalBlocker quiet(b);
+    b->setChecked(down);
+}
+
+} // namespace
+
 void TForm2::typecadreClick(int type) {
     if (!editorActive()) {
         showSettings(); // the click changes nothing: the checked item comes back
@@ -152,12 +162,12 @@ void TForm2::pipetteClick(Pipette pipette) {
     auto putDown = [&](QToolButton* down) {
         // One group, at most one down; a second click keeps it down.
         for (QToolButton* b : buttons)
-            b->setChecked(b == down);
+            setQuietly(b, b == down);
     };
     const FrameSettings& s = session_.settings();
     if (pipette == Pipette::Masque) {
         if (s.motifpath.isEmpty() || !editorActive()) {
-            pipmasque_->setChecked(false); // it cannot be pressed without a mask file
+            setQuietly(pipmasque_, false); // it cannot be pressed without a mask file
             return;
         }
         putDown(pipmasque_);
@@ -194,7 +204,7 @@ void TForm2::masquescaleClick() {
         setPreviewCursor(0);
         if (!masquescale_->isChecked())
             for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_})
-                b->setChecked(false);
+                setQuietly(b, false);
         dessine();
     }
     showSettings();
@@ -202,7 +212,7 @@ void TForm2::masquescaleClick() {
 
 void TForm2::selectClick() {
     if (session_.settings().motifpath.isEmpty() || !editorActive()) {
-        select_->setChecked(session_.selectDown() && !session_.settings().motifpath.isEmpty());
+        setQuietly(select_, session_.selectDown() && !session_.settings().motifpath.isEmpty());
         if (session_.settings().motifpath.isEmpty())
             releaseSelect();
         return;
@@ -210,7 +220,7 @@ void TForm2::selectClick() {
     if (!session_.pressSelect())
         return;
     for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_})
-        b->setChecked(false);
+        setQuietly(b, false);
     setPreviewCursor(0);
     dessine();
 }

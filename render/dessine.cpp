@@ -29,16 +29,19 @@ double safeRatio(int a, int b) {
 } // namespace
 
 QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize orig,
-                        int tailleko) {
+                        int tailleko, int rowsRead, int rowsStored) {
     const bool landscape = result.width() > result.height();
     const int pw = rectphoto.width(), ph = rectphoto.height();
     auto panel = [&](const char* format, int w, int h) {
         const double ratio = landscape ? safeRatio(w, h) : safeRatio(h, w);
         return QString::fromUtf8(format).arg(w).arg(h).arg(ratioText(ratio));
     };
+    QString origin = panel("Taille d'origine de la Photo (L: %1 / H: %2) = %3", orig.width(), orig.height());
+    if (rowsRead >= 0)
+        origin +=
+            QString::fromUtf8(" — fichier tronqué : %1 lignes lues sur %2").arg(rowsRead).arg(rowsStored);
     return {panel("Taille Photo(L: %1 / H: %2) = %3", pw, ph),
-            panel("Taille Photo encadrée (L: %1 / H: %2) = %3", W, H),
-            panel("Taille d'origine de la Photo (L: %1 / H: %2) = %3", orig.width(), orig.height()),
+            panel("Taille Photo encadrée (L: %1 / H: %2) = %3", W, H), origin,
             QString::fromUtf8("Poids Maxi : %1 Ko ").arg(tailleko)};
 }
 
@@ -194,7 +197,8 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     } else {
         out.result = assembleResult(image, W, H, s, notes);
     }
-    out.status = statusTexts(out.result, out.rectphoto, W, H, in.photoorigSize, s.tailleko);
+    out.status = statusTexts(out.result, out.rectphoto, W, H, in.photoorigSize, s.tailleko,
+                             in.photoorigRowsRead, in.photoorigRowsStored);
     return out;
 }
 

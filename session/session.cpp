@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "codecs/image_formats.h"
+#include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
@@ -179,6 +180,7 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 void Session::initvaleurs() {
     editor_.chargementencours = false;
     photoorig_ = Bitmap32();
+    photoRowsRead_ = -1;
     photosource_ = Bitmap32();
     wholeFrameCrop_ = false;
     motifimage_ = Bitmap32();
@@ -304,6 +306,8 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     PreparedPhoto p;
     p.path = path;
     p.photo = loadPicture(path);
+    p.rowsRead = jpegRowsBeforeCut(p.photo.image());
+    p.rowsStored = p.photo.height();
     p.exif.readFile(path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
@@ -327,13 +331,15 @@ void Session::adoptPhoto(PreparedPhoto p) {
     motifimage_ = std::move(p.pattern);
     masklayer_ = std::move(p.mask);
     photosource_ = std::move(p.photo);
+    photoRowsRead_ = p.rowsRead;
+    photoRowsStored_ = p.rowsStored;
     adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
     emit masklayerChanged();
     if (selfavoris_)
         selfavoris_();
     transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath_ + " )";
+    editorCaption_ = "Bordalys (" + photoPath_ + ")";
     emit editorCaptionChanged(editorCaption_);
     emit photoOpened();
 }
@@ -400,6 +406,8 @@ RenderJob Session::renderJob() const {
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
     in.photoorigSize = photoorig_.size();
+    in.photoorigRowsRead = photoRowsRead_;
+    in.photoorigRowsStored = photoRowsStored_;
     in.motifimage = motifimage_;
     in.motifremp = editor_.motifremp;
     in.masklayer = masklayer_;

@@ -28,6 +28,8 @@ namespace bordalys {
 struct PreparedPhoto {
     QString path;
     Bitmap32 photo; // upright
+    // A file cut short: the rows it gave before the cut, of those it has (-1: whole).
+    int rowsRead = -1, rowsStored = 0;
     ExifReader exif;
     QImage thumbnail;   // the file as stored
     EditorState editor; // with the photo's own parameters applied
@@ -338,6 +340,7 @@ private:
     EditorState editor_;
     Bitmap32 photosource_;
     Bitmap32 photoorig_;
+    int photoRowsRead_ = -1, photoRowsStored_ = 0; // the file was cut short
     Bitmap32 motifimage_;
     MaskLayer masklayer_;
     bool selectDown_ = false;

@@ -138,10 +138,10 @@ TEST_F(BatchWindow, EscapeDuringARunStopsAfterTheCurrentPhotoAndClosesTheWindow)
     EXPECT_FALSE(batch->isVisible());
     EXPECT_EQ(batch->result(), int(QDialog::Rejected));
 
-    // Idle, Escape changes nothing.
+    // Idle, Escape closes the window as it closes any dialog.
     batch->show();
     QTest::keyClick(batch, Qt::Key_Escape);
-    EXPECT_TRUE(batch->isVisible());
+    EXPECT_FALSE(batch->isVisible());
 }
 
 TEST_F(BatchWindow, AnErrorStandsBesideItsPhotoAndTheRunGoesOn) {
