@@ -35,8 +35,9 @@ QSize scaledPhoto(int w0, int h0, double k) {
 // The EXIF block's share of the assembled picture: beside the composition
 // with its 10-pixel gap, or under it.
 QSize blockExtent(const FrameSettings& s, QSize notes) {
-    if (!s.infosexifs || notes.isEmpty())
+    if (!s.infosexifs)
         return {0, 0};
+    notes = notes.expandedTo(QSize(0, 0)); // the gap stays without a notes image
     if (s.posexif == 0 || s.posexif == 1)
         return {notes.width() + 10, 0};
     return {0, notes.height() + 10};

@@ -138,6 +138,18 @@ TEST(FinalFormat, TheGrownBandIsFrameAndThePhotoIsWhole) {
     }
 }
 
+TEST(FinalFormat, AnEmptyNotesImageStillHasItsGap) {
+    for (const int posexif : {0, 2}) {
+        FrameSettings s = base(1);
+        s.infosexifs = true;
+        s.posexif = posexif;
+        RenderInputs in;
+        in.photosource = solidPhoto(QSize(900, 600));
+        const RenderResult r = dessine(s, in);
+        EXPECT_EQ(r.result.size(), QSize(600, 601)) << posexif;
+    }
+}
+
 TEST(FinalFormat, ASmallPhotoIsNotEnlargedAndThePictureShrinksAroundIt) {
     FrameSettings s = base(1); // square
     s.taillemax = 1000;
