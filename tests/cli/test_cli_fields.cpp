@@ -4,6 +4,7 @@
 #include "cli_run.h"
 #include "exif/camera_block.h"
 #include "exif/exif_fixtures.h"
+#include "file_bytes.h"
 
 #include <QDir>
 #include <QImage>
@@ -59,9 +60,13 @@ TEST_F(CliFields, RenderFrameAndBatchTakeTheFinalFormat) {
 
     const QString out = dir.filePath("lot");
     QDir().mkpath(out);
-    const CliRun batch = runCli(QStringList{"batch", "--dest", out, "-j", "1"} + sets + QStringList{photo});
+    // Two workers at once, each filling its photo's fields.
+    const QString second = writeFile(dir.filePath("DSCF0043.jpg"), readAll(photo));
+    const CliRun batch =
+        runCli(QStringList{"batch", "--dest", out, "-j", "2"} + sets + QStringList{photo, second});
     ASSERT_EQ(batch.status, 0) << batch.err.toStdString() << batch.out.toStdString();
     EXPECT_EQ(QImage(out + "/DSCF0042_cadres.jpg").size(), QSize(400, 500));
+    EXPECT_EQ(QImage(out + "/DSCF0043_cadres.jpg").size(), QSize(400, 500));
     EXPECT_EQ(runCli({"batch", "--dest", out, "--set", "formatfinal=12", photo}).status, 2);
 }
 
