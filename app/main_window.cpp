@@ -15,6 +15,7 @@
 #include "session/session.h"
 #include "session/settings_location.h"
 #include "util/error.h"
+#include "util/strings.h"
 #include "widgets/background_work_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
@@ -276,6 +277,16 @@ void TForm1::bringToFront() {
         target->showNormal();
     target->raise();
     target->activateWindow();
+}
+
+void TForm1::openHandedOver(const QStringList& files) {
+    bringToFront();
+    if (files.isEmpty() || QApplication::activeModalWidget())
+        return;
+    // As at start-up: a name the program cannot read is passed over quietly.
+    if (!estvalideext(extractFileExt(files.first())))
+        return;
+    ouvrirfichier(files.first());
 }
 
 // --- EXIF list, notes and favourites -----------------------------------------

@@ -7,6 +7,7 @@
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
 #include "widgets/screen_fit_widget.h"
+#include "widgets/tab_chain_widget.h"
 #include "widgets/wheel_guard_widget.h"
 
 #include <QCheckBox>
@@ -154,6 +155,9 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
                              userDocumentsFolder()};
     };
     thumbnails_.setMaxThreadCount(1);
+    chainTabOrder(this, {"JvListView1", "JvBitBtn1", "JvBitBtn2", "autoenreg", "remplacer", "dest",
+                         "destBrowse", "nom", "modele", "modeleBrowse", "usetext", "forcemodele",
+                         "orientauto", "JvXPButton1", "JvXPButton2", "JvXPButton3"});
 }
 
 TForm4::~TForm4() = default;
@@ -171,6 +175,7 @@ void TForm4::buildOptions(QGridLayout* grid) {
     dest_ = new QLineEdit(panel);
     dest_->setObjectName("dest");
     destBrowse_ = smallButton(QString::fromUtf8("…"), "Choisir le dossier de destination", panel);
+    destBrowse_->setObjectName("destBrowse");
     connect(destBrowse_, &QToolButton::clicked, this, [this] {
         const QString folder =
             QFileDialog::getExistingDirectory(this, "Dossier de destination", dest_->text());
@@ -183,6 +188,7 @@ void TForm4::buildOptions(QGridLayout* grid) {
     modele_ = new QLineEdit(panel);
     modele_->setObjectName("modele");
     modeleBrowse_ = smallButton(QString::fromUtf8("…"), QString::fromUtf8("Choisir le modèle"), panel);
+    modeleBrowse_->setObjectName("modeleBrowse");
     connect(modeleBrowse_, &QToolButton::clicked, this, [this] {
         QFileDialog dialog(this, QString::fromUtf8("Modèle à utiliser"));
         dialog.setFileMode(QFileDialog::ExistingFile);

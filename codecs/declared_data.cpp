@@ -12,8 +12,8 @@
 namespace bordalys {
 namespace {
 
-// 64-bit products of header fields: none of them exceeds 32 bits, and no
-// product here multiplies more than three with a small factor.
+// Sizes are products of header fields in 64 bits: one can wrap only for a
+// picture far over the pixel budget, which check() leaves to the decoder.
 uint64_t ceilDiv(uint64_t a, uint64_t b) {
     return b == 0 ? 0 : (a + b - 1) / b;
 }
@@ -34,12 +34,12 @@ uint32_t be32(QByteArrayView d, qsizetype at) {
 struct Claim {
     int64_t width = 0, height = 0;
     uint64_t needed = 0; // the least the pixel data takes
-    int64_t held = 0;    // what the file holds where the pixel data lies
+    int64_t held = 0;    // what the file holds where the pixel data lies (less than 0: not even the headers)
 };
 
 void check(const std::optional<Claim>& c, const DecodeLimits& limits) {
-    if (c && c->width > 0 && c->height > 0 && c->width <= limits.maxPixels / c->height && c->held >= 0 &&
-        uint64_t(c->held) < c->needed)
+    if (c && c->width > 0 && c->height > 0 && c->width <= limits.maxPixels / c->height &&
+        uint64_t(std::max<int64_t>(c->held, 0)) < c->needed)
         throw Error(truncatedMessage(c->width, c->height, c->needed, c->held));
 }
 
@@ -371,6 +371,30 @@ std::optional<Claim> photoshopClaim(QByteArrayView d) {
     return c;
 }
 
+// PNG: the filtered rows (a filter byte and the samples each) deflated into
+// the IDAT chunks, at best 1032 to 1.
+std::optional<Claim> pngClaim(QByteArrayView d) {
+    if (d.size() < 33 || !d.startsWith("\x89PNG\r\n\x1a\n") || d.sliced(12, 4) != QByteArrayView("IHDR"))
+        return std::nullopt;
+    Claim c;
+    c.width = be32(d, 16);
+    c.height = be32(d, 20);
+    const int depth = uint8_t(d[24]), colour = uint8_t(d[25]);
+    const int samples = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    for (qsizetype at = 8; at + 8 <= d.size();) {
+        const int64_t length = be32(d, at);
+        const QByteArrayView type = d.sliced(at + 4, 4);
+        if (type == QByteArrayView("IDAT"))
+            c.held += std::min<int64_t>(length, d.size() - at - 8);
+        if (type == QByteArrayView("IEND") || length > d.size() - at - 8)
+            break;
+        at += 8 + length + 4;
+    }
+    const uint64_t row = 1 + ceilDiv(uint64_t(c.width) * uint64_t(samples) * uint64_t(depth), 8);
+    c.needed = row * uint64_t(c.height) / 1032;
+    return c;
+}
+
 } // namespace
 
 QString truncatedMessage(int64_t width, int64_t height, uint64_t needed, int64_t held) {
@@ -397,6 +421,8 @@ void checkDeclaredData(QByteArrayView data, const QString& codec, const DecodeLi
         check(tiffClaim(data), limits);
     else if (codec == "psd")
         check(photoshopClaim(data), limits);
+    else if (codec == "png")
+        check(pngClaim(data), limits);
 }
 
 void checkJpegDeclaredData(int64_t width, int64_t height, int64_t blocks, bool progressive, int64_t held,

@@ -17,7 +17,7 @@
 namespace bordalys {
 
 // The check for the kinds whose header we read here, by the registry's codec
-// name ("bmp", "ppm", "tiff", "TGA", "PCX", "SGI", "psd"); any other codec,
+// name ("bmp", "ppm", "tiff", "TGA", "PCX", "SGI", "psd", "png"); any other codec,
 // and a header that is not of its kind, pass (the decoder refuses those), as
 // does a size over the budget (whose own message the decoder gives).
 // Throws Error with the French "truncated" message.

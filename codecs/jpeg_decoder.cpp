@@ -23,7 +23,7 @@ namespace {
 // little-endian machine. libjpeg-turbo writes that order itself.
 constexpr J_COLOR_SPACE kArgb32Order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-enum Failure : int { Library = 0, ProgressiveWarning, TooManyScans, UnsupportedColour };
+enum Failure : int { Library = 0, ProgressiveWarning, ProgressiveCut, TooManyScans, UnsupportedColour };
 
 constexpr JDIMENSION kDataWhole = ~JDIMENSION(0);
 
@@ -33,7 +33,7 @@ void onMessage(j_common_ptr cinfo, int level) {
     if (level >= 0)
         return; // trace output
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->progressive_mode)
-        jpegFail(cinfo, ProgressiveWarning);
+        jpegFail(cinfo, cinfo->err->msg_code == JWRN_JPEG_EOF ? ProgressiveCut : ProgressiveWarning);
     if (cinfo->err->msg_code == JWRN_JPEG_EOF)
         noteDataEnd(cinfo);
     ++cinfo->err->num_warnings;
@@ -226,6 +226,9 @@ void keepCutShort(QImage& image, JDIMENSION rows) {
     case ProgressiveWarning:
         throw Error(
             QString::fromUtf8("Le fichier JPEG progressif est endommagé (libjpeg : %1).").arg(reason));
+    case ProgressiveCut:
+        throw Error(QString::fromUtf8("Le fichier JPEG progressif est tronqué : ses données s'arrêtent avant "
+                                      "la fin de ses passes."));
     case TooManyScans:
         throw Error(
             QString::fromUtf8("Le fichier JPEG compte plus de %1 passes : il est refusé comme endommagé.")

@@ -13,6 +13,7 @@
 #include "codecs/tiff_decoder.h"
 #include "codecs/webp_decoder.h"
 #include "util/error.h"
+#include "util/system_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,10 +83,12 @@ QByteArray readWholeFile(const QString& path) {
     if (!info.exists())
         throwFor(path, QString::fromUtf8("Le fichier n'existe pas."));
     if (!info.isFile())
-        throwFor(path, QString::fromUtf8("Ce n'est pas un fichier."));
+        throwFor(path, QString::fromUtf8(info.isDir() ? "C'est un dossier, pas une photo."
+                                                      : "Ce n'est pas un fichier."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throwFor(path, QString::fromUtf8("Le fichier ne peut pas être ouvert (%1).").arg(file.errorString()));
+        throwFor(path,
+                 QString::fromUtf8("Le fichier ne peut pas être ouvert (%1).").arg(fileErrorText(file)));
     const qint64 size = file.size();
     if (size > kMaxPictureFileBytes)
         throwFor(path, QString::fromUtf8("Le fichier est trop volumineux (%1 octets ; au plus %2 Gio).")
@@ -98,7 +101,8 @@ QByteArray readWholeFile(const QString& path) {
     while (done < size) {
         const qint64 got = file.read(data.data() + done, size - done);
         if (got < 0)
-            throwFor(path, QString::fromUtf8("La lecture du fichier a échoué (%1).").arg(file.errorString()));
+            throwFor(path,
+                     QString::fromUtf8("La lecture du fichier a échoué (%1).").arg(fileErrorText(file)));
         if (got == 0)
             break; // shortened meanwhile: decode what is there
         done += got;
@@ -222,6 +226,12 @@ Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& 
 } // namespace
 
 Bitmap32 loadPicture(const QString& path) {
+    // What is not there, or is a folder, says so before its name is judged.
+    const QFileInfo info(path);
+    if (!info.exists())
+        throwFor(path, QString::fromUtf8("Le fichier n'existe pas."));
+    if (info.isDir())
+        throwFor(path, QString::fromUtf8("C'est un dossier, pas une photo."));
     // The extension alone chooses the decoder, before the file is even opened.
     const QString ext = extractFileExt(path).mid(1);
     if (ext.isEmpty())

@@ -7,6 +7,7 @@
 #include "editor/font_choice.h"
 #include "output/save_framed.h"
 #include "session/session.h"
+#include "settings/frame_types.h"
 #include "settings/models.h"
 #include "widgets/cursors_widget.h"
 #include "widgets/error_dialog.h"
@@ -179,16 +180,25 @@ void TForm2::pipetteClick(Pipette pipette) {
     }
     int cursor = crPipette;
     if (pipette == Pipette::Cadre)
-        cursor = s.isType(Motif)                                               ? crMotif
-                 : (s.isType(Simple) || s.isType(Interne) || s.isType(Masque)) ? crPipette
-                                                                               : 0;
+        switch (frameType(s).pipette) {
+        case FramePipette::PatternTile:
+            cursor = crMotif;
+            break;
+        case FramePipette::Colour:
+        case FramePipette::CursorOnly:
+            cursor = crPipette;
+            break;
+        case FramePipette::Off:
+            cursor = 0;
+            break;
+        }
     setPreviewCursor(cursor);
     releaseSelect();
     putDown(pipette == Pipette::Cadre  ? pipcadre_
             : pipette == Pipette::Lis1 ? piplis1_
             : pipette == Pipette::Lis2 ? piplis2_
                                        : piplis3_);
-    if (s.isType(Masque))
+    if (frameType(s).picture == BandPicture::Mask)
         dessine();
 }
 

@@ -107,6 +107,7 @@ QToolButton* TForm2::pipetteButton(const QString& name, const QString& hint, QWi
     b->setIconSize(QSize(16, 16));
     b->setToolTip(hint);
     b->setAccessibleName(hint);
+    b->setFocusPolicy(Qt::StrongFocus); // reached by Tab as every other control
     return b;
 }
 
@@ -357,7 +358,7 @@ void TForm2::buildTextPanel(QWidget* content) {
     grid->addWidget(titre_, 1, 1);
     grid->addWidget(fonts_[0], 1, 2);
     grid->addWidget(fieldMenus_[1], 1, 3);
-    grid->addLayout(firstLine, 2, 1, 1, 2, Qt::AlignLeft);
+    grid->addLayout(firstLine, 2, 1, 1, 3, Qt::AlignLeft);
     grid->addWidget(titre2_, 3, 1);
     grid->addWidget(fonts_[1], 3, 2);
     grid->addWidget(fieldMenus_[2], 3, 3);
@@ -384,7 +385,8 @@ void TForm2::buildWeightPanel(QWidget* content) {
     tailleko_->setMinimumWidth(80);
     grid->addWidget(buddyLabel(u("Taille en Ko Maxi."), tailleko_, content), 0, 0);
     grid->addWidget(tailleko_, 0, 1);
-    grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 0, 2);
+    // Below the value: beside it, the note would not fit the column's width.
+    grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 1, 0, 1, 2);
 }
 
 void TForm2::buildShadowPanel(QWidget* content) {

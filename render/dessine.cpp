@@ -8,6 +8,7 @@
 #include "render/captions.h"
 #include "render/layout.h"
 #include "resample/resampler.h"
+#include "settings/frame_types.h"
 
 #include <QLocale>
 
@@ -108,7 +109,8 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     const int frameW = W - E, frameH = H - E;
     const bool fullFrame = frameW > 0 && frameH > 0;
     const bool kept = in.cache != nullptr;
-    if ((s.isType(ImageFlou) || s.isType(Interne)) && fullFrame && kept)
+    const FrameType& type = frameType(s);
+    if (type.photoUnderBand && fullFrame && kept)
         work = cache.stretched(in.photosource, QSize(frameW, frameH), *resampler, choice);
     auto drawFullFramePart = [&](QPoint origin, const QRect& part) {
         if (kept)
@@ -116,7 +118,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
         else
             resampler->stretchPart(image, QRect(origin, QSize(frameW, frameH)), in.photosource, part);
     };
-    if (s.isType(ImageFlou) && fullFrame) {
+    if (type.bandBlursPhoto && fullFrame) {
         // The blurred band is the same stretch, so it continues the sharp centre.
         out.motifremp = cache.blurred(in.photosource, QSize(frameW, frameH));
     }
@@ -125,7 +127,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     // frame colour; every other type starts from white.
     image.clear(internal ? s.couleurcadre32 : 0xFFFFFFFF);
     // The pattern is scaled once to the band's width and tiled along it.
-    if (s.isType(Motif) && !s.motifpath.isEmpty() && !in.motifimage.empty() && T > 0)
+    if (type.picture == BandPicture::Pattern && !s.motifpath.isEmpty() && !in.motifimage.empty() && T > 0)
         out.motifremp =
             plainStretch(in.motifimage.image(), QSize(T, T)).convertToFormat(QImage::Format_RGB32);
 
@@ -134,7 +136,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
             PaintOmbre(image, l.shadowRect, s);
     };
     auto drawFullFramePhoto = [&](int x) {
-        if (!s.isType(Interne))
+        if (!type.bandOverPhoto)
             return;
         if (fullFrame)
             drawFullFramePart(QPoint(x, 0), QRect(x, 0, frameW, frameH));
@@ -159,7 +161,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     drawBorderLines(image, W, H, s, TitleGap{captions.x1, captions.tw1, captions.g}, l.band);
 
     // The photo goes over the frame and its lines.
-    if (s.isType(Simple) || s.isType(Motif) || s.isType(Masque)) {
+    if (type.photoScaledOnTop) {
         // Stretched on its own and copied: the same pixels as a stretch into
         // the composition, which only writes and never reads what lies there.
         const QRect to = l.rectphoto.toQRect();
@@ -169,7 +171,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
             else
                 resampler->stretch(image, to, work);
         }
-    } else if (s.isType(ImageFlou)) {
+    } else if (type.bandBlursPhoto) {
         // The part of the full-frame photo under rectphoto, at (T, T) or (T + E, T).
         const QPoint at(externalLeft ? l.band.left + E : l.band.left, l.band.top);
         const QRect under = l.rectphoto.toQRect();
@@ -179,8 +181,7 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
             image.draw(at.x(), at.y(), under, work);
     }
 
-    // Mask
-    if (s.isType(Masque)) {
+    if (type.picture == BandPicture::Mask) {
         CreeCadremask(out.masklayer, out.rectlayer, out.rectphoto, s, l.band);
         if (!in.selectDown)
             flatenmask(image, out.masklayer, s, in.selectDown);

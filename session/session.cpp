@@ -8,6 +8,7 @@
 #include "exif/photo_fields.h"
 #include "ornaments/load_brush.h"
 #include "session/settings_location.h"
+#include "settings/frame_types.h"
 #include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
@@ -38,7 +39,7 @@ template <typename T> bool assign(T& field, const T& value) {
 } // namespace
 
 MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
-    if (!s.isType(Masque) || s.motifpath.isEmpty())
+    if (frameType(s).picture != BandPicture::Mask || s.motifpath.isEmpty())
         return current;
     MaskLayer layer = current;
     DoloadMasque(layer, s.motifpath, s.colormasque);
@@ -223,15 +224,20 @@ QStringList Session::startUp(const StartUpPlaces& places) {
     return failures;
 }
 
-void Session::openCommandLinePhoto(const QStringList& parameters) {
-    if (parameters.isEmpty())
-        return;
+QString Session::commandLinePhoto(const QStringList& parameters) {
     QString path = parameters.join(' ');
     // A file manager hands several chosen files as separate parameters
     // ("bordalys %F"): when they do not join into one existing path, the
     // first of them, when it is a file, is the photo to open.
     if (parameters.size() > 1 && !QFileInfo::exists(path) && QFileInfo(parameters.first()).isFile())
         path = parameters.first();
+    return path;
+}
+
+void Session::openCommandLinePhoto(const QStringList& parameters) {
+    if (parameters.isEmpty())
+        return;
+    const QString path = commandLinePhoto(parameters);
     if (!estvalideext(extractFileExt(path))) {
         photoPath_.clear();
         return;

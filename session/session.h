@@ -166,6 +166,8 @@ public:
     // extension is not registered is ignored and clears the photo path;
     // otherwise it is opened (and may throw as ouvrirfichier does).
     void openCommandLinePhoto(const QStringList& parameters);
+    // The photo those parameters name, by the same rule (whatever its extension).
+    static QString commandLinePhoto(const QStringList& parameters);
 
     // Applies a settings source (the settings file, a model, a per-photo file).
     void chargevaleurs(const IniStorage& storage);

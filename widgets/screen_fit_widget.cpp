@@ -1,6 +1,7 @@
 #include "widgets/screen_fit_widget.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QScreen>
@@ -51,14 +52,20 @@ int titleBarWidth(const QString& title) {
     if (bold.pointSizeF() > 0)
         bold.setPointSizeF(bold.pointSizeF() * 1.2);
     const QFontMetrics m(bold);
-    return m.horizontalAdvance(title) + 4 * m.height() + 24;
+    return m.horizontalAdvance(title) + 4 * m.height() + 48;
 }
 
 void fixedDialogFrame(QDialog* dialog) {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);
-    dialog->setMinimumWidth(titleBarWidth(dialog->windowTitle()));
+    // A layout of fixed size sets the dialog's own minimum: the width goes
+    // into the layout.
+    const int width = titleBarWidth(dialog->windowTitle());
+    if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout()))
+        box->addStrut(width);
+    else
+        dialog->setMinimumWidth(width);
 }
 
 } // namespace bordalys

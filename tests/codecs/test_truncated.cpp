@@ -46,6 +46,16 @@ QByteArray jpegClaiming(QByteArray d, char sof, quint16 w, quint16 h) {
     return d;
 }
 
+quint32 crc32(QByteArrayView data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : data) {
+        crc ^= uchar(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 // A 2-colour RLE8 bitmap, as small as a header and a palette can be: one run
 // and the end of the bitmap, under a header claiming 16000 x 16000.
 QByteArray rleBitmap() {
@@ -155,6 +165,14 @@ const std::vector<LyingFile>& lyingFiles() {
          [](const QTemporaryDir&) { return QByteArray("P2\n16000 16000\n255\n") + QByteArray("1 2 3 4\n"); }},
         {"tiff", "claims.tif", [](const QTemporaryDir&) { return lyingTiff(); }},
         {"fax_tiff", "claims.fax", [](const QTemporaryDir&) { return lyingTiff(); }},
+        {"png", "claims.png",
+         [](const QTemporaryDir& dir) {
+             QByteArray d = gmSmall(dir, {}, "PNG:small.png");
+             putBig<quint32>(d, 16, 16000);
+             putBig<quint32>(d, 20, 16000);
+             putBig<quint32>(d, 29, crc32(QByteArrayView(d).sliced(12, 17)));
+             return d;
+         }},
         {"psd", "claims.psd",
          [](const QTemporaryDir&) {
              QByteArray d("8BPS\0\x01", 6);  // version 1, then 6 reserved bytes
@@ -211,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LyingFileTest, ::testing::ValuesIn(lyingFiles())
 
 // A photo-like baseline JPEG: gradients and noise all over, so that its data
 // spreads evenly over its rows.
-QByteArray photoJpeg(int w, int h) {
+QByteArray photoJpeg(int w, int h, bool progressive = false) {
     QImage image(w, h, QImage::Format_RGB32);
     std::mt19937 rng(7);
     for (int y = 0; y < h; ++y) {
@@ -226,6 +244,7 @@ QByteArray photoJpeg(int w, int h) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
     EXPECT_TRUE(writer.write(image));
     return bytes;
 }
@@ -280,4 +299,12 @@ TEST(CutJpeg, RefusedWhenLessThanHalfItsRowsRemainOpenedWhenMore) {
         const CliRun r = runCli({"render", path, "--out", dir.filePath("w.png"), "--set", "taillemax=400"});
         EXPECT_FALSE(r.out.contains(QString::fromUtf8("tronqué"))) << r.out.toStdString();
     }
+    // A progressive file cut anywhere in its passes is refused, as any
+    // damage to one is, and said to be cut.
+    const QByteArray progressive = photoJpeg(800, 600, true);
+    ASSERT_GT(progressive.indexOf("\xFF\xC2"), 0);
+    const QString path = dir.filePath("progressive.jpg");
+    writeFile(path, progressive.left(progressive.size() * 7 / 10));
+    EXPECT_TRUE(loadError(path).contains(QString::fromUtf8("progressif est tronqué")))
+        << loadError(path).toStdString();
 }

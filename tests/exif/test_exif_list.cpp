@@ -356,5 +356,10 @@ TEST(ExifList, UndecodableMakerNoteIsNotADamagedFile) {
         EXPECT_TRUE(l.list.contains("Focal Length = 50.0 mm"));
         EXPECT_TRUE(l.list.contains(" ** Mode de Mesure Multi-segment"));
         EXPECT_EQ(l.reader.shortSummary().contains("Exif Error"), c.modelDamaged);
+        // The same directories as a TIFF file are read the same way.
+        Listed asTiff;
+        asTiff.of("IMG_0002.TIF", tiff);
+        EXPECT_EQ(asTiff.reader.status(), c.status);
+        EXPECT_EQ(asTiff.reader.makerNotePresent(), c.makerSection);
     }
 }
