@@ -3,13 +3,14 @@
 #include "codecs/format_recognition.h"
 
 #include "codecs/declared_data.h"
-
+#include "codecs/embedded_profile.h"
 #include "codecs/gm_decoder.h"
 #include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
 #include "codecs/jpeg_decoder.h"
 #include "codecs/jxl_decoder.h"
 #include "codecs/qt_decoder.h"
+#include "codecs/raw_decoder.h"
 #include "codecs/tiff_decoder.h"
 #include "codecs/webp_decoder.h"
 #include "util/error.h"
@@ -200,6 +201,8 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
         return decodeWebp(data, limits);
     case Decoder::LibJxl:
         return decodeJxl(data, limits);
+    case Decoder::LibRaw:
+        return decodeRaw(data, limits);
     case Decoder::None:
         break;
     }
@@ -225,14 +228,16 @@ Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& 
 
 } // namespace
 
-Bitmap32 loadPicture(const QString& path) {
-    // What is not there, or is a folder, says so before its name is judged.
+namespace {
+
+// The extension alone chooses the decoder, before the file is even opened;
+// what is not there, or is a folder, says so before its name is judged.
+QString checkedExtension(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         throwFor(path, QString::fromUtf8("Le fichier n'existe pas."));
     if (info.isDir())
         throwFor(path, QString::fromUtf8("C'est un dossier, pas une photo."));
-    // The extension alone chooses the decoder, before the file is even opened.
     const QString ext = extractFileExt(path).mid(1);
     if (ext.isEmpty())
         throwFor(path, QString::fromUtf8(
@@ -241,9 +246,26 @@ Bitmap32 loadPicture(const QString& path) {
         throwFor(
             path,
             QString::fromUtf8("L'extension « .%1 » n'est pas celle d'un format d'image connu.").arg(ext));
+    return ext;
+}
 
+} // namespace
+
+Bitmap32 loadPicture(const QString& path) {
+    const QString ext = checkedExtension(path);
     initDecoders();
     return decodeFile(path, readWholeFile(path), ext);
+}
+
+DecodedPhoto loadPhoto(const QString& path) {
+    const QString ext = checkedExtension(path);
+    initDecoders();
+    const QByteArray data = readWholeFile(path);
+    DecodedPhoto photo;
+    photo.picture = decodeFile(path, data, ext);
+    // After the decode: a HEIF's profile is read by the module the decode loaded.
+    photo.profile = photoColourProfile(data);
+    return photo;
 }
 
 QImage loadPreviewPicture(const QString& path) {
@@ -314,6 +336,8 @@ QString extensionOf(ContainerFormat kind) {
         return "webp";
     case ContainerFormat::JpegXl:
         return "jxl";
+    case ContainerFormat::Raw:
+        return "dng";
     case ContainerFormat::None:
         break;
     }
@@ -327,7 +351,11 @@ Bitmap32 loadPictureByContent(const QString& path) {
     const QByteArray data = readWholeFile(path);
     const QByteArrayView head =
         QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes));
-    QString ext = extensionOf(recognizeExtraFormat(head));
+    // A raw file is a TIFF to the extra-format readers, which would read its
+    // small preview.
+    QString ext = recognizeRawContent(head) ? extensionOf(ContainerFormat::Raw) : QString();
+    if (ext.isEmpty())
+        ext = extensionOf(recognizeExtraFormat(head));
     if (ext.isEmpty())
         ext = extensionOf(recognizeContainerFormat(head));
     if (ext.isEmpty())

@@ -2,6 +2,7 @@
 // The picture loader: reads any registered kind into a 32-bit ARGB bitmap,
 // choosing the decoder by the file's extension, through the registry.
 
+#include "colour/colour_profile.h"
 #include "image/bitmap32.h"
 #include "image/decode_limits.h"
 #include "readers/own_readers.h"
@@ -25,6 +26,14 @@ void initDecoders();
 // not registered, the file is missing, unreadable, too large or damaged, or
 // its kind has no decoder on this system.
 Bitmap32 loadPicture(const QString& path);
+
+// A photo with the colour space of its pixels (codecs/embedded_profile.h),
+// both from one reading of the file. Throws as loadPicture.
+struct DecodedPhoto {
+    Bitmap32 picture;
+    ColourProfile profile;
+};
+DecodedPhoto loadPhoto(const QString& path);
 
 // The pattern picture's loader: the reader that recognises the file's content
 // wins whatever the extension; only a file none recognises (JPEG, bitmap,

@@ -202,6 +202,7 @@ private:
 
     // "Poids", "Ombre", "Paramètres Avancés"
     QSpinBox* tailleko_;
+    QCheckBox* convsrgb_;
     QSpinBox* tailleombre_;
     ColorCombo* ombrecolor_;
     QRadioButton* ombredroite_;

@@ -3,6 +3,7 @@
 // (with its spare white row), where the photo lies, the maximum size as the
 // render rewrote it and the four status texts out. It never reads a window.
 
+#include "colour/colour_profile.h"
 #include "exif/photo_fields.h"
 #include "image/bitmap32.h"
 #include "image/geometry.h"
@@ -16,8 +17,12 @@
 namespace bordalys {
 
 struct RenderInputs {
-    Bitmap32 photosource; // upright and cropped
-    QSize photoorigSize;  // the photo as opened, for the status bar
+    Bitmap32 photosource;  // upright and cropped
+    ColourProfile profile; // the colour space of its pixels
+    // The photo converted into sRGB before it is framed: for "Convertir en
+    // sRGB", and for the screen, whose frame and text colours are sRGB.
+    bool inSrgb = false;
+    QSize photoorigSize; // the photo as opened, for the status bar
     // A photo whose file was cut short: the rows it gave of those it has
     // (-1: a whole file), which the status bar tells.
     int photoorigRowsRead = -1, photoorigRowsStored = 0;
@@ -40,6 +45,7 @@ struct RenderInputs {
 struct RenderResult {
     bool rendered = false; // false: guard hit, nothing changed
     Bitmap32 result;       // composition (+ EXIF block) + one spare white row
+    ColourProfile profile; // the colour space of the result's photo: sRGB once converted
     TRect rectphoto;
     FrameBand band;      // the frame band around rectphoto, side by side
     int taillemax = 0;   // to be written back into the taillemax field

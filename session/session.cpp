@@ -3,6 +3,7 @@
 #include "codecs/image_formats.h"
 #include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
 #include "exif/photo_fields.h"
@@ -311,7 +312,9 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     // (a second picture's memory) and the photo's own parameters.
     PreparedPhoto p;
     p.path = path;
-    p.photo = loadPicture(path);
+    DecodedPhoto decoded = loadPhoto(path);
+    p.photo = std::move(decoded.picture);
+    p.profile = std::move(decoded.profile);
     p.rowsRead = jpegRowsBeforeCut(p.photo.image());
     p.rowsStored = p.photo.height();
     p.exif.readFile(path);
@@ -333,6 +336,7 @@ void Session::ouvrirfichier(const QString& path) {
 void Session::adoptPhoto(PreparedPhoto p) {
     photoPath_ = p.path;
     thumbnail_ = std::move(p.thumbnail);
+    photoProfile_ = std::move(p.profile);
     donneesexif_ = std::move(p.exif);
     motifimage_ = std::move(p.pattern);
     masklayer_ = std::move(p.mask);
@@ -363,10 +367,28 @@ void Session::transmetphoto() {
 
 // --- Saving ------------------------------------------------------------------
 
+SavedColour Session::savedColour() const {
+    SavedColour colour;
+    colour.replaceProfile = editor_.settings.convsrgb;
+    if (colour.replaceProfile)
+        colour.icc = convertedPhotoProfile(photoProfile_);
+    return colour;
+}
+
+Bitmap32 Session::savedPicture() {
+    const RenderJob job = outputRenderJob();
+    if (!last_.rendered || last_.profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
+        return last_.result;
+    // The screen's render, in sRGB, of a photo whose file keeps its own
+    // profile: the file's pixels are rendered from the photo as it is.
+    const RenderResult file = bordalys::dessine(job.settings, job.inputs);
+    return file.rendered ? file.result : last_.result;
+}
+
 SaveOutcome Session::enregistrerfichier() {
     refuseOverwritingSource(photoPath_, outputPath_);
-    const SaveOutcome outcome =
-        bordalys::enregistrerfichier(last_.result, editor_.settings.tailleko, photoPath_, outputPath_);
+    const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), editor_.settings.tailleko,
+                                                             photoPath_, outputPath_, savedColour());
     setPhotoenregistree(true);
     return outcome;
 }
@@ -411,6 +433,8 @@ RenderJob Session::renderJob() const {
         job.settings.formatfinal = 0;
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
+    in.profile = photoProfile_;
+    in.inSrgb = editor_.settings.convsrgb || rendersForScreen_;
     in.photoorigSize = photoorig_.size();
     in.photoorigRowsRead = photoRowsRead_;
     in.photoorigRowsStored = photoRowsStored_;
@@ -426,6 +450,12 @@ RenderJob Session::renderJob() const {
         const Bitmap32 notes = creenote_();
         in.creenote = [notes] { return notes; };
     }
+    return job;
+}
+
+RenderJob Session::outputRenderJob() const {
+    RenderJob job = renderJob();
+    job.inputs.inSrgb = job.settings.convsrgb;
     return job;
 }
 

@@ -208,6 +208,7 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
     readSecondLinePosition(r, state);
     applyTypeRules(state);
     readResampling(r, state);
+    state.settings.convsrgb = r.boolean(&FrameSettings::convsrgb);
     if (auto tile = fillTileAfterLoad(state.settings))
         state.motifremp = *tile;
     if (frameType(state.settings).picture == BandPicture::Mask) {
@@ -318,10 +319,17 @@ bool enregistrevaleurs(IniStorage& storage, const FrameSettings& s) {
     integer(&FS::intens);
     integer(&FS::repet);
     text(&FS::motifpath);
-    // Written only when chosen, or over a value the file already holds: a
-    // file of a frame without a final format stays as it always was.
-    if (s.formatfinal != 0 || storage.valueExists(keyOf(&FS::formatfinal)))
+    // A later addition, written only when on (and its key dropped when off),
+    // so that a set without it is written as it always was.
+    if (s.convsrgb)
+        boolean(&FS::convsrgb);
+    else
+        storage.deleteValue(keyOf(&FS::convsrgb));
+    // The same for the final format: written when chosen, its key dropped for "Aucun".
+    if (s.formatfinal != 0)
         integer(&FS::formatfinal);
+    else
+        storage.deleteValue(keyOf(&FS::formatfinal));
     return storage.flush();
 }
 

@@ -333,7 +333,9 @@ TEST(SavedText, IsExactlyTheKnownFile) {
     ASSERT_NE(withFormat, fixture);
     QTemporaryDir dir;
     for (const int formatfinal : {0, 3}) {
+        // The sRGB conversion off, the file is the one written before it existed.
         FrameSettings s = everyFieldChanged();
+        s.convsrgb = false;
         s.formatfinal = formatfinal;
         const QString file = dir.filePath(QString("m%1.bdm").arg(formatfinal));
         IniStorage out(file);
@@ -377,6 +379,34 @@ TEST(SavedText, AFileWithoutFinalFormatLoadsAndSavesByteForByte) {
     odd.writeInteger("cadre\\format final", 11);
     chargevaleurs(odd, state);
     EXPECT_EQ(state.settings.formatfinal, 0);
+}
+
+TEST(SavedText, TheSrgbConversionIsOneLineOfItsOwnWrittenOnlyWhileOn) {
+    const QByteArray fixture = readAll(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
+    ASSERT_FALSE(fixture.isEmpty());
+    const QByteArray lastKey = "chemin motif=C:\\Cadres\\bois \xC3\xA9.jpg\r\n";
+    ASSERT_TRUE(fixture.contains(lastKey));
+    QByteArray expected = fixture;
+    expected.replace(lastKey, lastKey + "convsrgb=TRUE\r\n");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("m.bdm");
+    FrameSettings s = everyFieldChanged();
+    s.formatfinal = 0; // the other later addition, off
+    {
+        IniStorage out(file);
+        ASSERT_TRUE(enregistrevaleurs(out, s));
+    }
+    EXPECT_EQ(readAll(file).toStdString(), expected.toStdString());
+    EditorState loaded;
+    chargevaleurs(IniStorage(file), loaded);
+    EXPECT_TRUE(loaded.settings.convsrgb);
+    // Turned off and saved over the same file: the line goes, the file is as before.
+    s.convsrgb = false;
+    {
+        IniStorage out(file);
+        ASSERT_TRUE(enregistrevaleurs(out, s));
+    }
+    EXPECT_EQ(readAll(file).toStdString(), fixture.toStdString());
 }
 
 TEST(SavedText, SavingTwiceIntoOneModelKeepsOneOfEachKeyAndTheForeignOnes) {
