@@ -263,8 +263,10 @@ DecodedPhoto loadPhoto(const QString& path) {
     const QByteArray data = readWholeFile(path);
     DecodedPhoto photo;
     photo.picture = decodeFile(path, data, ext);
-    // After the decode: a HEIF's profile is read by the module the decode loaded.
-    photo.profile = photoColourProfile(data);
+    // After the decode: a HEIF's profile is read by the module the decode
+    // loaded. LibRaw develops into sRGB, whatever a raw's TIFF tags say.
+    if (decoderFor(ext).decoder != Decoder::LibRaw)
+        photo.profile = photoColourProfile(data);
     return photo;
 }
 

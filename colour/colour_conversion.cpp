@@ -34,18 +34,12 @@ Bitmap32 convertedToSrgb(const Bitmap32& photo, const ColourProfile& profile) {
     const auto t = photo.empty() ? nullptr : colourTransform(profile.icc, {});
     if (!t)
         return photo;
-    Bitmap32 converted = photo;
-    t->apply(converted.image());
-    return converted;
+    return Bitmap32(t->converted(photo.image()));
 }
 
 QImage forDisplay(const QImage& picture, const ColourProfile& space) {
     const auto t = picture.isNull() ? nullptr : colourTransform(space.icc, displayProfile());
-    if (!t)
-        return picture;
-    QImage shown = picture;
-    t->apply(shown);
-    return shown;
+    return t ? t->converted(picture) : picture;
 }
 
 TColor32 pixelInSrgb(TColor32 pixel, const ColourProfile& space) {

@@ -20,6 +20,9 @@ public:
     virtual ~ColourTransform() = default;
     // Converts an ARGB32 or RGB32 image in place, rows split across cores.
     virtual void apply(QImage& image) const = 0;
+    // A converted copy, written straight from the picture's rows (no copy
+    // made first); the picture itself when the transform leaves it as it is.
+    virtual QImage converted(const QImage& picture) const = 0;
     virtual TColor32 apply(TColor32 pixel) const = 0;
 };
 

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <list>
 #include <mutex>
+#include <new>
 
 namespace bordalys {
 
@@ -69,24 +70,27 @@ public:
             return;
         if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
             image.convertTo(QImage::Format_ARGB32);
-        // A grey profile on a picture in colour describes something else:
-        // the picture is left as it is.
-        if (fromGrey_)
-            for (int y = 0; y < image.height(); ++y)
-                if (!isGreyRow(image.constScanLine(y), image.width()))
-                    return;
-        const int width = image.width();
-        const qsizetype stride = image.bytesPerLine();
+        if (!fits(image))
+            return;
         uchar* bits = image.bits(); // detaches once, here, not per thread
-        // A few rows per chunk: a transform of a whole photo takes a fraction
-        // of a second on one core.
-        const int height = image.height();
-        parallelChunks(height, std::min(hardwareThreads(), std::max(1, height / 64)),
-                       [&](int begin, int end) {
-                           cmsDoTransformLineStride(transform_, bits + begin * stride, bits + begin * stride,
-                                                    cmsUInt32Number(width), cmsUInt32Number(end - begin),
-                                                    cmsUInt32Number(stride), cmsUInt32Number(stride), 0, 0);
-                       });
+        transformRows(bits, bits, image.width(), image.height(), image.bytesPerLine(), image.bytesPerLine());
+    }
+
+    QImage converted(const QImage& picture) const override {
+        if (picture.isNull() ||
+            (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32) ||
+            fromGrey_) {
+            // Grey pixels are written in place, over their own alpha.
+            QImage copy = picture;
+            apply(copy);
+            return copy;
+        }
+        QImage out(picture.size(), picture.format());
+        if (out.isNull())
+            throw std::bad_alloc();
+        transformRows(picture.constBits(), out.bits(), picture.width(), picture.height(),
+                      picture.bytesPerLine(), out.bytesPerLine());
+        return out;
     }
 
     TColor32 apply(TColor32 pixel) const override {
@@ -99,6 +103,28 @@ public:
     }
 
 private:
+    // A grey profile on a picture in colour describes something else: the
+    // picture is left as it is.
+    bool fits(const QImage& image) const {
+        if (fromGrey_)
+            for (int y = 0; y < image.height(); ++y)
+                if (!isGreyRow(image.constScanLine(y), image.width()))
+                    return false;
+        return true;
+    }
+
+    // A few rows per chunk: a whole photo takes a fraction of a second on
+    // one core.
+    void transformRows(const uchar* from, uchar* to, int width, int height, qsizetype fromStride,
+                       qsizetype toStride) const {
+        parallelChunks(
+            height, std::min(hardwareThreads(), std::max(1, height / 64)), [&](int begin, int end) {
+                cmsDoTransformLineStride(transform_, from + begin * fromStride, to + begin * toStride,
+                                         cmsUInt32Number(width), cmsUInt32Number(end - begin),
+                                         cmsUInt32Number(fromStride), cmsUInt32Number(toStride), 0, 0);
+            });
+    }
+
     cmsHTRANSFORM transform_;
     bool fromGrey_;
 };

@@ -356,8 +356,8 @@ DecodedExif withoutUndecodableMakerNote(QByteArrayView tiff, DecodedExif first, 
     if (!note)
         return first;
     QByteArray setAside = tiff.toByteArray();
-    setAside[note->at] = char(kSetAsideTag >> 8);
-    setAside[note->at + 1] = char(kSetAsideTag & 0xFF);
+    setAside[qsizetype(note->at)] = char(kSetAsideTag >> 8);
+    setAside[qsizetype(note->at + 1)] = char(kSetAsideTag & 0xFF);
     DecodedExif second = decode(QByteArrayView(setAside));
     if (second.damaged)
         return first;

@@ -1,5 +1,7 @@
 #include "util/file_name_bytes.h"
 
+#include "util/system_errors.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QtCore/private/qabstractfileengine_p.h>
@@ -91,7 +93,7 @@ public:
         const mode_t rights = permissions ? mode_t(permissionsToMode(*permissions)) : 0666;
         const int fd = ::open(bytes_.constData(), flags, rights);
         if (fd < 0) {
-            setError(QFile::OpenError, QString::fromLocal8Bit(strerror(errno)));
+            setError(QFile::OpenError, systemErrorText(errno)); // French, as every reason the user reads
             return false;
         }
         return QFSFileEngine::open(mode, fd, QFile::AutoCloseHandle);

@@ -234,8 +234,11 @@ TEST(WindowKeys, TabFollowsTheVisualOrder) {
         const char* part; // the part of the window read as one column; none: the first control's parent
         const char* first;
     } parts[] = {
-        {a.w.editor, "genpanel", "typecadre0"}, {a.w.editor, "txtpanel", "signature"},
-        {a.w.crop, "JvPanel2", "fmtsel0"},      {a.w.batch, "Form4", "JvListView1"},
+        {a.w.editor, "genpanel", "typecadre0"},
+        {a.w.editor, "txtpanel", "signature"},
+        {a.w.editor, "ombrepanel", "tailleombre"},
+        {a.w.crop, "JvPanel2", "fmtsel0"},
+        {a.w.batch, "Form4", "JvListView1"},
         {a.w.main, nullptr, "autoorient"}, // the column under the thumbnail
         {a.w.main, "JvPanel1", "stylenotes1"},
     };

@@ -101,7 +101,7 @@ QImage rawScene() {
     return scene;
 }
 
-QByteArray makeDng(const QImage& scene, int orientation) {
+QByteArray makeDng(const QImage& scene, int orientation, const QByteArray& icc) {
     const quint32 w = quint32(scene.width()), h = quint32(scene.height());
     QByteArray mosaic;
     mosaic.reserve(qsizetype(w * h * 2));
@@ -114,7 +114,7 @@ QByteArray makeDng(const QImage& scene, int orientation) {
             mosaic += le16(quint16(value * 257));
         }
     // XYZ (D65) to linear sRGB: the camera sees in sRGB's primaries.
-    const std::vector<Entry> first{
+    std::vector<Entry> first{
         longs(254, 0),
         longs(256, w),
         longs(257, h),
@@ -142,6 +142,8 @@ QByteArray makeDng(const QImage& scene, int orientation) {
         rationals(50728, 5, {1, 1, 1}, 1),
         shorts(50778, {21}),
     };
+    if (!icc.isEmpty())
+        first.push_back({34675, 7, quint32(icc.size()), icc});
     const std::vector<Entry> exif{
         rationals(33434, 5, {1.0 / 250}, 250000),
         rationals(33437, 5, {RawCamera::fNumber}, 10),

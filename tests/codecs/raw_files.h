@@ -24,7 +24,8 @@ struct RawCamera {
 QImage rawScene();
 
 // The DNG of `scene` (linear sRGB as the camera's space, neutral white
-// balance), with that Orientation.
-QByteArray makeDng(const QImage& scene, int orientation);
+// balance), with that Orientation, and a TIFF colour profile (tag 34675)
+// in its first directory when `icc` is not empty.
+QByteArray makeDng(const QImage& scene, int orientation, const QByteArray& icc = {});
 
 } // namespace bordalys::test

@@ -83,6 +83,8 @@ TEST(ColourTransform, AWholePictureGetsWhatEachPixelGetsOnAnyNumberOfRows) {
                 picture.setPixel(x, y, random.generate());
         QImage converted = picture;
         t->apply(converted);
+        // Written from the picture's rows into new ones: the same pixels.
+        EXPECT_EQ(t->converted(picture), converted);
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
                 ASSERT_EQ(converted.pixel(x, y), t->apply(picture.pixel(x, y))) << x << "," << y;

@@ -10,6 +10,7 @@
 #include "colour/colour_conversion.h"
 #include "colour/colour_transform.h"
 
+#include "../codecs/raw_files.h"
 #include "../codecs/tool_support.h"
 
 #include <QTemporaryDir>
@@ -249,6 +250,19 @@ TEST(EmbeddedProfile, EveryKindHandsItsProfileOverWithThePixels) {
         // JPEG XL within a few.
         EXPECT_EQ(colourMismatch(photo.picture.pixel(20, 30), want, 4), "");
     }
+}
+
+TEST(EmbeddedProfile, ARawPhotoIsInSrgbAsLibRawDevelopsIt) {
+    QTemporaryDir dir;
+    const QString dng = dir.filePath("camera.dng");
+    // A profile in the raw's TIFF directory describes the camera's data, not
+    // the developed pixels.
+    const QByteArray file = bordalys::test::makeDng(bordalys::test::rawScene(), 1, adobe());
+    ASSERT_EQ(embeddedIccProfile(file), adobe());
+    ASSERT_TRUE(writeAll(dng, file));
+    const DecodedPhoto photo = loadPhoto(dng);
+    EXPECT_FALSE(photo.picture.empty());
+    EXPECT_TRUE(photo.profile.isSrgb());
 }
 
 TEST(EmbeddedProfile, SampleFilesGiveTheProfileExiftoolExtracts) {

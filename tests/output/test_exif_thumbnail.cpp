@@ -9,6 +9,7 @@
 #include "exiftool_view.h"
 #include "output/exif_thumbnail.h"
 #include "output/metadata_splice.h"
+#include "output/save_framed.h"
 #include "output_fixtures.h"
 
 #include <QImage>
@@ -164,6 +165,25 @@ TEST(ExifThumbnail, TheSavedCopysThumbnailShowsTheFrame) {
     const auto [src, dst] = exiftoolPair("exiftool", photo, out);
     for (const QString& w : dst.warnings)
         EXPECT_TRUE(src.warnings.count(w)) << "new warning: " << w.toStdString();
+}
+
+// The weight search measures the file with the new thumbnail in it: a
+// limit the photo alone would just meet is met with the thumbnail too.
+TEST(ExifThumbnail, TheWeightLimitCountsIt) {
+    REQUIRE_TOOLS("gm", "cjpeg", "exiftool");
+    QTemporaryDir dir;
+    const QString photo = jpegWithThumbnail(dir);
+    const Bitmap32 framed = detailedPicture(1200, 801);
+    const QString plain = dir.filePath("plain.jpg"), out = dir.filePath("framed.jpg");
+    const SaveOutcome alone = saveFramed(framed, 0, photo, plain, SaveMode::Plain);
+    const int limit = int(alone.bytes / 1024) + 1; // the photo fits at 95, barely
+    const SaveOutcome withThumbnail = saveFramed(framed, limit, photo, out, SaveMode::WithMetadata);
+    EXPECT_LE(withThumbnail.bytes, qint64(limit) * 1024);
+    EXPECT_EQ(withThumbnail.bytes, readFile(out).size());
+    ExifReader r;
+    r.readFile(out);
+    EXPECT_TRUE(r.hasThumbnail());
+    EXPECT_LT(withThumbnail.quality, alone.quality) << "the thumbnail's bytes took a step of quality";
 }
 
 } // namespace
