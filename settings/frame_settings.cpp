@@ -1,6 +1,8 @@
 #include "settings/frame_settings.h"
 
+#include "settings/font_storage.h"
 #include "settings/frame_types.h"
+#include "settings/ini_storage.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -51,8 +53,9 @@ double formatfinalRatio(int index) {
 
 namespace {
 
-using Member = std::variant<int FrameSettings::*, bool FrameSettings::*, uint32_t FrameSettings::*,
-                            QString FrameSettings::*>;
+using Member =
+    std::variant<int FrameSettings::*, bool FrameSettings::*, uint32_t FrameSettings::*,
+                 QString FrameSettings::*, FontSettings FrameSettings::*, FloatRect FrameSettings::*>;
 
 struct Field {
     FieldInfo info;
@@ -75,57 +78,66 @@ constexpr const char* aligntxt2Keys[] = {"texte2 align supl", "texte2 align bas"
                                          "texte2 pos fixe"};
 constexpr const char* maskeffectKeys[] = {"transparence", "modulation"};
 
+// In the order of the frame section in a file: a save writes the rows one
+// after the other, and stored files keep that order. A later addition goes at
+// the end, stored only when it differs from its default, so that a set
+// without it is written as it always was.
 const std::vector<Field>& fields() {
     using K = FieldKind;
     using FS = FrameSettings;
+    constexpr Stored unlessDefault = Stored::UnlessDefault;
     static const std::vector<Field> table{
-        {{"typecadre", K::RadioIndex, -1, int(frameTypes().size()) - 1, nullptr, typecadreKeys()},
-         &FS::typecadre},
         {{"taillemax", K::Integer, 0, 9999, "taillemax"}, &FS::taillemax},
         {{"taillecadre", K::Integer, 0, 9999, "taillecadre"}, &FS::taillecadre},
-        {{"supl", K::Integer, 0, 9999, "margesupl"}, &FS::supl},
-        {{"cadrecolor", K::Color, 0, 0, nullptr}, &FS::cadrecolor}, // the editor's swatch, not stored
-        {{"motifpath", K::Text, 0, 0, "chemin motif"}, &FS::motifpath},
-        {{"infosexifs", K::Boolean, 0, 1, "infosexif"}, &FS::infosexifs},
-        {{"posexif", K::RadioIndex, -1, 2, nullptr, posexifKeys}, &FS::posexif},
-        {{"formatfinal", K::RadioIndex, 0, 10, "format final"}, &FS::formatfinal},
-        {{"troisd", K::Boolean, 0, 1, "effet 3d"}, &FS::troisd},
-        {{"intens", K::Integer, 0, 255, "intensite 3d"}, &FS::intens},
-        {{"repet", K::Integer, 1, 10, "repetion 3D"}, &FS::repet},
         {{"lis1", K::Integer, 0, 9999, "liseret1"}, &FS::lis1},
         {{"lis2", K::Integer, 0, 9999, "liseret2"}, &FS::lis2},
         {{"lis2pos", K::Integer, 0, 9999, "liseret2 position"}, &FS::lis2pos},
         {{"lis3", K::Integer, 0, 9999, "liseret3"}, &FS::lis3},
-        {{"lis1color", K::Color, 0, 0, "couleur liseret1"}, &FS::lis1color},
-        {{"lis2color", K::Color, 0, 0, "couleur liseret2"}, &FS::lis2color},
-        {{"lis3color", K::Color, 0, 0, "couleur liseret3"}, &FS::lis3color},
         {{"tailleombre", K::Integer, 0, 9999, "tailleombre"}, &FS::tailleombre},
-        {{"ombrecolor", K::Color, 0, 0, "couleur ombre"}, &FS::ombrecolor},
+        {{"supl", K::Integer, 0, 9999, "margesupl"}, &FS::supl},
+        {{"cadrecolor", K::Color, 0, 0, nullptr}, &FS::cadrecolor}, // the editor's swatch, not stored
         {{"ombredroite", K::Boolean, 0, 1, "ombre a droite"}, &FS::ombredroite},
         {{"ombregauche", K::Boolean, 0, 1, "ombre a gauche"}, &FS::ombregauche},
-        {{"ombreexterne", K::Boolean, 0, 1, "ombre externe"}, &FS::ombreexterne},
         {{"tailleko", K::Integer, 0, 9999999, "poids"}, &FS::tailleko},
-        {{"signature", K::Text, 0, 0, "signature"}, &FS::signature},
-        {{"titre", K::Text, 0, 0, "texte titre"}, &FS::titre},
-        {{"titre2", K::Text, 0, 0, "texte titre2"}, &FS::titre2},
+        {{"ombreexterne", K::Boolean, 0, 1, "ombre externe"}, &FS::ombreexterne},
+        {{"typecadre", K::RadioIndex, -1, int(frameTypes().size()) - 1, nullptr, typecadreKeys()},
+         &FS::typecadre},
+        {{"infosexifs", K::Boolean, 0, 1, "infosexif"}, &FS::infosexifs},
+        {{"posexif", K::RadioIndex, -1, 2, nullptr, posexifKeys}, &FS::posexif},
+        {{"textelis", K::Boolean, 0, 1, "textelis"}, &FS::textelis},
         {{"texteg", K::Boolean, 0, 1, "texteg"}, &FS::texteg},
         {{"textec", K::Boolean, 0, 1, "textec"}, &FS::textec},
         {{"texted", K::Boolean, 0, 1, "texted"}, &FS::texted},
         {{"texte2g", K::Boolean, 0, 1, "texte2g"}, &FS::texte2g},
         {{"texte2c", K::Boolean, 0, 1, "texte2c"}, &FS::texte2c},
         {{"texte2d", K::Boolean, 0, 1, "texte2d"}, &FS::texte2d},
-        {{"textelis", K::Boolean, 0, 1, "textelis"}, &FS::textelis},
         {{"aligntxt2", K::RadioIndex, -1, 3, nullptr, aligntxt2Keys}, &FS::aligntxt2},
         {{"postxt2", K::Integer, 0, 9999, "texte2 pos"}, &FS::postxt2},
+        {{"masquescale", K::Boolean, 0, 1, "masquescale"}, &FS::masquescale},
         {{"maskeffect", K::RadioIndex, -1, 1, nullptr, maskeffectKeys}, &FS::maskeffect},
         {{"alpha", K::Integer, 0, 255, "alpha"}, &FS::alpha},
         {{"colormasque", K::Color, 0, 0, "couleur transparence"}, &FS::colormasque},
-        {{"masquescale", K::Boolean, 0, 1, "masquescale"}, &FS::masquescale},
+        {{"rectlayer", K::Rectangle, 0, 0, "rectlayer"}, &FS::rectlayer},
+        {{"signature", K::Text, 0, 0, "signature"}, &FS::signature},
+        {{"titre", K::Text, 0, 0, "texte titre"}, &FS::titre},
+        {{"titre2", K::Text, 0, 0, "texte titre2"}, &FS::titre2},
+        {{"fonttitre", K::Font, 0, 0, "font titre"}, &FS::fonttitre},
+        {{"fonttitre2", K::Font, 0, 0, "font titre2"}, &FS::fonttitre2},
+        {{"fontsignature", K::Font, 0, 0, "font signature"}, &FS::fontsignature},
+        {{"couleurcadre32", K::Color32, 0, 0, "couleur cadre"}, &FS::couleurcadre32},
+        {{"lis1color", K::Color, 0, 0, "couleur liseret1"}, &FS::lis1color},
+        {{"lis2color", K::Color, 0, 0, "couleur liseret2"}, &FS::lis2color},
+        {{"lis3color", K::Color, 0, 0, "couleur liseret3"}, &FS::lis3color},
+        {{"ombrecolor", K::Color, 0, 0, "couleur ombre"}, &FS::ombrecolor},
         {{"ResamplerClassNamesList", K::RadioIndex, 0, 3, "filtre"}, &FS::ResamplerClassNamesList},
         {{"KernelClassNamesList", K::RadioIndex, 0, 12, "algorithme"}, &FS::KernelClassNamesList},
         {{"KernelModeList", K::RadioIndex, 0, 2, "mode"}, &FS::KernelModeList},
-        {{"couleurcadre32", K::Color32, 0, 0, "couleur cadre"}, &FS::couleurcadre32},
-        {{"convsrgb", K::Boolean, 0, 1, "convsrgb"}, &FS::convsrgb},
+        {{"troisd", K::Boolean, 0, 1, "effet 3d"}, &FS::troisd},
+        {{"intens", K::Integer, 0, 255, "intensite 3d"}, &FS::intens},
+        {{"repet", K::Integer, 1, 10, "repetion 3D"}, &FS::repet},
+        {{"motifpath", K::Text, 0, 0, "chemin motif"}, &FS::motifpath},
+        {{"convsrgb", K::Boolean, 0, 1, "convsrgb", {}, unlessDefault}, &FS::convsrgb},
+        {{"formatfinal", K::RadioIndex, 0, 10, "format final", {}, unlessDefault}, &FS::formatfinal},
     };
     return table;
 }
@@ -182,6 +194,12 @@ const FieldInfo& fieldOf(uint32_t FrameSettings::*member) {
 const FieldInfo& fieldOf(QString FrameSettings::*member) {
     return findMember(member);
 }
+const FieldInfo& fieldOf(FontSettings FrameSettings::*member) {
+    return findMember(member);
+}
+const FieldInfo& fieldOf(FloatRect FrameSettings::*member) {
+    return findMember(member);
+}
 
 QString fieldValue(const FrameSettings& s, const QString& name) {
     const Field* f = find(name);
@@ -194,6 +212,21 @@ QString fieldValue(const FrameSettings& s, const QString& name) {
                 return s.*m ? "TRUE" : "FALSE";
             else if constexpr (std::is_same_v<T, QString>)
                 return s.*m;
+            else if constexpr (std::is_same_v<T, FontSettings>)
+                return QString("%1 %2 %3 %4%5%6%7")
+                    .arg((s.*m).Name)
+                    .arg((s.*m).Height)
+                    .arg(int32_t((s.*m).Color))
+                    .arg((s.*m).fsBold ? "B" : "")
+                    .arg((s.*m).fsItalic ? "I" : "")
+                    .arg((s.*m).fsUnderline ? "U" : "")
+                    .arg((s.*m).fsStrikeOut ? "S" : "");
+            else if constexpr (std::is_same_v<T, FloatRect>)
+                return QString("%1 %2 %3 %4")
+                    .arg((s.*m).Left)
+                    .arg((s.*m).Top)
+                    .arg((s.*m).Right)
+                    .arg((s.*m).Bottom);
             else if constexpr (std::is_same_v<T, uint32_t>)
                 return QString::number(int32_t(s.*m));
             else
@@ -209,7 +242,10 @@ QString setFieldValue(FrameSettings& s, const QString& name, const QString& valu
     return std::visit(
         [&](auto m) -> QString {
             using T = std::decay_t<decltype(s.*m)>;
-            if constexpr (std::is_same_v<T, bool>) {
+            if constexpr (std::is_same_v<T, FontSettings> || std::is_same_v<T, FloatRect>) {
+                return QString::fromUtf8("%1 vient d'un fichier de réglages (--settings), pas de --set")
+                    .arg(name);
+            } else if constexpr (std::is_same_v<T, bool>) {
                 bool b;
                 if (!parseBool(value, b))
                     return QString::fromUtf8("%1 attend true ou false, pas « %2 »").arg(name, value);
@@ -239,6 +275,50 @@ QString setFieldValue(FrameSettings& s, const QString& name, const QString& valu
                 }
             }
             return {};
+        },
+        f->member);
+}
+
+namespace {
+
+// The mask rectangle's four sides, each its own key after the field's.
+constexpr std::pair<const char*, float FloatRect::*> rectangleSides[] = {{" Left", &FloatRect::Left},
+                                                                         {" Top", &FloatRect::Top},
+                                                                         {" Right", &FloatRect::Right},
+                                                                         {" Bottom", &FloatRect::Bottom}};
+
+} // namespace
+
+void writeField(IniStorage& storage, const QString& section, const FieldInfo& field, const FrameSettings& s) {
+    const Field* f = find(QLatin1String(field.name));
+    if (!f || (!field.key && field.itemKeys.empty()))
+        return; // not stored
+    const auto path = [&](const QString& key) { return section + '\\' + key; };
+    if (field.stored == Stored::UnlessDefault &&
+        fieldValue(s, QLatin1String(field.name)) == fieldValue(FrameSettings(), QLatin1String(field.name))) {
+        storage.deleteValue(path(QLatin1String(field.key)));
+        return;
+    }
+    std::visit(
+        [&](auto m) {
+            using T = std::decay_t<decltype(s.*m)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                storage.writeBoolean(path(QLatin1String(field.key)), s.*m);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                storage.writeString(path(QLatin1String(field.key)), s.*m);
+            } else if constexpr (std::is_same_v<T, uint32_t>) {
+                storage.writeInteger(path(QLatin1String(field.key)), int32_t(s.*m));
+            } else if constexpr (std::is_same_v<T, FontSettings>) {
+                writeFont(storage, path(QLatin1String(field.key)), s.*m);
+            } else if constexpr (std::is_same_v<T, FloatRect>) {
+                for (const auto& [suffix, side] : rectangleSides)
+                    storage.writeFloat(path(QLatin1String(field.key) + QLatin1String(suffix)), (s.*m).*side);
+            } else if (!field.itemKeys.empty()) {
+                for (size_t i = 0; i < field.itemKeys.size(); ++i)
+                    storage.writeBoolean(path(QLatin1String(field.itemKeys[i])), s.*m == int(i));
+            } else {
+                storage.writeInteger(path(QLatin1String(field.key)), s.*m);
+            }
         },
         f->member);
 }

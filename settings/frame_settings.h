@@ -122,10 +122,19 @@ const QStringList& formatfinalItems();
 // out of the list.
 double formatfinalRatio(int index);
 
-// The field table: every value of the editor's controls with its bounds and
-// its key in the settings files, so that loading and saving read one
-// spelling. Scripts (`--set FIELD=VALUE`) and tests walk it by name.
-enum class FieldKind { Integer, Boolean, RadioIndex, Color, Color32, Text };
+// The field table: every value of a frame set with its bounds and its key in
+// the settings files, in the order a file holds them, so that loading and
+// saving read one spelling and a save is one walk over the rows. Scripts
+// (`--set FIELD=VALUE`) and tests walk it by name. A field's default is its
+// value in FrameSettings{}; the editor's control for a field bears its name.
+// Fonts and the mask's rectangle come from settings files only, never from
+// `--set`.
+enum class FieldKind { Integer, Boolean, RadioIndex, Color, Color32, Text, Font, Rectangle };
+
+// When a save writes a field: always, or (for the fields added after the
+// format was fixed) only when it differs from its default, its key removed
+// otherwise, so that a set without them is written as it always was.
+enum class Stored { Always, UnlessDefault };
 
 struct FieldInfo {
     const char* name;
@@ -136,6 +145,7 @@ struct FieldInfo {
     // when it is stored as one boolean per item (itemKeys, in item order).
     const char* key;
     std::span<const char* const> itemKeys = {};
+    Stored stored = Stored::Always;
 };
 
 const std::vector<FieldInfo>& frameSettingsFields();
@@ -147,6 +157,12 @@ const FieldInfo& fieldOf(int FrameSettings::*member);
 const FieldInfo& fieldOf(bool FrameSettings::*member);
 const FieldInfo& fieldOf(uint32_t FrameSettings::*member);
 const FieldInfo& fieldOf(QString FrameSettings::*member);
+const FieldInfo& fieldOf(FontSettings FrameSettings::*member);
+const FieldInfo& fieldOf(FloatRect FrameSettings::*member);
+
+// A field's value as a save writes it, key by key in the file's order.
+class IniStorage;
+void writeField(IniStorage& storage, const QString& section, const FieldInfo& field, const FrameSettings& s);
 
 // Reads a field as text (integers and colours in decimal, booleans TRUE/FALSE);
 // empty for a name that is no field.

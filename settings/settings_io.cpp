@@ -22,17 +22,13 @@ template <class T> QString keyOf(T FrameSettings::*member) {
     return key(k);
 }
 
-// The values that are not controls, with their own keys.
-constexpr std::array<const char*, 4> rectlayerKeys{"rectlayer Left", "rectlayer Top", "rectlayer Right",
-                                                   "rectlayer Bottom"};
-constexpr std::array<const char*, 3> fontKeys{"font titre", "font titre2", "font signature"};
-
 const FrameSettings defaults{};
 
-float FloatRect::*const rectlayerSides[] = {&FloatRect::Left, &FloatRect::Top, &FloatRect::Right,
-                                            &FloatRect::Bottom};
-FontSettings FrameSettings::*const fonts[] = {&FrameSettings::fonttitre, &FrameSettings::fonttitre2,
-                                              &FrameSettings::fontsignature};
+// The mask rectangle's sides, each its own key after the field's.
+constexpr std::pair<const char*, float FloatRect::*> rectlayerSides[] = {{" Left", &FloatRect::Left},
+                                                                         {" Top", &FloatRect::Top},
+                                                                         {" Right", &FloatRect::Right},
+                                                                         {" Bottom", &FloatRect::Bottom}};
 
 using IntField = int FrameSettings::*;
 using BoolField = bool FrameSettings::*;
@@ -48,7 +44,7 @@ public:
     TColor32 color32(uint32_t FrameSettings::*f) const {
         return TColor32(storage_.readInteger(keyOf(f), int32_t(defaults.*f)));
     }
-    float real(const char* k, float def) const { return storage_.readFloat(key(k), def); }
+    float real(const QByteArray& k, float def) const { return storage_.readFloat(key(k.constData()), def); }
 
     // Brought within the bounds of its control.
     int bounded(IntField f) const {
@@ -148,8 +144,9 @@ void readMaskOptions(const Reader& r, EditorState& state) {
     r.radioGroup(&FS::maskeffect, s);
     s.alpha = r.bounded(&FS::alpha);
     s.colormasque = r.integer(&FS::colormasque);
-    for (size_t i = 0; i < rectlayerKeys.size(); ++i)
-        s.rectlayer.*rectlayerSides[i] = r.real(rectlayerKeys[i], defaults.rectlayer.*rectlayerSides[i]);
+    const QByteArray rect = fieldOf(&FS::rectlayer).key;
+    for (const auto& [suffix, side] : rectlayerSides)
+        s.rectlayer.*side = r.real(rect + suffix, defaults.rectlayer.*side);
 }
 
 void readLinesTextsAndColours(const Reader& r, FrameSettings& s) {
@@ -164,8 +161,8 @@ void readLinesTextsAndColours(const Reader& r, FrameSettings& s) {
     s.signature = r.text(&FS::signature);
     s.titre = r.text(&FS::titre);
     s.titre2 = r.text(&FS::titre2);
-    for (size_t i = 0; i < fontKeys.size(); ++i)
-        readFont(r.storage(), key(fontKeys[i]), s.*fonts[i]);
+    for (FontSettings FS::*font : {&FS::fonttitre, &FS::fonttitre2, &FS::fontsignature})
+        readFont(r.storage(), keyOf(font), s.*font);
     s.couleurcadre32 = r.color32(&FS::couleurcadre32);
     s.lis1color = r.integer(&FS::lis1color);
     s.lis2color = r.integer(&FS::lis2color);
@@ -261,75 +258,9 @@ void chargevaleurs(const IniStorage& storage, EditorState& state, const LoadHook
 }
 
 bool enregistrevaleurs(IniStorage& storage, const FrameSettings& s) {
-    using FS = FrameSettings;
     IniStorage::DeferredFlush once(storage);
-    const auto integer = [&](IntField f) { storage.writeInteger(keyOf(f), s.*f); };
-    const auto boolean = [&](BoolField f) { storage.writeBoolean(keyOf(f), s.*f); };
-    const auto text = [&](QString FS::*f) { storage.writeString(keyOf(f), s.*f); };
-    const auto radio = [&](IntField f) {
-        const auto keys = fieldOf(f).itemKeys;
-        for (size_t i = 0; i < keys.size(); ++i)
-            storage.writeBoolean(key(keys[i]), s.*f == int(i));
-    };
-
-    integer(&FS::taillemax);
-    integer(&FS::taillecadre);
-    integer(&FS::lis1);
-    integer(&FS::lis2);
-    integer(&FS::lis2pos);
-    integer(&FS::lis3);
-    integer(&FS::tailleombre);
-    integer(&FS::supl);
-    boolean(&FS::ombredroite);
-    boolean(&FS::ombregauche);
-    integer(&FS::tailleko);
-    boolean(&FS::ombreexterne);
-    radio(&FS::typecadre);
-    boolean(&FS::infosexifs);
-    radio(&FS::posexif);
-    boolean(&FS::textelis);
-    boolean(&FS::texteg);
-    boolean(&FS::textec);
-    boolean(&FS::texted);
-    boolean(&FS::texte2g);
-    boolean(&FS::texte2c);
-    boolean(&FS::texte2d);
-    radio(&FS::aligntxt2);
-    integer(&FS::postxt2);
-    boolean(&FS::masquescale);
-    radio(&FS::maskeffect);
-    integer(&FS::alpha);
-    integer(&FS::colormasque);
-    for (size_t i = 0; i < rectlayerKeys.size(); ++i)
-        storage.writeFloat(key(rectlayerKeys[i]), s.rectlayer.*rectlayerSides[i]);
-    text(&FS::signature);
-    text(&FS::titre);
-    text(&FS::titre2);
-    for (size_t i = 0; i < fontKeys.size(); ++i)
-        writeFont(storage, key(fontKeys[i]), s.*fonts[i]);
-    storage.writeInteger(keyOf(&FS::couleurcadre32), int32_t(s.couleurcadre32));
-    integer(&FS::lis1color);
-    integer(&FS::lis2color);
-    integer(&FS::lis3color);
-    integer(&FS::ombrecolor);
-    integer(&FS::ResamplerClassNamesList);
-    integer(&FS::KernelClassNamesList);
-    integer(&FS::KernelModeList);
-    boolean(&FS::troisd);
-    integer(&FS::intens);
-    integer(&FS::repet);
-    text(&FS::motifpath);
-    // A later addition, written only when on (and its key dropped when off),
-    // so that a set without it is written as it always was.
-    if (s.convsrgb)
-        boolean(&FS::convsrgb);
-    else
-        storage.deleteValue(keyOf(&FS::convsrgb));
-    // The same for the final format: written when chosen, its key dropped for "Aucun".
-    if (s.formatfinal != 0)
-        integer(&FS::formatfinal);
-    else
-        storage.deleteValue(keyOf(&FS::formatfinal));
+    for (const FieldInfo& field : frameSettingsFields())
+        writeField(storage, frameSection, field, s);
     return storage.flush();
 }
 

@@ -11,11 +11,19 @@ using namespace bordalys;
 namespace {
 
 TEST(FieldTable, KeysAreDistinctAndAreExactlyWhatASaveWrites) {
-    QSet<QString> tableKeys;
+    QSet<QString> tableKeys, fontSections;
     for (const FieldInfo& f : frameSettingsFields()) {
         QStringList keys;
-        if (f.key)
+        if (f.kind == FieldKind::Font) {
+            fontSections << f.key; // a font is a section of its own below the frame's
+            continue;
+        }
+        if (f.kind == FieldKind::Rectangle) {
+            for (const char* side : {" Left", " Top", " Right", " Bottom"})
+                keys << QString(f.key) + side;
+        } else if (f.key) {
             keys << f.key;
+        }
         for (const char* item : f.itemKeys)
             keys << item;
         if (QLatin1String(f.name) != "cadrecolor") {
@@ -30,13 +38,13 @@ TEST(FieldTable, KeysAreDistinctAndAreExactlyWhatASaveWrites) {
     IniStorage storage;
     enregistrevaleurs(storage, bordalys::testing::everyFieldChanged());
     QSet<QString> saved;
-    for (const QString& k : storage.keyNames(frameSection)) {
-        // Fonts and the mask's rectangle are not controls: they have keys of their own.
-        if (k.startsWith("font ") || k.startsWith("rectlayer "))
-            continue;
+    for (const QString& k : storage.keyNames(frameSection))
         saved << k.toLower();
-    }
     EXPECT_EQ(saved, tableKeys);
+    EXPECT_EQ(fontSections, QSet<QString>({"font titre", "font titre2", "font signature"}));
+    for (const QString& font : fontSections)
+        EXPECT_FALSE(storage.readString(frameSection + '\\' + font + "\\Name").isEmpty())
+            << font.toStdString();
 }
 
 TEST(FieldTable, UnknownNamesAreReportedNotFollowed) {
