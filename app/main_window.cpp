@@ -213,6 +213,7 @@ void TForm1::JvXPButton1Click() {
 
 void TForm1::JvXPButton3Click() {
     session_.restoreTaillemaxuser();
+    session_.ensureFullPhoto(); // the crop is saved at full size
     if (crop_) {
         crop_->show();
         crop_->raise();

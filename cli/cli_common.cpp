@@ -148,10 +148,22 @@ FrameOptions takeFrameOptions(Session& session, Args& args) {
     return options;
 }
 
-void openAndRender(Session& session, const QString& photo, const FrameOptions& options) {
+void openAndRender(Session& session, const QString& photo, const FrameOptions& options, bool fullDecode) {
     session.setKeepScaledPhotos(false); // one render: nothing to reuse
     session.loadPattern();
     session.loadMask();
+    if (!fullDecode)
+        session.setShrinkOnLoad(
+            [sets = options.sets](const FrameSettings& opened) -> std::optional<FrameSettings> {
+                EditorState state;
+                state.settings = opened;
+                Args args;
+                for (const QString& a : sets)
+                    args << "--set" << a;
+                applySetOptions(args, state.settings); // checked already: cannot fail
+                applyTypeRules(state);
+                return state.settings;
+            });
     session.ouvrirfichier(photo);
     applyFrameSets(session, options);
     session.dessine();

@@ -32,7 +32,7 @@ namespace {
 
 const char kUsage[] =
     "usage : bordalys-cli batch --dest DOSSIER [--model MODELE.bdm] [--suffix TEXTE] [--replace] "
-    "[--use-texts] [--force-model] [--no-orient] [--settings FICHIER] [-j N] PHOTOS...";
+    "[--use-texts] [--force-model] [--no-orient] [--full-decode] [--settings FICHIER] [-j N] PHOTOS...";
 
 // --- Stopping on a signal -------------------------------------------------------
 
@@ -104,6 +104,7 @@ BatchArgs parseArgs(Args args) {
     o.usetext = takeFlag(args, "--use-texts");
     o.forcemodele = takeFlag(args, "--force-model");
     o.orientauto = !takeFlag(args, "--no-orient");
+    o.fullDecode = takeFlag(args, "--full-decode");
     const QString settings = takeOption(args, "--settings");
     const QString jobs = takeOption(args, "-j");
     b.jobs = jobs.isEmpty() ? hardwareThreads() : jobsFrom(jobs);

@@ -16,10 +16,11 @@ int cmdFrame(Args args) {
         args << "--set"
              << "tailleko=" + tailleko;
     if (args.isEmpty() || args[0].startsWith("-"))
-        throw UsageError(
-            "usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--save-params] [--no-orient] "
-            "[--settings FICHIER] [--set CHAMP=VALEUR ...]");
+        throw UsageError("usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--save-params] "
+                         "[--no-orient] [--full-decode] "
+                         "[--settings FICHIER] [--set CHAMP=VALEUR ...]");
     const QString photo = args.takeFirst();
+    const bool fullDecode = takeFlag(args, "--full-decode");
     Session session;
     const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
@@ -28,7 +29,7 @@ int cmdFrame(Args args) {
     if (out.isEmpty())
         throw UsageError("-o SORTIE.jpg est obligatoire");
 
-    openAndRender(session, photo, options);
+    openAndRender(session, photo, options, fullDecode);
     saveFramedAndPrint(session, out);
     if (saveParams) {
         // As the editor's "Enregistrer la Photo Encadrée et ses Paramètres":

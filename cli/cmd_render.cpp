@@ -11,10 +11,12 @@ namespace bordalys::cli {
 int cmdRender(Args args) {
     const QString out = takeOption(args, "--out");
     if (args.isEmpty() || args[0].startsWith("--"))
-        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--no-orient] [--no-params] "
+        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--no-orient] [--full-decode] "
+                         "[--no-params] "
                          "[--settings FICHIER] "
                          "[--set CHAMP=VALEUR ...]");
     const QString photo = args.takeFirst();
+    const bool fullDecode = takeFlag(args, "--full-decode");
     Session session;
     const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
@@ -22,7 +24,7 @@ int cmdRender(Args args) {
         throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (out.isEmpty())
         throw UsageError("--out RESULTAT.png est obligatoire");
-    openAndRender(session, photo, options);
+    openAndRender(session, photo, options, fullDecode);
     // Through a temporary file renamed over the target, as every file the
     // program writes (in place only where the folder refuses it).
     QSaveFile file(out);

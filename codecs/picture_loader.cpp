@@ -173,11 +173,11 @@ QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits) {
 }
 
 QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
-                     const QString& fileName) {
+                     const QString& fileName, const SizeRequest& request) {
     const DecoderChoice choice = decoderFor(extension);
     switch (choice.decoder) {
     case Decoder::LibJpeg:
-        return decodeJpeg(data, limits);
+        return decodeJpeg(data, limits, 0, request);
     case Decoder::Qt:
         return decodeQtKind(data, choice.codec, limits);
     case Decoder::GraphicsMagick:
@@ -187,7 +187,7 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
     case Decoder::LibHeif:
         return decodeHeif(data, choice.codec.toUpper(), limits);
     case Decoder::LibWebp:
-        return decodeWebp(data, limits);
+        return decodeWebp(data, limits, request);
     case Decoder::LibJxl:
         return decodeJxl(data, limits);
     case Decoder::None:
@@ -203,9 +203,10 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
 namespace {
 
 // Every failure names the file, whatever decoder raised it.
-Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& ext) {
+Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& ext,
+                    const SizeRequest& request = {}) {
     try {
-        return Bitmap32(decodePicture(data, ext, pictureLimits(), path));
+        return Bitmap32(decodePicture(data, ext, pictureLimits(), path, request));
     } catch (const Error& e) {
         throwFor(path, e.message());
     } catch (const std::bad_alloc&) {
@@ -215,8 +216,10 @@ Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& 
 
 } // namespace
 
-Bitmap32 loadPicture(const QString& path) {
-    // The extension alone chooses the decoder, before the file is even opened.
+namespace {
+
+// The extension alone chooses the decoder, before the file is even opened.
+QString checkedExtension(const QString& path) {
     const QString ext = extractFileExt(path).mid(1);
     if (ext.isEmpty())
         throwFor(path, QString::fromUtf8(
@@ -225,9 +228,29 @@ Bitmap32 loadPicture(const QString& path) {
         throwFor(
             path,
             QString::fromUtf8("L'extension « .%1 » n'est pas celle d'un format d'image connu.").arg(ext));
+    return ext;
+}
 
+} // namespace
+
+Bitmap32 loadPicture(const QString& path) {
+    const QString ext = checkedExtension(path);
     initDecoders();
     return decodeFile(path, readWholeFile(path), ext);
+}
+
+LoadedPhoto loadPhoto(const QString& path, const SizeRequest& request) {
+    const QString ext = checkedExtension(path);
+    initDecoders();
+    LoadedPhoto loaded;
+    const auto asked = [&](QSize full) {
+        loaded.fullSize = full;
+        return request ? request(full) : QSize();
+    };
+    loaded.picture = decodeFile(path, readWholeFile(path), ext, asked);
+    if (!loaded.fullSize.isValid())
+        loaded.fullSize = loaded.picture.size(); // a decoder that does not ask
+    return loaded;
 }
 
 QImage loadPreviewPicture(const QString& path) {

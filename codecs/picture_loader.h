@@ -2,6 +2,7 @@
 // The picture loader: reads any registered kind into a 32-bit ARGB bitmap,
 // choosing the decoder by the file's extension, through the registry.
 
+#include "codecs/decode_size.h"
 #include "image/bitmap32.h"
 #include "image/decode_limits.h"
 #include "readers/own_readers.h"
@@ -26,6 +27,15 @@ void initDecoders();
 // its kind has no decoder on this system.
 Bitmap32 loadPicture(const QString& path);
 
+// A photo that will only be shrunk: its full size as stored, and its pixels,
+// smaller where the decoder can and the request allows it (JPEG, WebP), else
+// at that full size.
+struct LoadedPhoto {
+    Bitmap32 picture;
+    QSize fullSize;
+};
+LoadedPhoto loadPhoto(const QString& path, const SizeRequest& request);
+
 // The pattern picture's loader: the reader that recognises the file's content
 // wins whatever the extension; only a file none recognises (JPEG, bitmap,
 // icon, metafile) is read by its extension.
@@ -42,8 +52,9 @@ QImage loadPreviewPicture(const QString& path);
 // The decoding step of loadPicture for a file already in memory, by its bare
 // extension ("jpg", "TGA"). Throws Error with the reason alone. fileName is
 // only needed for a Dr Halo CUT, whose palette lies beside it.
+// With a request, the decoders that can decode smaller do (see LoadedPhoto).
 QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
-                     const QString& fileName = {});
+                     const QString& fileName = {}, const SizeRequest& request = {});
 
 // The preview an EPS file carries, through the TIFF or WMF decoder.
 QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits);

@@ -48,7 +48,9 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     out.rendered = true;
     out.swatch = s.couleurcadre32;
 
-    const FrameLayout l = computeLayout(in.photosource.size(), s);
+    // A photo shrunk on load is laid out at its own size: the numbers are
+    // those of the full photo, only the resampler starts from fewer pixels.
+    const FrameLayout l = computeLayout(in.photoSize.isEmpty() ? in.photosource.size() : in.photoSize, s);
     out.taillemax = l.taillemax;
     out.rectphoto = l.rectphoto;
     out.W = l.W;

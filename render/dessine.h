@@ -15,7 +15,10 @@
 namespace bordalys {
 
 struct RenderInputs {
-    Bitmap32 photosource;    // upright and cropped
+    Bitmap32 photosource; // upright and cropped
+    // Its own size, which the layout counts with, when photosource was
+    // decoded smaller (shrunk on load); empty: photosource's size.
+    QSize photoSize;
     QSize photoorigSize;     // the photo as opened, for the status bar
     Bitmap32 motifimage;     // pattern picture as loaded ("Motif")
     QImage motifremp;        // fill tile as the editor holds it

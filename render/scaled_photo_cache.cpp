@@ -1,11 +1,23 @@
 #include "render/scaled_photo_cache.h"
 
 #include "ornaments/gauss.h"
+#include "render/layout.h"
 #include "resample/resampler.h"
+#include "settings/frame_settings.h"
 
 #include <algorithm>
 
 namespace bordalys {
+
+QSize scaledPhotoNeeds(QSize photo, const FrameSettings& s) {
+    if (photo.isEmpty())
+        return {};
+    const FrameLayout l = computeLayout(photo, s);
+    QSize needs(l.pw, l.ph);
+    if (s.isType(ImageFlou) || s.isType(Interne))
+        needs = needs.expandedTo(QSize(l.W - l.E, l.H - l.E));
+    return needs;
+}
 
 Bitmap32 ScaledPhotoCache::stretched(const Bitmap32& photo, QSize size, const TCustomResampler& resampler,
                                      const int choice[3]) {

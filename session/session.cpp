@@ -5,6 +5,7 @@
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
+#include "render/scaled_photo_cache.h"
 #include "session/settings_location.h"
 #include "settings/models.h"
 #include "settings/settings_io.h"
@@ -83,7 +84,28 @@ void Session::setTaillemaxuser(int size) {
 
 void Session::setPhotosource(const Bitmap32& photo) {
     photosource_ = photo;
+    photoSize_ = photo.size();
     emit photosourceChanged();
+}
+
+void Session::setShrinkOnLoad(FramingSettings framing) {
+    shrink_ = std::move(framing);
+}
+
+bool Session::ensureFullPhoto() {
+    if (!photoShrunk())
+        return true;
+    try {
+        Bitmap32 photo = loadPicture(photoPath_);
+        orientPhoto(photo, donneesexif_, autoorient_);
+        if (photo.size() != photoSize_)
+            return false; // the file changed meanwhile
+        photosource_ = std::move(photo);
+    } catch (...) {
+        return false;
+    }
+    transmetphoto();
+    return true;
 }
 
 void Session::setMasklayer(const MaskLayer& layer) {
@@ -97,6 +119,8 @@ void Session::setSelectDown(bool down) {
 }
 
 void Session::setEditorVisible(bool visible) {
+    if (visible)
+        ensureFullPhoto();
     if (assign(editorVisible_, visible))
         emit editorVisibleChanged(visible);
 }
@@ -115,9 +139,8 @@ void Session::frameCrop() {
     if (!isWholeFrameFormat(crop_.fmtsel))
         return;
     restoreTaillemaxuser();
-    const int taillemax =
-        adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photosource_.size(),
-                       frameValuesOf(editor_.settings), editor_.taillemaxuser);
+    const int taillemax = adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photoSize_,
+                                         frameValuesOf(editor_.settings), editor_.taillemaxuser);
     editSettings([&](FrameSettings& s) { s.taillemax = taillemax; });
 }
 
@@ -177,6 +200,7 @@ void Session::initvaleurs() {
     editor_.chargementencours = false;
     photoorig_ = Bitmap32();
     photosource_ = Bitmap32();
+    photoSize_ = photoorigSize_ = QSize();
     motifimage_ = Bitmap32();
     editor_.motifremp = QImage();
     masklayer_ = MaskLayer();
@@ -289,22 +313,59 @@ PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& 
 } // namespace
 
 PreparedPhoto Session::preparePhoto(const QString& path) const {
-    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_);
+    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_, shrink_);
 }
+
+namespace {
+
+bool swapsSides(PhotoTurn turn) {
+    return turn == PhotoTurn::Clockwise90 || turn == PhotoTurn::CounterClockwise90 ||
+           turn == PhotoTurn::Transpose || turn == PhotoTurn::Transverse;
+}
+
+void openWhole(PreparedPhoto& p, bool autoorient) {
+    p.photo = loadPicture(p.path);
+    p.exif.readFile(p.path);
+    p.thumbnail = thumbnailOf(p.photo.image());
+    orientPhoto(p.photo, p.exif, autoorient);
+    p.photoSize = p.photo.size();
+}
+
+// The EXIF first: the turn and the frame tell how small the pixels may be.
+void openShrunk(PreparedPhoto& p, bool autoorient, const FrameSettings& framing) {
+    p.exif.readFile(p.path);
+    const PhotoTurn turn =
+        p.exif.hasExif() && autoorient ? turnForOrientation(p.exif.orientation()) : PhotoTurn::None;
+    const bool swap = swapsSides(turn);
+    LoadedPhoto loaded = loadPhoto(p.path, [&](QSize stored) {
+        const QSize needs = scaledPhotoNeeds(swap ? stored.transposed() : stored, framing);
+        return swap ? needs.transposed() : needs;
+    });
+    p.photo = std::move(loaded.picture);
+    p.photoSize = swap ? loaded.fullSize.transposed() : loaded.fullSize;
+    p.thumbnail = thumbnailOf(p.photo.image());
+    turnPhoto(p.photo, turn);
+}
+
+} // namespace
 
 PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current,
                                     const Bitmap32& motifimage, const MaskLayer& mask, bool autoorient,
-                                    bool photoParameters) {
+                                    bool photoParameters, const FramingSettings& shrink) {
     // Everything that can fail comes first: decoding, the EXIF, the turn
     // (a second picture's memory) and the photo's own parameters.
     PreparedPhoto p;
     p.path = path;
-    p.photo = loadPicture(path);
-    p.exif.readFile(path);
-    p.thumbnail = thumbnailOf(p.photo.image());
-    orientPhoto(p.photo, p.exif, autoorient);
+    if (!shrink)
+        openWhole(p, autoorient);
     PhotoParameters own =
         photoParameters ? withPhotoParameters(current, mask, path) : PhotoParameters{current, mask};
+    if (shrink) {
+        if (const std::optional<FrameSettings> framing = shrink(own.editor.settings))
+            openShrunk(p, autoorient, *framing);
+        else
+            openWhole(p, autoorient);
+    }
     p.editor = std::move(own.editor);
     p.mask = std::move(own.mask);
     p.pattern =
@@ -323,6 +384,7 @@ void Session::adoptPhoto(PreparedPhoto p) {
     motifimage_ = std::move(p.pattern);
     masklayer_ = std::move(p.mask);
     photosource_ = std::move(p.photo);
+    photoSize_ = p.photoSize.isEmpty() ? photosource_.size() : p.photoSize;
     adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
     emit masklayerChanged();
@@ -337,6 +399,7 @@ void Session::adoptPhoto(PreparedPhoto p) {
 void Session::transmetphoto() {
     // photoorig first, so that a render shows the new photo's original size.
     photoorig_ = photosource_;
+    photoorigSize_ = photoSize_;
     crop_ = cropDataFor(photosource_);
     emit photosourceChanged();
     emit cropChanged();
@@ -391,7 +454,8 @@ RenderJob Session::renderJob() const {
     job.settings = editor_.settings;
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
-    in.photoorigSize = photoorig_.size();
+    in.photoSize = photoSize_;
+    in.photoorigSize = photoorigSize_;
     in.motifimage = motifimage_;
     in.motifremp = editor_.motifremp;
     in.masklayer = masklayer_;
