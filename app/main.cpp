@@ -1,8 +1,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
-#include "codecs/picture_loader.h"
+#include "session/core_startup.h"
 #include "session/session.h"
-#include "util/c_numeric.h"
 #include "widgets/translations_widget.h"
 
 #include <QApplication>
@@ -22,7 +21,6 @@ int runApplication(QApplication& app) {
     SingleInstance instance("bordalys");
     if (!instance.claim())
         return 0;
-    initDecoders(); // Qt's image allocation limit raised to the pixel budget
 
     Session session;
     Windows w = createWindows(session);
@@ -39,6 +37,6 @@ int runApplication(QApplication& app) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    bordalys::keepCNumericLocale();
+    bordalys::startCore();
     return runApplication(app);
 }

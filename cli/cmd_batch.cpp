@@ -6,16 +6,13 @@
 #include "cli/cli.h"
 
 #include "batch/batch_run.h"
-#include "codecs/picture_loader.h"
 #include "session/session.h"
 #include "util/error.h"
 #include "util/parallel.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
-#include <QPalette>
 
 #include <algorithm>
 #include <atomic>
@@ -258,10 +255,6 @@ Plan planFor(const BatchArgs& b) {
 int cmdBatch(Args args) {
     const BatchArgs b = parseArgs(std::move(args));
     const Plan plan = planFor(b);
-    // Once, before the workers share them: the decoders, and the palette that
-    // system colours are read from.
-    initDecoders();
-    QGuiApplication::palette();
     SettingsSource settings;
     settings.file = b.settings;
 

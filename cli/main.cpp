@@ -1,7 +1,7 @@
 // bordalys-cli COMMAND ...: the framing core without a window.
 
 #include "cli/cli.h"
-#include "util/c_numeric.h"
+#include "session/core_startup.h"
 #include "util/error.h"
 
 #include <QGuiApplication>
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
-    bordalys::keepCNumericLocale();
+    bordalys::startCore();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || !commands().count(args[0])) {
         QStringList names;

@@ -21,10 +21,6 @@ const QStringList& graphicsMagickCoders() {
     return coders;
 }
 
-void initGraphicsMagick() {
-    graphicsMagick();
-}
-
 QImage decodeWithGraphicsMagick(QByteArrayView data, const QString& coder, const DecodeLimits& limits,
                                 QByteArrayView drHaloPalette) {
     if (!graphicsMagickCoders().contains(coder))

@@ -19,14 +19,11 @@ namespace bordalys {
 // these hands data to Ghostscript or any other program.
 const QStringList& graphicsMagickCoders();
 
-// Loads and starts GraphicsMagick once (any thread, any number of calls):
-// without its signal handlers, with the coders that would run Ghostscript
-// removed, and with our own font map (gm_type_map.h) when fonts-urw-base35 is
-// installed. Throws Error when the module cannot be loaded.
-void initGraphicsMagick();
-
 // Decodes a whole file held in memory with the named coder, never letting
-// GraphicsMagick pick another from the content. The size the header declares
+// GraphicsMagick pick another from the content. The first call, on any
+// thread, loads and starts GraphicsMagick once: without its signal handlers,
+// with the coders that would run Ghostscript removed, and with our own font
+// map (gm_type_map.h) when fonts-urw-base35 is installed. The size the header declares
 // is checked against the budget before the full read, and GraphicsMagick's
 // own limits are set to the budget. A Dr Halo picture takes its colours from
 // the .pal file beside it, given as drHaloPalette (grey without). Throws

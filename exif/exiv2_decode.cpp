@@ -6,6 +6,7 @@
 #include <libintl.h>
 
 #include <cstring>
+#include <mutex>
 
 // exiv2 0.27 still hands out std::auto_ptr.
 #pragma GCC diagnostic push
@@ -49,24 +50,34 @@ void countErrors(int level, const char*) {
         ++errorsReported;
 }
 
-void prepareExiv2() {
+// exiv2's log level, log handler and text domain are the process's, not a
+// decode's: they are set once, before any worker decodes.
+bool prepareExiv2() {
     static const bool once = [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::error);
         Exiv2::LogMsg::setHandler(countErrors);
         // The first lookup binds exiv2's catalogue; ours comes after it.
         (void)Exiv2::exvGettext("Exif");
+        bindtextdomain("exiv2", kNoCatalogue);
         return true;
     }();
-    (void)once;
-    const char* bound = bindtextdomain("exiv2", nullptr);
-    if (!bound || std::strcmp(bound, kNoCatalogue) != 0)
-        bindtextdomain("exiv2", kNoCatalogue);
+    return once;
+}
+
+// exiv2 0.27 makes no promise about decoding on several threads at once (its
+// parser reaches getpwuid, whose answer lives in one static buffer), so its
+// calls take turns. A block is decoded in microseconds beside the photo's
+// pixels, and the turn is held only for that.
+std::mutex& exiv2Turn() {
+    static std::mutex turn;
+    return turn;
 }
 
 // Runs one decoding step; whatever exiv2 (or an allocation) throws on a
 // hostile file marks the structure damaged, keeping what was gathered.
 template <class F> void guarded(DecodedExif& d, F&& decode) {
     prepareExiv2();
+    const std::lock_guard<std::mutex> turn(exiv2Turn());
     errorsReported = 0;
     try {
         decode();
@@ -254,6 +265,10 @@ std::optional<DecodedExif> decodeTiffFile(QByteArrayView file, qsizetype maxByte
     if (image.get())
         guarded(d, [&] { collect(image->exifData(), file.size(), d); });
     return d;
+}
+
+void initExiv2() {
+    prepareExiv2();
 }
 
 } // namespace bordalys

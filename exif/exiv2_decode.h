@@ -34,6 +34,10 @@ DecodedExif decodeExifBlock(QByteArrayView tiff);
 // A whole TIFF-structured file (TIFF, NEF); nullopt when it is not one.
 std::optional<DecodedExif> decodeTiffFile(QByteArrayView file, qsizetype maxBytes);
 
+// Sets exiv2's process-wide state (log handler, text domain); the first
+// decode does it too, the core's start-up does it before any worker runs.
+void initExiv2();
+
 // The reader's texts for the Orientation values; other values read as their number.
 QString orientationValueText(int64_t value);
 

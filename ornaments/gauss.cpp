@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kBlock = 1024; // doubles per block: a block of sums stays in L1
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The clones are chosen by an ifunc resolver that runs while the program is
+// loaded, before ThreadSanitizer's runtime is up; that build takes the default.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define BORDALYS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define BORDALYS_VECTOR_CLONES

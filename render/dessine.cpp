@@ -99,9 +99,10 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
         out.motifremp = cache.blurred(in.photosource, QSize(frameW, frameH));
     }
 
-    // a: background
+    // Under an inner frame the band shows through the photo's surround: the
+    // frame colour; every other type starts from white.
     image.clear(internal ? s.couleurcadre32 : 0xFFFFFFFF);
-    // b: pattern tile
+    // The pattern is scaled once to the band's width and tiled along it.
     if (s.isType(Motif) && !s.motifpath.isEmpty() && !in.motifimage.empty() && T > 0)
         out.motifremp =
             plainStretch(in.motifimage.image(), QSize(T, T)).convertToFormat(QImage::Format_RGB32);
@@ -135,7 +136,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     }
     drawBorderLines(image, W, H, s, TitleGap{captions.x1, captions.tw1, captions.g});
 
-    // g: the photo
+    // The photo goes over the frame and its lines.
     if (s.isType(Simple) || s.isType(Motif) || s.isType(Masque)) {
         // Stretched on its own and copied: the same pixels as a stretch into
         // the composition, which only writes and never reads what lies there.

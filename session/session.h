@@ -321,7 +321,6 @@ signals:
     void cropChanged();
     void controlsChanged();
 
-private:
 public:
     // The layer with the mask picture that the settings name for the "Masque"
     // type, at rectlayer, its rubber band shown for placement by hand; the

@@ -97,3 +97,24 @@ inline bool optionalSample(const QString& path) {
             GTEST_SKIP() << missing_.toStdString();                                                          \
         }                                                                                                    \
     } while (0)
+
+namespace bordalys::test {
+
+// A sanitizer's shadow memory and quarantine multiply a process's resident
+// pages: peaks measured in such a build say nothing about ours.
+inline bool memoryPeaksMeaningful() {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
+} // namespace bordalys::test
+
+// Skips the rest of a test that measures memory, in a sanitizer build.
+#define BORDALYS_SKIP_UNLESS_MEMORY_MEASURABLE()                                                             \
+    do {                                                                                                     \
+        if (!::bordalys::test::memoryPeaksMeaningful())                                                      \
+            GTEST_SKIP() << "a sanitizer build's peak memory is not the program's";                          \
+    } while (0)

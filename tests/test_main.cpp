@@ -7,7 +7,7 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
-#include "util/c_numeric.h"
+#include "session/core_startup.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     // Standard locations point into a test folder, never at the user's own files.
     QStandardPaths::setTestModeEnabled(true);
     TestApplication app(argc, argv);
-    // As in the program and the tool: C library numbers stay in the C format.
-    bordalys::keepCNumericLocale();
+    // As in the program and the tool.
+    bordalys::startCore();
     // Whatever the machine's language, texts formatted through QLocale read
     // the same in every test; a test of the French forms asks for them.
     QLocale::setDefault(QLocale::c());

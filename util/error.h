@@ -1,8 +1,9 @@
 #pragma once
 // One error convention for the whole core: an operation that cannot complete
 // throws Error carrying the text the user reads (French where the program
-// speaks, the fixed English text where the behaviour prescribes one). The windows show it
-// in a message box in one place; the command-line tool prints it.
+// speaks; the few fixed English texts that other programs read, such as the
+// EXIF reader's status words, stay English). The windows show it in a
+// message box in one place; the command-line tool prints it.
 
 #include <QString>
 #include <exception>

@@ -1,5 +1,6 @@
 #include "batch_fixtures.h"
 #include "cli_run.h"
+#include "file_bytes.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -10,11 +11,6 @@
 using namespace batch_test;
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every file below the folder, by its name relative to it.
 QStringList filesBelow(const QString& folder) {
@@ -81,14 +77,14 @@ TEST_F(BatchCli, FramesTheGoodPhotosReportsEachFailureAndWritesTheSameFilesOnOne
     EXPECT_EQ(written, QStringList({"a_cadres.jpg", "b_cadres.jpg", "c_cadres.jpg"}));
     EXPECT_EQ(filesBelow(eight), written);
     for (const QString& name : written) {
-        EXPECT_FALSE(contents(one + "/" + name).isEmpty()) << name.toStdString();
-        EXPECT_EQ(contents(one + "/" + name), contents(eight + "/" + name)) << name.toStdString();
+        EXPECT_FALSE(readAll(one + "/" + name).isEmpty()) << name.toStdString();
+        EXPECT_EQ(readAll(one + "/" + name), readAll(eight + "/" + name)) << name.toStdString();
     }
     const QImage a(one + "/a_cadres.jpg");
     EXPECT_GT(a.height(), a.width()); // turned upright
 
     // Again without --replace: what was framed is skipped, as a resumed run needs.
-    const QByteArray before = contents(one + "/a_cadres.jpg");
+    const QByteArray before = readAll(one + "/a_cadres.jpg");
     const CliRun again = run(one, "4");
     EXPECT_EQ(again.status, 1);
     const QStringList resumed = again.out.split('\n', Qt::SkipEmptyParts);
@@ -96,7 +92,7 @@ TEST_F(BatchCli, FramesTheGoodPhotosReportsEachFailureAndWritesTheSameFilesOnOne
     EXPECT_EQ(resumed[0], "skipped " + photos[0] + ": " + one + "/a_cadres.jpg exists");
     EXPECT_TRUE(resumed[3].startsWith("failed ")) << resumed[3].toStdString();
     EXPECT_EQ(resumed[6], "framed: 0 skipped: 3 failed: 3");
-    EXPECT_EQ(contents(one + "/a_cadres.jpg"), before);
+    EXPECT_EQ(readAll(one + "/a_cadres.jpg"), before);
 }
 
 TEST_F(BatchCli, OneOutputNameTwiceEndsAsOneWorkerWouldLeaveIt) {
@@ -119,7 +115,7 @@ TEST_F(BatchCli, OneOutputNameTwiceEndsAsOneWorkerWouldLeaveIt) {
             << r1.out.toStdString();
         for (int i = 0; i < 6; ++i) {
             const QString name = QString("/p%1_cadres.jpg").arg(i);
-            EXPECT_EQ(contents(one + name), contents(eight + name)) << i;
+            EXPECT_EQ(readAll(one + name), readAll(eight + name)) << i;
             const QImage kept(one + name);
             EXPECT_EQ(kept.height() > kept.width(), replace) << i; // y/ comes after x/
         }
@@ -142,7 +138,7 @@ TEST_F(BatchCli, TheExifBlockOfTheSettingsIsDrawnAlikeByEveryWorker) {
     ASSERT_EQ(runCli(QStringList{"batch", "--dest", plain} + photos).status, 0);
     for (int i = 0; i < 4; ++i) {
         const QString name = QString("/e%1_cadres.jpg").arg(i);
-        EXPECT_EQ(contents(one + name), contents(four + name)) << i;
+        EXPECT_EQ(readAll(one + name), readAll(four + name)) << i;
         EXPECT_GT(QImage(one + name).height(), QImage(plain + name).height()) << i; // the block below
     }
 }

@@ -2,6 +2,7 @@
 // What exiftool reads in a source and in its saved copy, side by side: the
 // tags of the copied segments and the warnings of "-validate".
 
+#include "file_bytes.h"
 #include "process_run.h"
 
 #include <QFile>
@@ -20,11 +21,6 @@ struct ToolRun {
 inline ToolRun run(const QString& program, const QStringList& args) {
     const ProgramRun r = runProgram(program, args);
     return {QString::fromUtf8(r.out), QString::fromUtf8(r.err), r.ok()};
-}
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // exiftool's "[Group] Tag : value" lines of one file, split into the tags the

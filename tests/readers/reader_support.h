@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the reader tests: files, reference tools, pixel comparison.
 
+#include "file_bytes.h"
 #include "image/decode_limits.h"
 #include "requirements.h"
 
@@ -21,11 +22,6 @@
 #include <optional>
 
 namespace bordalys::test {
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 inline QString sharedFormats(const QString& folder) {
     return sharedTestData() + "/formats/" + folder;

@@ -3,6 +3,7 @@
 // resident pages: the photo, the images the render hands back, and at most
 // one more photo's worth for everything the render makes on the way.
 
+#include "requirements.h"
 #include "settings/frame_settings.h"
 
 #include <QProcess>
@@ -20,6 +21,7 @@ struct Configuration {
 
 TEST(RenderMemory, EveryFrameTypeStaysWithinTwoPhotosAndItsOutputs) {
     using namespace bordalys;
+    BORDALYS_SKIP_UNLESS_MEMORY_MEASURABLE();
     std::vector<Configuration> configurations;
     for (const int type : {Simple, ImageFlou, Motif, Interne, Masque})
         for (const int taillemax : {750, 5000})

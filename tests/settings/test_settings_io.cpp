@@ -1,5 +1,6 @@
 // Loading and saving a whole frame settings set.
 
+#include "file_bytes.h"
 #include "settings/settings_io.h"
 #include "settings_samples.h"
 #include "util/error.h"
@@ -317,18 +318,13 @@ TEST(RoundTrip, SavedThenLoadedGivesBackEveryField) {
     }
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(SavedText, IsExactlyTheKnownFile) {
-    const QByteArray fixture = fileBytes(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
+    const QByteArray fixture = readAll(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
     ASSERT_FALSE(fixture.isEmpty());
     QTemporaryDir dir;
     IniStorage out(dir.filePath("m.bdm"));
     ASSERT_TRUE(enregistrevaleurs(out, everyFieldChanged()));
-    EXPECT_EQ(fileBytes(dir.filePath("m.bdm")).toStdString(), fixture.toStdString());
+    EXPECT_EQ(readAll(dir.filePath("m.bdm")).toStdString(), fixture.toStdString());
 }
 
 TEST(SavedText, SavingTwiceIntoOneModelKeepsOneOfEachKeyAndTheForeignOnes) {
@@ -351,7 +347,7 @@ TEST(SavedText, SavingTwiceIntoOneModelKeepsOneOfEachKeyAndTheForeignOnes) {
     EXPECT_EQ(keys.mid(0, 2), (QStringList{"maison", "taillemax"}));
     EXPECT_EQ(keys.removeDuplicates(), 0);
     EXPECT_EQ(reread.readInteger("cadre\\taillemax", 0), 1200);
-    const QByteArray text = fileBytes(file);
+    const QByteArray text = readAll(file);
     EXPECT_EQ(text.count("[cadre]"), 1);
     EXPECT_EQ(text.count("\r\ntaillemax="), 1);
 }
