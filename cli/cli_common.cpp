@@ -117,6 +117,9 @@ void drawNotesFrom(Session& session, const FrameOptions& options) {
         readNotesSettings(*notes->settings, look);
     const QString memo = options.comment;
     session.setNotesSource([&session, notes, memo, look] {
+        // Only the EXIF block shows it: a frame without one draws none.
+        if (!session.settings().infosexifs)
+            return Bitmap32();
         const QStringList lines = litexif(session.donneesexif());
         return creenote(selectedLines(lines, chosenLines(*notes, lines)), memo, look);
     });

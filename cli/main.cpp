@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString command = args.takeFirst();
+    // The application object is left to the end of the process: destroying
+    // a GUI application tears Qt's font database down, which first reads the
+    // system's whole font configuration, even in a run that drew no text.
+    static QCoreApplication* const kept = app.release();
+    (void)kept;
     try {
         return commands().at(command).run(args);
     } catch (const UsageError& e) {

@@ -152,8 +152,8 @@ TEST(CliShrink, FramingA96MegapixelPhotoStaysUnder100MB) {
     ASSERT_EQ(whole.status, 0);
     // The measure sees the pictures: the whole photo alone is 384 MB.
     EXPECT_GT(whole.peakKb, 384'000);
-    EXPECT_LT(shrunk.peakKb, 100'000) << "with the file itself of " << QFileInfo(photo).size() / 1000000
-                                      << " MB";
+    EXPECT_LT(shrunk.peakKb, 100'000)
+        << "with the file itself of " << QFileInfo(photo).size() / 1000000 << " MB";
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "codecs/decode_size.h"
 #include "exif/exif_fixtures.h"
-#include "requirements.h"
 #include "render/scaled_photo_cache.h"
+#include "requirements.h"
 #include "session/session.h"
 
 #include <QFile>
@@ -96,8 +96,8 @@ struct Resampler {
 // Lanczos.
 std::vector<Resampler> everyResampler() {
     std::vector<Resampler> all{{"nearest", {0, 0, 0}}, {"linear", {1, 0, 0}}, {"draft", {2, 0, 0}}};
-    static const char* const kernels[] = {"kernel 0", "kernel 1", "kernel 2",  "kernel 3", "kernel 4",
-                                          "kernel 5", "kernel 6", "kernel 7",  "kernel 8", "kernel 9",
+    static const char* const kernels[] = {"kernel 0",  "kernel 1",  "kernel 2", "kernel 3", "kernel 4",
+                                          "kernel 5",  "kernel 6",  "kernel 7", "kernel 8", "kernel 9",
                                           "kernel 10", "kernel 11", "kernel 12"};
     for (int k = 0; k < 13; ++k)
         all.push_back({kernels[k], {3, k, 0}});
@@ -203,14 +203,12 @@ TEST(ShrinkOnLoad, ScaleRuleAndWhereTheFullSizeStays) {
         QSize full, needed;
         int eighths;
     } cases[] = {
-        {{6000, 4000}, {670, 447}, 2},  // 1500 x 1000 is twice 670 x 447 and more
-        {{12000, 8000}, {670, 447}, 1}, // 1500 x 1000
+        {{6000, 4000}, {670, 447}, 2},   // 1500 x 1000 is twice 670 x 447 and more
+        {{12000, 8000}, {670, 447}, 1},  // 1500 x 1000
         {{6000, 4000}, {3000, 2000}, 8}, // exactly half: nothing smaller keeps twice
         {{6000, 4000}, {3001, 1000}, 8}, // more than half one way
         {{6000, 4000}, {1000, 1200}, 5}, // 3750 x 2500: the height decides
-        {{4000, 6000}, {447, 670}, 2},
-        {{6000, 4000}, {}, 8},
-        {{17, 9}, {1, 1}, 1},
+        {{4000, 6000}, {447, 670}, 2},   {{6000, 4000}, {}, 8}, {{17, 9}, {1, 1}, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(jpegScaleEighths(c.full, c.needed), c.eighths) << c.full.width() << "x" << c.needed.width();
