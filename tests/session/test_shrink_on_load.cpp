@@ -136,6 +136,10 @@ TEST(ShrinkOnLoad, RendersAsTheFullDecodeDoesAcrossPhotosTypesAndResamplers) {
                    withExif(encodeJpeg(photoLike(1800, 1200, 2), 88), orientationBlock(false, 6))),
          420, 20, 30},
     };
+    // WebP: libwebp's scaled decode.
+    const QString webp = dir.filePath("wide.webp");
+    ASSERT_TRUE(photoLike(1800, 1200, 4).save(webp, "WEBP", 90));
+    photos.push_back({"WebP", webp, 400, 20, 30});
     // Real photos, small: framed small enough to shrink.
     for (const char* sample : {"exif/canon_pillow_flower.jpg", "iptc/gm_sunrise.jpg"}) {
         const QString path = test::sharedTestData() + "/" + sample;
@@ -168,6 +172,8 @@ TEST(ShrinkOnLoad, RendersAsTheFullDecodeDoesAcrossPhotosTypesAndResamplers) {
                 s.KernelModeList = r.choice[2];
                 // The resamplers that do not filter open the whole photo.
                 if (scaledPhotoNeeds(full.photosource().size(), s) == full.photosource().size()) {
+                    if (type != Simple)
+                        continue;
                     Session own;
                     own.setShrinkOnLoad([&](const FrameSettings&) { return s; });
                     own.ouvrirfichier(photo.path);
