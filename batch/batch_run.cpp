@@ -2,6 +2,7 @@
 
 #include "settings/models.h"
 #include "util/error.h"
+#include "util/file_identity.h"
 
 #include <QFileInfo>
 
@@ -52,15 +53,22 @@ void frame(Session& session, const BatchOptions& options, const IniStorage& sett
 }
 
 // enregistrerfichier, with what it reads taken from the session first, so
-// that the write may run anywhere.
-SaveOutcome save(Session& session, const QString& output, const BatchHooks& hooks) {
+// that the write may run anywhere. Unless `replace`, the file is created only
+// where none stands, even one that another run wrote meanwhile: nullopt then.
+std::optional<SaveOutcome> save(Session& session, const QString& output, bool replace,
+                                const BatchHooks& hooks) {
     session.setOutputPath(output);
     const Bitmap32 result = session.last().result;
     const int tailleko = session.settings().tailleko;
     const QString source = session.photoPath();
-    SaveOutcome saved;
-    runWork(hooks, [&] { saved = enregistrerfichier(result, tailleko, source, output); });
-    session.setPhotoenregistree(true);
+    refuseOverwritingSource(source, output);
+    std::optional<SaveOutcome> saved;
+    runWork(hooks, [&] {
+        saved = replace ? enregistrerfichier(result, tailleko, source, output)
+                        : saveFramedAsNewFile(result, tailleko, source, output);
+    });
+    if (saved)
+        session.setPhotoenregistree(true);
     return saved;
 }
 
@@ -72,16 +80,21 @@ void saveAutomatically(Session& session, const BatchOptions& options, const IniS
     }
     QString target = outcome.output;
     frame(session, options, settings, hooks);
+    // The user who chose a name was asked before overwriting.
+    bool replace = options.remplacer;
     if (!options.remplacer && fileAt(target)) {
         const QString chosen = hooks.chooseExisting ? hooks.chooseExisting(target) : QString();
         if (chosen.isEmpty())
             return; // kept: skipped
         target = withJpgExtension(chosen);
+        replace = true;
     }
-    const SaveOutcome saved = save(session, target, hooks);
-    outcome.state = PhotoState::Framed;
+    const std::optional<SaveOutcome> saved = save(session, target, replace, hooks);
     outcome.output = target;
-    outcome.quality = saved.quality;
+    if (!saved)
+        return; // written by someone else meanwhile: skipped
+    outcome.state = PhotoState::Framed;
+    outcome.quality = saved->quality;
 }
 
 void frameByHand(Session& session, const BatchOptions& options, const IniStorage& settings,
@@ -104,7 +117,7 @@ FramingSettings framingOf(const BatchOptions& options, const IniStorage& setting
                           const EditorState& start) {
     if (!options.autoenreg || options.fullDecode)
         return {};
-    return [&options, &settings, photo, start](const FrameSettings&) -> std::optional<FrameSettings> {
+    return [&options, &settings, photo, start](const EditorState&) -> std::optional<FrameSettings> {
         try {
             EditorState state = start;
             chargevaleurs(settings, state);

@@ -4,6 +4,7 @@
 
 #include "exif/exif_reader.h"
 #include "render/dessine.h"
+#include "settings/editor_state.h"
 #include "settings/frame_settings.h"
 #include "settings/ini_storage.h"
 
@@ -29,8 +30,9 @@ using Args = QStringList;
 // Takes "--name VALUE" (or "--name=VALUE") out of args; empty when absent.
 QString takeOption(Args& args, const QString& name);
 bool takeFlag(Args& args, const QString& name);
-// Applies every "--set FIELD=VALUE" in args to s and removes them.
-void applySetOptions(Args& args, FrameSettings& s);
+// Applies every "--set FIELD=VALUE" in args to the state, each as its
+// control's change in the editor (editor/control_values.h), and removes them.
+void applySetOptions(Args& args, EditorState& state);
 // The defaults, then "--settings FILE" (a settings file or a frame model,
 // applied as the editor applies it), then every "--set"; all taken out of args.
 FrameSettings settingsFromArgs(Args& args);

@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 
+#include "editor/control_values.h"
 #include "exif/exif_list.h"
 #include "exif/notes_image.h"
 #include "exif/notes_settings.h"
@@ -36,13 +37,14 @@ bool takeFlag(Args& args, const QString& name) {
     return args.removeAll(name) > 0;
 }
 
-void applySetOptions(Args& args, FrameSettings& s) {
+void applySetOptions(Args& args, EditorState& state) {
     for (QString assignment = takeOption(args, "--set"); !assignment.isEmpty();
          assignment = takeOption(args, "--set")) {
         const qsizetype eq = assignment.indexOf('=');
         if (eq <= 0)
             throw UsageError(QString::fromUtf8("--set attend CHAMP=VALEUR, pas « %1 »").arg(assignment));
-        const QString error = setFieldValue(s, assignment.left(eq), assignment.mid(eq + 1));
+        // Each as its control's change in the editor, in the order given.
+        const QString error = changeControl(state, assignment.left(eq), assignment.mid(eq + 1));
         if (!error.isEmpty())
             throw UsageError(error);
     }
@@ -58,9 +60,8 @@ FrameSettings settingsFromArgs(Args& args) {
                 QString::fromUtf8("Fichier de paramètres introuvable : « %1 »").arg(file));
         chargevaleurs(IniStorage(file), state);
     }
-    applySetOptions(args, state.settings);
-    // A type given with --set follows the same rules as a loaded one.
-    applyTypeRules(state);
+    applySetOptions(args, state);
+    applyControlLocks(state);
     return state.settings;
 }
 
@@ -144,7 +145,7 @@ FrameOptions takeFrameOptions(Session& session, Args& args) {
     Args check;
     for (const QString& a : options.sets)
         check << "--set" << a;
-    FrameSettings scratch;
+    EditorState scratch;
     applySetOptions(check, scratch);
     session.setSettings(settingsFromArgs(args));
     session.refreshFillTile();
@@ -157,14 +158,13 @@ void openAndRender(Session& session, const QString& photo, const FrameOptions& o
     session.loadMask();
     if (!fullDecode)
         session.setShrinkOnLoad(
-            [sets = options.sets](const FrameSettings& opened) -> std::optional<FrameSettings> {
-                EditorState state;
-                state.settings = opened;
+            [sets = options.sets](const EditorState& opened) -> std::optional<FrameSettings> {
+                EditorState state = opened;
                 Args args;
                 for (const QString& a : sets)
                     args << "--set" << a;
-                applySetOptions(args, state.settings); // checked already: cannot fail
-                applyTypeRules(state);
+                applySetOptions(args, state); // checked already: cannot fail
+                applyControlLocks(state);
                 return state.settings;
             });
     session.ouvrirfichier(photo);
@@ -181,8 +181,8 @@ void applyFrameSets(Session& session, const FrameOptions& options) {
     Args sets;
     for (const QString& a : options.sets)
         sets << "--set" << a;
-    applySetOptions(sets, state.settings);
-    applyTypeRules(state);
+    applySetOptions(sets, state);
+    applyControlLocks(state);
     session.setSettings(state.settings);
     session.refreshFillTile();
     session.loadPattern();

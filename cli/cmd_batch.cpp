@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 
 #include "batch/batch_run.h"
+#include "batch/memory_budget.h"
 #include "session/session.h"
 #include "util/error.h"
 #include "util/parallel.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <unistd.h>
@@ -263,6 +265,12 @@ int cmdBatch(Args args) {
     Report report(plan.photos);
     std::atomic<size_t> nextGroup{0};
     const int workers = std::clamp(b.jobs, 1, int(plan.groups.size()));
+    // The workers bound how many photos are framed at once; memory does too.
+    // Large buffers are taken from the system and given back when freed:
+    // the allocator would otherwise keep them in each worker's heap, past
+    // the budget's count.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    MemoryBudget memory(batchMemoryBudget());
     runWorkers(workers, [&](int) {
         // Each worker its own session: nothing of one photo is shared; and
         // its share of the cores for what a photo splits further.
@@ -273,7 +281,12 @@ int cmdBatch(Args args) {
             for (int index : plan.groups[g]) {
                 if (stopSignal)
                     break;
+                const MemoryBudget::Ticket admitted = memory.admit(decodedPhotoBytes(plan.photos[index]));
                 report.record(index, framePhoto(session, b.options, settings, plan.photos[index]));
+                // The photo's pixels go with its share of the budget.
+                session.initvaleurs();
+                session.setCrop(CropData());
+                malloc_trim(0);
             }
     });
 

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/output_checks.h"
 
 #include "crop/crop_picture.h"
 #include "session/session.h"
@@ -72,6 +73,10 @@ int cmdCrop(Args args) {
     expectNoMoreOptions(args);
     if (!args.isEmpty())
         throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
+    if (!out.isEmpty())
+        refuseSourceAsOutput(photo, withJpgExtension(out));
+    if (!framed.isEmpty())
+        refuseSourceAsOutput(photo, framed);
 
     session.loadPattern();
     session.ouvrirfichier(photo);

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/output_checks.h"
 
 #include "session/session.h"
 #include "settings/models.h"
@@ -28,6 +29,7 @@ int cmdFrame(Args args) {
         throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (out.isEmpty())
         throw UsageError("-o SORTIE.jpg est obligatoire");
+    refuseSourceAsOutput(photo, out);
 
     openAndRender(session, photo, options, fullDecode);
     saveFramedAndPrint(session, out);

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/output_checks.h"
 
 #include "output/png_writer.h"
 #include "session/session.h"
@@ -24,6 +25,7 @@ int cmdRender(Args args) {
         throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (out.isEmpty())
         throw UsageError("--out RESULTAT.png est obligatoire");
+    refuseSourceAsOutput(photo, out);
     openAndRender(session, photo, options, fullDecode);
     // Through a temporary file renamed over the target, as every file the
     // program writes (in place only where the folder refuses it).

@@ -6,6 +6,7 @@
 #include "output/save_framed.h"
 #include "resample/resampler.h"
 #include "util/error.h"
+#include "util/file_identity.h"
 #include "util/strings.h"
 
 #include <algorithm>
@@ -20,13 +21,21 @@ std::optional<CropPlan> cropPlan(const SelRect& selection, QSize picture) {
                     std::min(selection.Bottom, float(picture.height()))};
     if (s.empty())
         return std::nullopt;
-    const int64_t left = roundHalfEven64(s.Left), top = roundHalfEven64(s.Top);
-    const int64_t right = roundHalfEven64(s.Right), bottom = roundHalfEven64(s.Bottom);
-    const int64_t cw = roundHalfEven64(s.width()), ch = roundHalfEven64(s.height());
-    if (cw <= 0 || ch <= 0 || right <= left || bottom <= top)
-        return std::nullopt;
-    return CropPlan{QRect(int(left), int(top), int(right - left), int(bottom - top)),
-                    QSize(int(cw), int(ch))};
+    // Rounded, the edges of a selection thinner than a pixel may meet (0.5 to
+    // 1.5 both give 1): the crop then takes the pixel at the rounded edge, at
+    // least 1 x 1, rather than nothing.
+    const auto span = [](float from, float to, int limit) {
+        int64_t first = std::clamp<int64_t>(roundHalfEven64(from), 0, limit - 1);
+        int64_t last = std::clamp<int64_t>(roundHalfEven64(to), 0, limit);
+        if (last <= first)
+            last = first + 1;
+        return std::pair(first, last - first);
+    };
+    const auto [left, w] = span(s.Left, s.Right, picture.width());
+    const auto [top, h] = span(s.Top, s.Bottom, picture.height());
+    const int64_t cw = std::max<int64_t>(1, roundHalfEven64(s.width()));
+    const int64_t ch = std::max<int64_t>(1, roundHalfEven64(s.height()));
+    return CropPlan{QRect(int(left), int(top), int(w), int(h)), QSize(int(cw), int(ch))};
 }
 
 Bitmap32 cropPicture(const Bitmap32& picture, const CropPlan& plan) {
@@ -51,6 +60,7 @@ QString proposedCropName(const QString& photoPath) {
 
 void saveCroppedPhoto(const Bitmap32& picture, const QString& sourcePath, const QString& outputPath) {
     enforce(!picture.empty(), QString::fromUtf8("Il n'y a pas de photo recadrée à enregistrer."));
+    refuseOverwritingSource(sourcePath, outputPath);
     const QByteArray encoded = encodeJpeg(picture, 95);
     const MetadataSplice splice(readSourceMetadataFile(sourcePath), picture.size());
     writeWholeFile(outputPath, splice.apply(encoded));

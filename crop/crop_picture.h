@@ -34,7 +34,7 @@ QString proposedCropName(const QString& photoPath);
 // Writes the whole crop picture as a JPEG of quality 95 carrying the metadata
 // of the opened photo `sourcePath` (EXIF patched for the new size), through a
 // temporary file renamed over `outputPath`. Throws Error; the target is then
-// untouched.
+// untouched. `outputPath` naming the source file itself is such an error.
 void saveCroppedPhoto(const Bitmap32& picture, const QString& sourcePath, const QString& outputPath);
 
 } // namespace bordalys

@@ -2,6 +2,7 @@
 // to the settings and handed to its handler; the session's state shown on the
 // controls with their signals held back, so that showing never handles.
 
+#include "editor/editor_rules.h"
 #include "editor/editor_window.h"
 
 #include "editor/preview_widget.h"
@@ -101,8 +102,8 @@ void TForm2::connectControls() {
     for (QRadioButton* side : {ombredroite_, ombregauche_}) {
         connect(side, &QRadioButton::clicked, this, [this, side] {
             session_.editSettings([&](FrameSettings& s) {
-                s.ombredroite = side == ombredroite_;
-                s.ombregauche = side == ombregauche_;
+                pressGroupButton(s, side == ombredroite_ ? &FrameSettings::ombredroite
+                                                         : &FrameSettings::ombregauche);
             });
             renderIfActive();
         });
@@ -113,11 +114,7 @@ void TForm2::connectControls() {
     for (int i = 0; i < 6; ++i) {
         connect(align_[i], &QToolButton::clicked, this, [this, i, alignments] {
             // Exactly one button of the three is down.
-            session_.editSettings([&](FrameSettings& s) {
-                const int first = i < 3 ? 0 : 3;
-                for (int j = first; j < first + 3; ++j)
-                    s.*alignments[j] = j == i;
-            });
+            session_.editSettings([&](FrameSettings& s) { pressGroupButton(s, alignments[i]); });
             showSettings();
             renderIfActive();
         });

@@ -1,6 +1,7 @@
 #include "editor/editor_rules.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace bordalys {
 namespace {
@@ -63,6 +64,44 @@ void typecadreChange(EditorState& state, int type, bool& selectDown) {
     c.motifpathVisible = withPicture;
     if (withPicture)
         c.motiftextCaption = type == Motif ? "Chemin du motif" : "Chemin du masque";
+}
+
+namespace {
+
+using Button = bool FrameSettings::*;
+
+const std::vector<std::vector<Button>>& buttonGroups() {
+    using FS = FrameSettings;
+    static const std::vector<std::vector<Button>> groups{
+        {&FS::ombredroite, &FS::ombregauche},
+        {&FS::texteg, &FS::textec, &FS::texted},
+        {&FS::texte2g, &FS::texte2c, &FS::texte2d},
+    };
+    return groups;
+}
+
+} // namespace
+
+std::vector<bool FrameSettings::*> groupOf(bool FrameSettings::*button) {
+    for (const auto& group : buttonGroups())
+        if (std::find(group.begin(), group.end(), button) != group.end()) {
+            std::vector<Button> others;
+            for (Button b : group)
+                if (b != button)
+                    others.push_back(b);
+            return others;
+        }
+    return {};
+}
+
+bool pressGroupButton(FrameSettings& s, bool FrameSettings::*button) {
+    const std::vector<Button> others = groupOf(button);
+    if (others.empty())
+        return false;
+    for (Button b : others)
+        s.*b = false;
+    s.*button = true;
+    return true;
 }
 
 void infosexifsChange(EditorState& state, bool on) {

@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace bordalys {
 
@@ -22,6 +23,13 @@ void typecadreChange(EditorState& state, int type, bool& selectDown);
 // becomes the frame colour and an 8 x 8 fill tile; the picture path is
 // emptied unless the type is "Masque".
 void cadrecolorChange(EditorState& state, TColor color);
+
+// A button of a group of which exactly one is down (the shadow's side, the
+// alignment of each title line) pressed: it goes down, the others of its
+// group up. False for a member that belongs to no such group.
+bool pressGroupButton(FrameSettings& s, bool FrameSettings::*button);
+// The other members of the button's group, in their order; empty for none.
+std::vector<bool FrameSettings::*> groupOf(bool FrameSettings::*button);
 
 // infosexifs checked or not: posexif follows it.
 void infosexifsChange(EditorState& state, bool on);

@@ -6,6 +6,7 @@
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "util/error.h"
+#include "util/new_file.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -46,17 +47,40 @@ SaveMode saveModeFor(const QString& sourcePath) {
     }
 }
 
-SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sourcePath,
-                       const QString& outputPath, SaveMode mode) {
+namespace {
+
+struct FramedFile {
+    QByteArray bytes;
+    SaveOutcome outcome;
+};
+
+FramedFile framedFile(const Bitmap32& result, int tailleko, const QString& sourcePath, SaveMode mode) {
     enforce(!result.empty() && result.height() >= 2, "Il n'y a pas de photo encadrée à enregistrer.");
     const int rows = result.height() - 1; // the spare white row is not part of the picture
     const QSize saved(result.width(), rows);
     const MetadataSplice splice = mode == SaveMode::WithMetadata
                                       ? MetadataSplice(readSourceMetadataFile(sourcePath), saved)
                                       : MetadataSplice();
-    const QualityChoice choice = chooseQuality(result, rows, tailleko > 0 ? limitBytes(tailleko) : 0, splice);
-    writeWhole(outputPath, choice.file);
-    return {choice.quality, choice.file.size(), saved};
+    QualityChoice choice = chooseQuality(result, rows, tailleko > 0 ? limitBytes(tailleko) : 0, splice);
+    const SaveOutcome outcome{choice.quality, choice.file.size(), saved};
+    return {std::move(choice.file), outcome};
+}
+
+} // namespace
+
+SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sourcePath,
+                       const QString& outputPath, SaveMode mode) {
+    const FramedFile file = framedFile(result, tailleko, sourcePath, mode);
+    writeWhole(outputPath, file.bytes);
+    return file.outcome;
+}
+
+std::optional<SaveOutcome> saveFramedAsNewFile(const Bitmap32& result, int tailleko,
+                                               const QString& sourcePath, const QString& outputPath) {
+    const FramedFile file = framedFile(result, tailleko, sourcePath, saveModeFor(sourcePath));
+    if (!createNewFile(outputPath, file.bytes))
+        return std::nullopt;
+    return file.outcome;
 }
 
 SaveOutcome enregistrerfichier(const Bitmap32& result, int tailleko, const QString& sourcePath,

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 namespace bordalys {
 
@@ -36,6 +37,12 @@ SaveOutcome enregistrerfichier(const Bitmap32& result, int tailleko, const QStri
 // The same with the plain-or-metadata decision given.
 SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sourcePath,
                        const QString& outputPath, SaveMode mode);
+
+// enregistrerfichier for a name that must not replace a file: nullopt, and
+// nothing written, when a file already stands at outputPath, even one that
+// appeared while the photo was being encoded.
+std::optional<SaveOutcome> saveFramedAsNewFile(const Bitmap32& result, int tailleko,
+                                               const QString& sourcePath, const QString& outputPath);
 
 // Size in bytes of the file, or -1 when it cannot be opened.
 qint64 taillefichier(const QString& path);

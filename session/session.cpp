@@ -10,6 +10,7 @@
 #include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
+#include "util/file_identity.h"
 #include "util/strings.h"
 
 #include <QFileInfo>
@@ -361,7 +362,7 @@ PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& curr
     PhotoParameters own =
         photoParameters ? withPhotoParameters(current, mask, path) : PhotoParameters{current, mask};
     if (shrink) {
-        if (const std::optional<FrameSettings> framing = shrink(own.editor.settings))
+        if (const std::optional<FrameSettings> framing = shrink(own.editor))
             openShrunk(p, autoorient, *framing);
         else
             openWhole(p, autoorient);
@@ -410,6 +411,7 @@ void Session::transmetphoto() {
 // --- Saving ------------------------------------------------------------------
 
 SaveOutcome Session::enregistrerfichier() {
+    refuseOverwritingSource(photoPath_, outputPath_);
     const SaveOutcome outcome =
         bordalys::enregistrerfichier(last_.result, editor_.settings.tailleko, photoPath_, outputPath_);
     setPhotoenregistree(true);
@@ -429,8 +431,8 @@ void Session::restoreTaillemaxuser() {
 // --- Rendering ---------------------------------------------------------------
 
 void Session::loadPattern() {
-    if (editor_.settings.isType(Motif) && !editor_.settings.motifpath.isEmpty())
-        motifimage_ = DoLoadBrush(editor_.settings.motifpath);
+    // As the editor: a path naming no file changes nothing.
+    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
 }
 
 void Session::loadMask() {

@@ -25,11 +25,12 @@
 
 namespace bordalys {
 
-// The settings the photo about to be opened will be framed with, given those
-// the opening leaves (the photo's own parameters applied): what comes after
-// the opening, a model or the tool's --set values, applied to them. Nothing
-// when they cannot be told (a model that fails to load): the full size then.
-using FramingSettings = std::function<std::optional<FrameSettings>(const FrameSettings& opened)>;
+// The settings the photo about to be opened will be framed with, given the
+// editor's state the opening leaves (the photo's own parameters applied):
+// what comes after the opening, a model or the tool's --set values, applied
+// to it. Nothing when they cannot be told (a model that fails to load): the
+// full size then.
+using FramingSettings = std::function<std::optional<FrameSettings>(const EditorState& opened)>;
 
 // What opening a photo needs, read and checked before anything changes.
 struct PreparedPhoto {
@@ -206,7 +207,8 @@ public:
 
     // Writes the last result image to outputPath under the weight limit, with
     // the source photo's metadata; photoenregistree turns true only when the
-    // file was written. Errors propagate and leave the target untouched.
+    // file was written. Errors propagate and leave the target untouched; an
+    // output path that is the photo itself is refused before anything is written.
     SaveOutcome enregistrerfichier();
     // The main window's save: the chosen name gets ".jpg" when it lacks it,
     // becomes the output path, and the framed photo is written there.
@@ -218,6 +220,7 @@ public:
 
     // Loads the pattern picture named by motifpath for the "Motif" type (the
     // editor does it when the path changes; the batch run and the tool here).
+    // A path that names no file keeps the picture as it is, as in the editor.
     void loadPattern();
 
     // Reads the mask picture named by motifpath for the "Masque" type into the

@@ -61,7 +61,9 @@ FrameSettings saveModelFile(const QString& path, const FrameSettings& s, const Q
     FrameSettings written = s;
     if (needsPatternFile(s)) {
         savePatternFile(motifremp, patternPath);
-        written.motifpath = patternPath;
+        // Named from wherever the set is used next, not from the folder the
+        // command ran in.
+        written.motifpath = QDir::cleanPath(QFileInfo(patternPath).absoluteFilePath());
     }
     enforce(enregistrevaleurs(storage, written),
             QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 ».")

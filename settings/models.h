@@ -49,7 +49,7 @@ bool chargevaleursphoto(const QString& photoPath, EditorState& state, const Load
 // Writes `s` into the model or parameter file at `path` (an existing file is
 // read first, so the keys this program does not write stay). When the type
 // needs a pattern file, the tile is saved under `patternPath` first and the
-// settings written name it. Returns the settings as written. Throws Error, and
+// settings written name it by its absolute path. Returns the settings as written. Throws Error, and
 // writes no settings, when the pattern cannot be saved; throws Error when the
 // settings file cannot be written, which is then left as it was.
 FrameSettings saveModelFile(const QString& path, const FrameSettings& s, const QImage& motifremp,

@@ -213,3 +213,47 @@ TEST_F(BatchCli, CtrlCStopsAfterThePhotosInProgressAndLeavesNoTemporaryFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BatchCli, TwoRunsIntoOneFolderWriteEachOutputOnceAndTheOtherSkipsIt) {
+    // Large enough that both runs are framing the same photo at once.
+    QStringList photos;
+    for (int i = 0; i < 8; ++i)
+        photos << folder.photo(QString("p%1.jpg").arg(i), 1600, 1200, 0xFF204060 + 0x101010 * uint(i));
+    const QString out = dest("out");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    QProcess runs[2];
+    for (QProcess& p : runs) {
+        p.setProcessEnvironment(env);
+        p.start(BORDALYS_CLI, QStringList{"batch", "--dest", out, "-j", "2"} + photos);
+    }
+    QStringList lines[2];
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_TRUE(runs[r].waitForFinished(120000));
+        EXPECT_EQ(runs[r].exitCode(), 0) << runs[r].readAllStandardError().toStdString();
+        lines[r] = QString::fromUtf8(runs[r].readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines[r].size(), photos.size() + 1);
+    }
+    for (int i = 0; i < photos.size(); ++i) {
+        const QString output = out + QString("/p%1_cadres.jpg").arg(i);
+        const bool firstWrote = lines[0][i].startsWith("ok ");
+        const QString& loser = lines[firstWrote ? 1 : 0][i];
+        EXPECT_TRUE(lines[firstWrote ? 0 : 1][i].startsWith("ok ")) << lines[0][i].toStdString();
+        EXPECT_EQ(loser, "skipped " + photos[i] + ": " + output + " exists");
+        // What stands there is what the winner wrote, whole.
+        const QImage written(output), photo(photos[i]);
+        ASSERT_FALSE(written.isNull()) << i;
+        const QRgb a = written.pixel(written.width() / 2, written.height() / 2), b = photo.pixel(800, 600);
+        EXPECT_LE(
+            std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 9)
+            << i;
+    }
+    QStringList expected;
+    for (int i = 0; i < photos.size(); ++i)
+        expected << QString("p%1_cadres.jpg").arg(i);
+    EXPECT_EQ(filesBelow(out), expected); // no temporary file left
+}
+
+} // namespace

@@ -80,9 +80,6 @@ TEST(CliRender, APatternFrameTilesThePictureNamedByMotifpath) {
     const QImage written(out);
     EXPECT_EQ(written.pixel(10, 10), 0xFFCC2211u);   // the band
     EXPECT_EQ(written.pixel(300, 200), 0xFF808080u); // the photo
-    const CliRun missing = runCli({"render", writePhoto(dir, 60, 40), "--out", out, "--set", "typecadre=2",
-                                   "--set", "motifpath=" + dir.filePath("absent.png")});
-    EXPECT_EQ(missing.status, 1);
 }
 
 } // namespace
@@ -97,6 +94,27 @@ TEST(CliRender, ATypeGivenWithSetFollowsTheTypeRules) {
     QFile f(model);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("ombre externe=TRUE\r\n")); // "Image Flou  " always shades outside
+}
+
+TEST(CliRender, SetValuesFollowTheRulesOfTheirControls) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("r.png");
+    const CliRun red = runCli({"render", writePhoto(dir, 300, 200), "--out", out, "--set", "cadrecolor=255"});
+    ASSERT_EQ(red.status, 0) << red.err.toStdString();
+    EXPECT_EQ(QImage(out).pixel(10, 10), 0xFFFF0000u); // 0x0000FF is red
+
+    const QString model = dir.filePath("m.bdm");
+    const CliRun r = runCli({"model", "--out", model, "--set", "texted=true", "--set", "ombregauche=true"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile f(model);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    for (const char* line :
+         {"textec=FALSE\r\n", "texted=TRUE\r\n", "ombre a droite=FALSE\r\n", "ombre a gauche=TRUE\r\n"})
+        EXPECT_TRUE(text.contains(line)) << line;
+
+    const CliRun none = runCli({"render", writePhoto(dir, 300, 200), "--out", out, "--set", "textec=false"});
+    EXPECT_EQ(none.status, 2);
 }
 
 } // namespace

@@ -28,11 +28,15 @@ TEST(CropPlan, CornersAreRoundedHalvesToEvenAndOutsidePartsCut) {
         // "Libre" partly outside: only the photo's own pixels.
         {{-100, -50, 500, 300}, CropPlan{QRect(0, 0, 500, 300), QSize(500, 300)}},
         {{2500, 1500, 3300, 2400}, CropPlan{QRect(2500, 1500, 500, 500), QSize(500, 500)}},
-        // Nothing to crop: empty, wholly outside, or no source pixel.
+        // Thinner than a pixel, the rounded edges meet: the pixel at the edge,
+        // at least 1 x 1, also at the picture's far side.
+        {{1.5, 0, 2.4f, 10}, CropPlan{QRect(2, 0, 1, 10), QSize(1, 10)}},
+        {{0, 499.5, 1, 500.5}, CropPlan{QRect(0, 500, 1, 1), QSize(1, 1)}},
+        {{2999.6f, 0, 2999.9f, 10}, CropPlan{QRect(2999, 0, 1, 10), QSize(1, 10)}},
+        // Nothing to crop: empty or wholly outside.
         {{-1, -1, -1, -1}, std::nullopt},
         {{3100, 0, 3500, 100}, std::nullopt},
         {{10, 10, 10, 50}, std::nullopt},
-        {{1.5, 0, 2.4f, 10}, std::nullopt},
     };
     for (const auto& c : cases) {
         const auto plan = cropPlan(c.selection, picture);
@@ -69,6 +73,18 @@ TEST(CropPicture, CopiesOrStretchesOnlyTheSourceRectangle) {
     EXPECT_EQ(b.pixel(1, 1), 0xFFFF0000u);
     EXPECT_EQ(b.pixel(1, 2), 0xFFFF0000u);
     EXPECT_EQ(picture.pixel(1, 1), 0xFF0000FFu); // the picture itself is untouched
+}
+
+TEST(Recadrer, ASquareOnAOnePixelWidePictureCropsToOnePixel) {
+    Bitmap32 photo(1, 1000);
+    photo.clear(0xFF0000FF);
+    photo.setPixel(0, 500, 0xFFFF0000);
+    CropData d = cropDataFor(photo);
+    d.fmtsel = FormatCarre;
+    d.selectAll(kExampleFrame);
+    ASSERT_TRUE(d.recadrer());
+    ASSERT_EQ(d.imgrecadree.size(), QSize(1, 1));
+    EXPECT_EQ(d.imgrecadree.pixel(0, 0), 0xFFFF0000u);
 }
 
 TEST(Recadrer, CropsToTheSelectionThenSelectsTheWholeNewPicture) {

@@ -261,11 +261,14 @@ TEST(ExifReader, TextsStayEnglishWhateverTheLanguage) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no French locale";
-    ExifReader r;
-    r.readExifBlock(CameraBlock().build());
-    // Where exiv2 finds its translations once the program is installed beside them.
+    // The start-up bound exiv2's texts away from its catalogue; whether there
+    // is a French one to keep away from is asked where an installed exiv2
+    // keeps it, and the binding put back.
+    const std::string bound = bindtextdomain("exiv2", nullptr);
     bindtextdomain("exiv2", "/usr/share/locale");
     const bool translated = std::string(dgettext("exiv2", "inch")) != "inch";
+    bindtextdomain("exiv2", bound.c_str());
+    ExifReader r;
     r.readExifBlock(CameraBlock().build());
     std::setlocale(LC_ALL, before.c_str());
     if (!translated)

@@ -159,7 +159,7 @@ TEST(ShrinkOnLoad, RendersAsTheFullDecodeDoesAcrossPhotosTypesAndResamplers) {
             full.ouvrirfichier(photo.path);
             Session shrunk;
             shrunk.setKeepScaledPhotos(false);
-            shrunk.setShrinkOnLoad([&](const FrameSettings&) { return settings; });
+            shrunk.setShrinkOnLoad([&](const EditorState&) { return settings; });
             shrunk.ouvrirfichier(photo.path);
             const std::string what = photo.name.toStdString() + ", type " + std::to_string(type);
             ASSERT_TRUE(shrunk.photoShrunk()) << what;
@@ -175,7 +175,7 @@ TEST(ShrinkOnLoad, RendersAsTheFullDecodeDoesAcrossPhotosTypesAndResamplers) {
                     if (type != Simple)
                         continue;
                     Session own;
-                    own.setShrinkOnLoad([&](const FrameSettings&) { return s; });
+                    own.setShrinkOnLoad([&](const EditorState&) { return s; });
                     own.ouvrirfichier(photo.path);
                     EXPECT_FALSE(own.photoShrunk()) << what << ", " << r.name;
                     continue;
@@ -224,14 +224,14 @@ TEST(ShrinkOnLoad, ScaleRuleAndWhereTheFullSizeStays) {
     FrameSettings large;
     large.taillemax = 1200; // needs 1120 of the 1600 columns
     Session session;
-    session.setShrinkOnLoad([&](const FrameSettings&) { return large; });
+    session.setShrinkOnLoad([&](const EditorState&) { return large; });
     session.ouvrirfichier(photo);
     EXPECT_FALSE(session.photoShrunk());
     EXPECT_EQ(session.photosource().size(), QSize(1600, 1000));
 
     // Small enough to shrink, then the editor shown: the whole photo back.
     FrameSettings small;
-    session.setShrinkOnLoad([&](const FrameSettings&) { return small; });
+    session.setShrinkOnLoad([&](const EditorState&) { return small; });
     small.taillemax = 300;
     session.ouvrirfichier(photo);
     ASSERT_TRUE(session.photoShrunk());
