@@ -4,6 +4,7 @@
 
 #include "cli_run.h"
 #include "exif/exif_fixtures.h"
+#include "requirements.h"
 #include "session/session.h"
 
 #include <QFile>
@@ -143,6 +144,7 @@ TEST(CliShrink, PrintsTheFullDecodesNumbersAndFullDecodeGivesItsBytes) {
 }
 
 TEST(CliShrink, FramingA96MegapixelPhotoStaysUnder100MB) {
+    BORDALYS_SKIP_UNLESS_MEMORY_MEASURABLE();
     QTemporaryDir dir;
     const QString photo = dir.filePath("p96.jpg");
     ASSERT_TRUE(writeGrainyJpeg(photo, 12000, 8000));
