@@ -107,6 +107,19 @@ TEST(CliShrink, PrintsTheFullDecodesNumbersAndFullDecodeGivesItsBytes) {
     const QString photo = dir.filePath("p.jpg");
     ASSERT_TRUE(writeGrainyJpeg(photo, 3000, 2000));
     const QStringList sets{"--set", "tailleombre=12", "--set", "supl=30", "--set", "titre=Titre"};
+    // The bytes of a frame of the whole photo, framed here.
+    Session session;
+    session.editSettings([](FrameSettings& s) {
+        s.tailleombre = 12;
+        s.supl = 30;
+        s.titre = "Titre";
+    });
+    session.refreshFillTile();
+    session.setKeepScaledPhotos(false);
+    session.ouvrirfichier(photo);
+    session.dessine();
+    session.setOutputPath(dir.filePath("inside.jpg"));
+    session.enregistrerfichier();
     for (const char* type : {"0", "1", "3"}) {
         const QStringList typeSet = QStringList{"--set", QString("typecadre=") + type} + sets;
         const CliRun shrunk = runCli(QStringList{"render", photo, "--out", dir.filePath("s.png")} + typeSet);
@@ -128,18 +141,6 @@ TEST(CliShrink, PrintsTheFullDecodesNumbersAndFullDecodeGivesItsBytes) {
     ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
     EXPECT_EQ(withoutWeightLines(shrunk.out), withoutWeightLines(whole.out));
 
-    Session session;
-    session.editSettings([](FrameSettings& s) {
-        s.tailleombre = 12;
-        s.supl = 30;
-        s.titre = "Titre";
-    });
-    session.refreshFillTile();
-    session.setKeepScaledPhotos(false);
-    session.ouvrirfichier(photo);
-    session.dessine();
-    session.setOutputPath(dir.filePath("inside.jpg"));
-    session.enregistrerfichier();
     EXPECT_EQ(readBytes(full), readBytes(dir.filePath("inside.jpg")));
 }
 

@@ -129,17 +129,17 @@ FrameSettings framed(int type, const Photo& photo) {
 TEST(ShrinkOnLoad, RendersAsTheFullDecodeDoesAcrossPhotosTypesAndResamplers) {
     QTemporaryDir dir;
     std::vector<Photo> photos{
-        {"3:2", writeFile(dir.filePath("wide.jpg"), encodeJpeg(photoLike(2400, 1600, 1), 92)), 500, 30, 30},
+        {"3:2", writeFile(dir.filePath("wide.jpg"), encodeJpeg(photoLike(1800, 1200, 1), 92)), 400, 30, 30},
         // Stored lying on its side: the frame's need is turned back before decoding.
         {"orientation 6",
          writeFile(dir.filePath("turned.jpg"),
-                   withExif(encodeJpeg(photoLike(1800, 1200, 2), 88), orientationBlock(false, 6))),
-         420, 20, 30},
+                   withExif(encodeJpeg(photoLike(1500, 1000, 2), 88), orientationBlock(false, 6))),
+         360, 20, 30},
     };
     // WebP: libwebp's scaled decode.
     const QString webp = dir.filePath("wide.webp");
-    ASSERT_TRUE(photoLike(1800, 1200, 4).save(webp, "WEBP", 90));
-    photos.push_back({"WebP", webp, 400, 20, 30});
+    ASSERT_TRUE(photoLike(1500, 1000, 4).save(webp, "WEBP", 90));
+    photos.push_back({"WebP", webp, 360, 20, 30});
     // Real photos, small: framed small enough to shrink.
     for (const char* sample : {"exif/canon_pillow_flower.jpg", "iptc/gm_sunrise.jpg"}) {
         const QString path = test::sharedTestData() + "/" + sample;
