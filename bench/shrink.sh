@@ -9,6 +9,7 @@
 # Each size: the median wall time of REPEATS interleaved rounds (default 5;
 # 3 from 48 MP on) and each program's peak resident memory, then our time over
 # the best framing peer's.
+# First the fixed cost: a tiny JPEG's frame beside bare processes.
 # Then a batch of BATCH_PHOTOS (default 120) 12-megapixel photos on JOBS
 # workers (default 8): `bordalys-cli batch -j JOBS` against mogrify with
 # jpeg:size (as one process, and JOBS processes under xargs -P) and
@@ -71,6 +72,20 @@ peers=(vips_embed im_plain im_size gm_size)
 now_us() { echo $(($(date +%s%N) / 1000)); }
 median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
 peak_mb() { /usr/bin/time -f %M bash -c "$(declare -f "$1"); $(declare -p cli work); $1 \"\$0\"" "$2" 2>&1 >/dev/null | tail -1 | awk '{ printf "%.0f", $1 / 1024 }'; }
+
+# --- Fixed cost -----------------------------------------------------------------
+# A 64 x 48 JPEG framed, as whole processes, beside a bare process (/bin/true),
+# our own start with nothing to do but list the formats, and gm identify.
+gm convert -size 64x48 gradient:red-blue "$work/tiny.jpg"
+echo "fixed cost: median ms of ${TINY_REPEATS:-31} runs"
+tiny_true=$(repeats=${TINY_REPEATS:-31} median_ms /bin/true)
+tiny_formats=$(repeats=${TINY_REPEATS:-31} median_ms "$cli" formats)
+tiny_frame=$(repeats=${TINY_REPEATS:-31} median_ms "$cli" frame "$work/tiny.jpg" -o "$work/tiny-out.jpg")
+tiny_gm=$(repeats=${TINY_REPEATS:-31} median_ms gm identify "$work/tiny.jpg")
+awk -v t="$tiny_true" -v f="$tiny_formats" -v o="$tiny_frame" -v g="$tiny_gm" 'BEGIN {
+    printf "  /bin/true %.2f, bordalys-cli formats %.2f, gm identify %.2f, bordalys-cli frame %.2f\n", t, f, g, o
+    printf "  frame over /bin/true %.1f x, over gm identify %.2f x, over our own bare start %.2f x\n", o / t, o / g, o / f }'
+echo
 
 echo "bordalys-cli frame to 750 px (photo 670 px in a 40-pixel band), $(nproc) cores"
 echo "times: median ms of interleaved rounds; memory: peak resident MB"
