@@ -1,5 +1,7 @@
 #include "app/about_dialog.h"
 
+#include "widgets/screen_fit_widget.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +40,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     layout->addWidget(panel);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog frame
+    fixedDialogFrame(this);
 }
 
 } // namespace bordalys

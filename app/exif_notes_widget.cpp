@@ -3,6 +3,7 @@
 #include "editor/font_choice.h"
 #include "exif/notes_image.h"
 #include "widgets/color_combo_widget.h"
+#include "widgets/radio_choice_widget.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -38,15 +39,16 @@ QGroupBox* notesPanel(QWidget* parent, QButtonGroup*& style, ColorCombo*& fond, 
         style->addButton(b, i);
         styleLayout->addWidget(b);
     }
-    auto* fondLabel = new QLabel("Couleur du fond", panel);
+    auto* fondLabel = new QLabel("Couleur du fon&d", panel);
     fond = new ColorCombo(panel);
     fond->setObjectName("fondcolor");
     fondLabel->setBuddy(fond);
-    fond->setAccessibleName(fondLabel->text()); // a combo box would be named after its current colour
-    font = new QPushButton("Police", panel);
+    fond->setAccessibleName(
+        QString("Couleur du fond")); // a combo box would be named after its current colour
+    font = new QPushButton("Po&lice", panel);
     font->setObjectName("JvBitBtn1");
     font->setToolTip("Choisir la Font pour l'imagette.");
-    save = new QPushButton(QString::fromUtf8("Enregistrer les paramètres"), panel);
+    save = new QPushButton(QString::fromUtf8("Enregistrer les para&mètres"), panel);
     save->setObjectName("JvXPButton2");
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(styleBox);
@@ -65,7 +67,7 @@ ExifNotesPanel::ExifNotesPanel(QWidget* parent) : QWidget(parent) {
     JvTextListBox1_->setObjectName("JvTextListBox1");
     JvTextListBox1_->setAccessibleName(QString::fromUtf8("Données EXIF de la photo"));
     JvTextListBox1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* commentLabel = new QLabel(QString::fromUtf8("Commentaires à ajouter"), this);
+    auto* commentLabel = new QLabel(QString::fromUtf8("Commentaires à &ajouter"), this);
     commentLabel->setObjectName("JvStaticText1");
     JvMemo1_ = new QPlainTextEdit(this);
     JvMemo1_->setObjectName("JvMemo1");
@@ -103,7 +105,9 @@ ExifNotesPanel::ExifNotesPanel(QWidget* parent) : QWidget(parent) {
 
     connect(JvTextListBox1_, &QListWidget::itemSelectionChanged, this, &ExifNotesPanel::creenote);
     connect(JvMemo1_, &QPlainTextEdit::textChanged, this, &ExifNotesPanel::creenote);
-    connect(stylenotes_, &QButtonGroup::idClicked, this, [this](int id) {
+    onChoice(stylenotes_, this, [this](int id) {
+        if (showingSettings_)
+            return;
         settings_.style = id;
         creenote();
     });
@@ -144,11 +148,13 @@ QStringList ExifNotesPanel::selectedLines() const {
 
 void ExifNotesPanel::setNotesSettings(const NotesSettings& settings) {
     settings_ = settings;
+    showingSettings_ = true;
     // An index the group does not have leaves no button checked, as it was stored.
     stylenotes_->setExclusive(false);
     for (QAbstractButton* b : stylenotes_->buttons())
         b->setChecked(stylenotes_->id(b) == settings.style);
     stylenotes_->setExclusive(true);
+    showingSettings_ = false;
     const QSignalBlocker quiet(fondcolor_);
     fondcolor_->setColor(settings.fond);
 }

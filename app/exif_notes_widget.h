@@ -57,6 +57,7 @@ private:
     ColorCombo* fondcolor_;
     QLabel* PaintBox321_;
     NotesSettings settings_;
+    bool showingSettings_ = false;
     Bitmap32 image_;
 };
 

@@ -5,9 +5,55 @@
 #include "widgets/translations_widget.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+const char kHelp[] =
+    "Usage: bordalys [PHOTO]\n"
+    "\n"
+    "Encadre des photos : ouvre la PHOTO (ou rien), montre sa liste EXIF et dessine son cadre.\n"
+    "Le programme ne tourne qu'une fois par utilisateur : lancé de nouveau, il donne la PHOTO\n"
+    "à la fenêtre ouverte, qui l'ouvre et passe au premier plan.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     affiche cette aide\n"
+    "      --version  affiche la version\n"
+    "\n"
+    "Un chemin qui contient des blancs peut être donné en plusieurs morceaux ; de plusieurs\n"
+    "fichiers (un gestionnaire de fichiers), le premier est ouvert. bordalys-cli encadre sans\n"
+    "fenêtre.\n";
+
+// --help and --version answer before any window or display is needed.
+bool answeredOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("bordalys " BORDALYS_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+// What a later start hands over: its photo, by the start-up rule, as a full
+// path (the running instance has another working folder).
+QStringList handedOverFiles(const QStringList& parameters) {
+    QStringList photos = parameters;
+    photos.removeAll("--");
+    if (photos.isEmpty())
+        return {};
+    return {QFileInfo(bordalys::Session::commandLinePhoto(photos)).absoluteFilePath()};
+}
 
 // Single instance, windows, main window shown, message loop.
 int runApplication(QApplication& app) {
@@ -18,14 +64,17 @@ int runApplication(QApplication& app) {
     // the windows take the installed icon too (none when run from the build).
     QApplication::setDesktopFileName(BORDALYS_APP_ID);
     QApplication::setWindowIcon(QIcon::fromTheme(BORDALYS_APP_ID));
+    QStringList parameters = app.arguments().mid(1);
     SingleInstance instance("bordalys");
-    if (!instance.claim())
+    if (!instance.claim(handedOverFiles(parameters)))
         return 0;
 
     Session session;
     Windows w = createWindows(session);
     QObject::connect(&instance, &SingleInstance::activationRequested, w.main, &TForm1::bringToFront);
-    w.main->setCommandLine(app.arguments().mid(1));
+    QObject::connect(&instance, &SingleInstance::filesHandedOver, w.main, &TForm1::openHandedOver);
+    parameters.removeAll("--");
+    w.main->setCommandLine(parameters);
     w.main->show();
     const int status = app.exec();
     for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
@@ -36,6 +85,8 @@ int runApplication(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (answeredOption(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     bordalys::startCore();
     return runApplication(app);

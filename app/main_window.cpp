@@ -15,10 +15,13 @@
 #include "session/session.h"
 #include "session/settings_location.h"
 #include "util/error.h"
+#include "util/strings.h"
 #include "widgets/background_work_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
+#include "widgets/screen_fit_widget.h"
+#include "widgets/wheel_guard_widget.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -36,6 +39,7 @@ namespace bordalys {
 
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form1");
+    guardWheel();
     setWindowTitle("Bordalys");
     resize(1100, 640);
 
@@ -51,20 +55,20 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     thumb1_->setObjectName("thumb1");
     thumb1_->setFixedSize(250, 180);
     thumb1_->setAlignment(Qt::AlignCenter);
-    autoorient_ = new QCheckBox(QString::fromUtf8("Orienter automatiquement la photo à l'ouverture"), left);
+    autoorient_ = new QCheckBox(QString::fromUtf8("&Orienter automatiquement la photo à l'ouverture"), left);
     autoorient_->setObjectName("autoorient");
     autoorient_->setChecked(true);
     autoorient_->setStyleSheet("QCheckBox { }");
     connect(autoorient_, &QCheckBox::toggled, &session_, &Session::setAutoorient);
     // The batch run sets it from its own option: the box shows what is in force.
     connect(&session_, &Session::autoorientChanged, autoorient_, &QCheckBox::setChecked);
-    auto* copier = new QPushButton(QString::fromUtf8("Copier les Infos Exif vers Presse-Papier"), left);
+    auto* copier = new QPushButton(QString::fromUtf8("&Copier les Infos Exif vers Presse-Papier"), left);
     copier->setObjectName("copier");
-    auto* selfav = new QPushButton("Selectionner Exifs Favoris", left);
+    auto* selfav = new QPushButton("Selectionner E&xifs Favoris", left);
     selfav->setObjectName("selfav");
-    auto* encadrer = new QPushButton("Encadrer la photo...", left);
+    auto* encadrer = new QPushButton("&Encadrer la photo...", left);
     encadrer->setObjectName("JvXPButton1");
-    auto* recadrer = new QPushButton("Recadrer la photo...", left);
+    auto* recadrer = new QPushButton("&Recadrer la photo...", left);
     recadrer->setObjectName("JvXPButton3");
     for (QPushButton* b : {copier, selfav, encadrer, recadrer})
         b->setStyleSheet("text-align: left; padding: 4px;");
@@ -72,6 +76,10 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     connect(selfav, &QPushButton::clicked, this, &TForm1::selfavoris);
     connect(encadrer, &QPushButton::clicked, this, &TForm1::JvXPButton1Click);
     connect(recadrer, &QPushButton::clicked, this, &TForm1::JvXPButton3Click);
+    // The commands on the photo wait for one.
+    photoCommands_ = {encadrer, recadrer};
+    for (QWidget* w : photoCommands_)
+        w->setEnabled(false);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->addWidget(titrethumb_);
     leftLayout->addWidget(thumb1_);
@@ -92,6 +100,13 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
     connect(&session_, &Session::saveFramedEnabledChanged, Enregistrer1_, &QAction::setEnabled);
     connect(&session_, &Session::photoOpened, this, &TForm1::litexif);
+    connect(&session_, &Session::photoOpened, this, [this] {
+        const bool open = !session_.photoPath().isEmpty();
+        for (QWidget* w : photoCommands_)
+            w->setEnabled(open);
+        for (QAction* a : photoActions_)
+            a->setEnabled(open);
+    });
     session_.setNotesSource([this] { return panel_->creenote(); });
     session_.setSettingsReader([this](IniStorage& storage) { readWindowSettings(storage); });
     // The opening hands over a new reader: its list, then the favourite's lines.
@@ -102,29 +117,40 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
 }
 
 void TForm1::buildMenu() {
-    QMenu* fichier = menuBar()->addMenu("Fichier");
+    // Access keys unique in the window (menus and buttons) and in each menu;
+    // the standard shortcuts reach the commands from every window.
+    QMenu* fichier = menuBar()->addMenu("&Fichier");
     fichier->setObjectName("Fichier1");
-    QAction* ouvrir = fichier->addAction("Ouvrir", this, &TForm1::Ouvrir2Click);
+    QAction* ouvrir = fichier->addAction("&Ouvrir", this, &TForm1::Ouvrir2Click);
     ouvrir->setObjectName("Ouvrir2");
-    QAction* imagette = fichier->addAction("Enregistrer Imagette Infos Exifs...", this,
+    ouvrir->setShortcut(QKeySequence::Open);
+    ouvrir->setShortcutContext(Qt::ApplicationShortcut);
+    QAction* imagette = fichier->addAction("Enregistrer &Imagette Infos Exifs...", this,
                                            &TForm1::EnregistrerImagetteInfosExifs1Click);
     imagette->setObjectName("EnregistrerImagetteInfosExifs1");
-    Enregistrer1_ = fichier->addAction("Enregistrer Photo avec cadre...", this, &TForm1::Enregistrer1Click);
+    imagette->setEnabled(false);
+    photoActions_ = {imagette};
+    Enregistrer1_ = fichier->addAction("&Enregistrer Photo avec cadre...", this, &TForm1::Enregistrer1Click);
     Enregistrer1_->setObjectName("Enregistrer1");
+    Enregistrer1_->setShortcut(QKeySequence::Save);
     Enregistrer1_->setEnabled(false);
     fichier->addSeparator();
-    QAction* quitter = fichier->addAction("Quitter", qApp, &QCoreApplication::quit);
+    QAction* quitter = fichier->addAction("&Quitter", qApp, &QCoreApplication::quit);
     quitter->setObjectName("Quitter1");
+    quitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitter->setShortcutContext(Qt::ApplicationShortcut);
 
-    Favoris1_ = menuBar()->addMenu("Favoris");
+    Favoris1_ = menuBar()->addMenu("Fa&voris");
     Favoris1_->setObjectName("Favoris1");
-    Favoris1_->addAction(kAddEntry, this, &TForm1::Ajouter1Click)->setObjectName("Ajouter1");
-    Favoris1_->addAction(kRemoveEntry, this, &TForm1::supprimer1Click)->setObjectName("Supprimer1");
+    Favoris1_->addAction("&" + kAddEntry, this, &TForm1::Ajouter1Click)->setObjectName("Ajouter1");
+    Favoris1_->addAction("&" + kRemoveEntry, this, &TForm1::supprimer1Click)->setObjectName("Supprimer1");
 
-    QAction* lot = menuBar()->addAction("Traitement par lot", this, &TForm1::raitementparlot1Click);
+    QAction* lot = menuBar()->addAction("&Traitement par lot", this, &TForm1::raitementparlot1Click);
     lot->setObjectName("raitementparlot1");
-    QAction* apropos = menuBar()->addAction("A Propos...", this, &TForm1::APropos1Click);
+    QAction* apropos = menuBar()->addAction("A &Propos...", this, &TForm1::APropos1Click);
     apropos->setObjectName("APropos1");
+    apropos->setShortcut(QKeySequence::HelpContents);
+    apropos->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRightDlg1* result, TForm4* batch) {
@@ -142,6 +168,7 @@ void TForm1::setFavouriteDialogs(TOKRightDlg* newFavourite, TDualListDlg* dualLi
 
 void TForm1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    fitToScreen(this);
     if (!e->spontaneous())
         FormShow();
 }
@@ -251,6 +278,16 @@ void TForm1::bringToFront() {
         target->showNormal();
     target->raise();
     target->activateWindow();
+}
+
+void TForm1::openHandedOver(const QStringList& files) {
+    bringToFront();
+    if (files.isEmpty() || QApplication::activeModalWidget())
+        return;
+    // As at start-up: a name the program cannot read is passed over quietly.
+    if (!estvalideext(extractFileExt(files.first())))
+        return;
+    ouvrirfichier(files.first());
 }
 
 // --- EXIF list, notes and favourites -----------------------------------------

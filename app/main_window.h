@@ -57,6 +57,11 @@ public:
     // "A Propos...": the About box.
     void APropos1Click();
     void bringToFront();
+    // Files handed over by a later start (a file manager's "Open with"):
+    // the first is opened as if chosen in the open dialog, then the window
+    // comes to the front. While a modal window (the batch run, a dialog)
+    // is up, that one only comes to the front.
+    void openHandedOver(const QStringList& files);
 
     // The EXIF list, the comments and the notes image.
     ExifNotesPanel* exifNotes() const { return panel_; }
@@ -106,6 +111,8 @@ private:
     QCheckBox* autoorient_;
     ExifNotesPanel* panel_;
     QAction* Enregistrer1_ = nullptr;
+    QList<QWidget*> photoCommands_;
+    QList<QAction*> photoActions_;
     QMenu* Favoris1_ = nullptr;
 };
 

@@ -1,10 +1,12 @@
 #include "app/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <memory>
 
 namespace bordalys {
 
@@ -23,7 +25,7 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::claim() {
+bool SingleInstance::claim(const QStringList& files) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
@@ -40,9 +42,15 @@ bool SingleInstance::claim() {
         QLocalSocket socket;
         socket.connectToServer(name_);
         if (socket.waitForConnected(1000)) {
-            socket.write("activate\n");
+            // One message: the files, as a QStringList; its end is the end of the connection.
+            QByteArray message;
+            QDataStream out(&message, QIODevice::WriteOnly);
+            out << files;
+            socket.write(message);
             socket.waitForBytesWritten(1000);
             socket.disconnectFromServer();
+            if (socket.state() != QLocalSocket::UnconnectedState)
+                socket.waitForDisconnected(1000);
         }
         return false;
     }
@@ -51,8 +59,21 @@ bool SingleInstance::claim() {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = server_->nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            emit activationRequested();
+            auto received = std::make_shared<QByteArray>();
+            connect(s, &QLocalSocket::readyRead, s, [s, received] { received->append(s->readAll()); });
+            connect(s, &QLocalSocket::disconnected, this, [this, s, received] {
+                received->append(s->readAll());
+                s->deleteLater();
+                // Bounded: a start hands a few paths, not megabytes.
+                QStringList files;
+                if (received->size() <= (1 << 20)) {
+                    QDataStream in(*received);
+                    in >> files;
+                }
+                if (!files.isEmpty())
+                    emit filesHandedOver(files);
+                emit activationRequested();
+            });
         }
     });
     server_->listen(name_);

@@ -3,6 +3,7 @@
 #include "codecs/image_formats.h"
 #include "util/strings.h"
 
+#include <QCollator>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -25,8 +26,20 @@ QString batchOutputPath(const QString& dest, const QString& photo, const QString
     return folder + changeFileExt(QFileInfo(photo).fileName(), nom + ".jpg");
 }
 
+QString batchDestinationError(const BatchOptions& options) {
+    if (!options.autoenreg || options.dest.isEmpty() || QFileInfo(options.dest).isDir())
+        return {};
+    return QString::fromUtf8("Dossier de destination introuvable : « %1 »").arg(options.dest);
+}
+
 bool batchListLess(const QString& a, const QString& b) {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    // One collator per thread: a collator is not shared between threads.
+    thread_local const QCollator french = [] {
+        QCollator c(QLocale(QLocale::French, QLocale::France));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int folded = french.compare(a, b);
     return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 

@@ -27,15 +27,21 @@ struct BatchOptions {
 // when it can. The name text is checked before the folder.
 QString batchOptionsError(const BatchOptions& options);
 
+// Why the destination of an automatic run cannot take its files (the
+// folder does not exist), as the message the user reads; empty when it can
+// or when the run saves nothing by itself. Checked before the run starts.
+QString batchDestinationError(const BatchOptions& options);
+
 // dest, "/", then the photo's file name (without its folder) with its
 // extension replaced by nom + ".jpg": /out with "_cadres" turns
 // /photos/IMG_0042.JPG into /out/IMG_0042_cadres.jpg, and /photos/b into
 // /out/b_cadres.jpg.
 QString batchOutputPath(const QString& dest, const QString& photo, const QString& nom);
 
-// The order in which the list shows and frames its photos: by full path,
-// letters compared without regard to case first, so that IMG_2 and img_3
-// stand side by side, then with it, so that the order is total.
+// The order in which the list shows and frames its photos, in the window
+// and in the tool alike: by full path in French collation, case ignored, so
+// that IMG_2 and img_3 stand side by side and "été" comes with the "e";
+// paths equal there then by their characters, so that the order is total.
 bool batchListLess(const QString& a, const QString& b);
 QStringList sortedBatchList(QStringList photos);
 

@@ -56,13 +56,31 @@ void TForm4::setRunning(bool on) {
     JvBitBtn1_->setEnabled(!on);
     JvBitBtn2_->setEnabled(!on);
     optionsPanel_->setEnabled(!on);
+    for (QPushButton* stop : windowStops_) {
+        stop->setText(QString::fromUtf8("&Arrêter le traitement"));
+        stop->setEnabled(on);
+        stop->setVisible(on && !autoenreg_->isChecked());
+    }
     if (on)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     else
         QGuiApplication::restoreOverrideCursor();
 }
 
+void TForm4::showStopPending() {
+    // The stop takes effect after the current photo; until then it is shown as asked.
+    const QString pending = QString::fromUtf8("Arrêt demandé…");
+    JvXPButton2_->setEnabled(false);
+    progress_->setText(pending);
+    for (QPushButton* stop : windowStops_) {
+        stop->setText(pending);
+        stop->setEnabled(false);
+    }
+}
+
 void TForm4::showProgress(int index, int count, const QString& photo) {
+    if (arretdemande_)
+        return;
     progress_->setText(QString("%1 / %2 : %3").arg(index + 1).arg(count).arg(QFileInfo(photo).fileName()));
     progressBar_->setRange(0, count);
     progressBar_->setValue(index);
@@ -138,7 +156,11 @@ void TForm4::JvXPButton1Click() {
     }
     arretdemande_ = false;
     const BatchOptions o = options();
-    if (const QString error = batchOptionsError(o); !error.isEmpty()) {
+    // The command line's checks, before anything is framed.
+    QString error = batchOptionsError(o);
+    if (error.isEmpty())
+        error = batchDestinationError(o);
+    if (!error.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, "Erreur", error, QMessageBox::Ok, this);
         box.exec();
         return;
@@ -176,6 +198,8 @@ void TForm4::JvXPButton1Click() {
 
 void TForm4::JvXPButton2Click() {
     arretdemande_ = true;
+    if (running_)
+        showStopPending();
     // The cancel button: the window closes once the run has ended.
     done(QDialog::Rejected);
 }

@@ -6,6 +6,9 @@
 #include "session/settings_location.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
+#include "widgets/screen_fit_widget.h"
+#include "widgets/tab_chain_widget.h"
+#include "widgets/wheel_guard_widget.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,9 +21,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -49,6 +54,7 @@ QCheckBox* checkBox(const char* objectName, const char* caption, bool checked, Q
 
 TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName("Form4");
+    guardWheel();
     setWindowTitle("Traitement par lot");
     // Modal to its own window hierarchy only: the frame editor and the crop
     // window, shown during a manual run, stay usable.
@@ -103,12 +109,12 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     grid->setContentsMargins(0, 0, 0, 0);
     buildOptions(grid);
 
-    JvXPButton1_ = new QPushButton("Lancer le traitement", this);
+    JvXPButton1_ = new QPushButton("&Lancer le traitement", this);
     JvXPButton1_->setObjectName("JvXPButton1");
-    JvXPButton2_ = new QPushButton(QString::fromUtf8("Arrêter le traitement"), this);
+    JvXPButton2_ = new QPushButton(QString::fromUtf8("&Arrêter le traitement"), this);
     JvXPButton2_->setObjectName("JvXPButton2");
     JvXPButton2_->setEnabled(false);
-    JvXPButton3_ = new QPushButton("Quitter", this);
+    JvXPButton3_ = new QPushButton("&Quitter", this);
     JvXPButton3_->setObjectName("JvXPButton3");
     // Enter in a text box must not start a run.
     for (QPushButton* b : {JvXPButton1_, JvXPButton2_, JvXPButton3_})
@@ -139,6 +145,8 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
         PictureOpenDialog dialog(this, "Ajouter des images", qtNameFilters(imageDialogFilter()));
         dialog.setObjectName("OpenPictureDialog1");
         dialog.setFileMode(QFileDialog::ExistingFiles);
+        if (!addFolder_.isEmpty())
+            dialog.setDirectory(addFolder_);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     };
     chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
@@ -147,23 +155,27 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
                              userDocumentsFolder()};
     };
     thumbnails_.setMaxThreadCount(1);
+    chainTabOrder(this, {"JvListView1", "JvBitBtn1", "JvBitBtn2", "autoenreg", "remplacer", "dest",
+                         "destBrowse", "nom", "modele", "modeleBrowse", "usetext", "forcemodele",
+                         "orientauto", "JvXPButton1", "JvXPButton2", "JvXPButton3"});
 }
 
 TForm4::~TForm4() = default;
 
 void TForm4::buildOptions(QGridLayout* grid) {
     QWidget* panel = optionsPanel_;
-    autoenreg_ = checkBox("autoenreg", "Enregistrement automatique", true, panel);
-    remplacer_ = checkBox("remplacer", "Remplacer fichiers existants", false, panel);
-    usetext_ = checkBox("usetext", "Utiliser les textes mémorisés dans le modèle pour toutes les photos.",
+    autoenreg_ = checkBox("autoenreg", "Enregistrement a&utomatique", true, panel);
+    remplacer_ = checkBox("remplacer", "&Remplacer fichiers existants", false, panel);
+    usetext_ = checkBox("usetext", "Utiliser les &textes mémorisés dans le modèle pour toutes les photos.",
                         false, panel);
-    forcemodele_ = checkBox("forcemodele", "Utiliser le modèle même si la photo a ses propres paramètres.",
+    forcemodele_ = checkBox("forcemodele", "Utiliser le mod&èle même si la photo a ses propres paramètres.",
                             false, panel);
-    orientauto_ = checkBox("orientauto", "Orientation automatique de la photo", true, panel);
+    orientauto_ = checkBox("orientauto", "&Orientation automatique de la photo", true, panel);
 
     dest_ = new QLineEdit(panel);
     dest_->setObjectName("dest");
     destBrowse_ = smallButton(QString::fromUtf8("…"), "Choisir le dossier de destination", panel);
+    destBrowse_->setObjectName("destBrowse");
     connect(destBrowse_, &QToolButton::clicked, this, [this] {
         const QString folder =
             QFileDialog::getExistingDirectory(this, "Dossier de destination", dest_->text());
@@ -176,6 +188,7 @@ void TForm4::buildOptions(QGridLayout* grid) {
     modele_ = new QLineEdit(panel);
     modele_->setObjectName("modele");
     modeleBrowse_ = smallButton(QString::fromUtf8("…"), QString::fromUtf8("Choisir le modèle"), panel);
+    modeleBrowse_->setObjectName("modeleBrowse");
     connect(modeleBrowse_, &QToolButton::clicked, this, [this] {
         QFileDialog dialog(this, QString::fromUtf8("Modèle à utiliser"));
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -192,9 +205,9 @@ void TForm4::buildOptions(QGridLayout* grid) {
         l->setBuddy(buddy);
         return l;
     };
-    QLabel* destLabel = label("Dossier de destination", dest_);
-    QLabel* nomLabel = label("Texte à ajouter au nom de fichier", nom_);
-    QLabel* modeleLabel = label("Modèle à utiliser", modele_);
+    QLabel* destLabel = label("&Dossier de destination", dest_);
+    QLabel* nomLabel = label("Texte à ajouter au &nom de fichier", nom_);
+    QLabel* modeleLabel = label("&Modèle à utiliser", modele_);
 
     grid->addWidget(autoenreg_, 0, 0, 1, 3);
     grid->addWidget(remplacer_, 1, 0, 1, 3);
@@ -223,11 +236,25 @@ void TForm4::setWindows(QWidget* editor, QWidget* crop) {
     for (QWidget* w : {editor_, crop_})
         if (w)
             w->removeEventFilter(this);
+    qDeleteAll(windowStops_);
+    windowStops_.clear();
     editor_ = editor;
     crop_ = crop;
-    for (QWidget* w : {editor_, crop_})
-        if (w)
-            w->installEventFilter(this);
+    for (QWidget* w : {editor_, crop_}) {
+        if (!w)
+            continue;
+        w->installEventFilter(this);
+        // In manual mode these windows cover the batch window: the stop stays within reach.
+        if (auto* window = qobject_cast<QMainWindow*>(w)) {
+            auto* stop = new QPushButton(QString::fromUtf8("&Arrêter le traitement"), window->statusBar());
+            stop->setObjectName("arretlot");
+            stop->setAutoDefault(false);
+            stop->hide();
+            connect(stop, &QPushButton::clicked, this, &TForm4::JvXPButton2Click);
+            window->statusBar()->addPermanentWidget(stop);
+            windowStops_ << stop;
+        }
+    }
 }
 
 // --- The list ----------------------------------------------------------------
@@ -267,7 +294,10 @@ BatchOptions TForm4::options() const {
 void TForm4::JvBitBtn1Click() {
     if (running_ || !choosePhotos)
         return;
-    addPhotos(choosePhotos());
+    const QStringList chosen = choosePhotos();
+    if (!chosen.isEmpty())
+        addFolder_ = QFileInfo(chosen.first()).absolutePath();
+    addPhotos(chosen);
 }
 
 void TForm4::JvBitBtn2Click() {
@@ -319,12 +349,18 @@ void TForm4::hideThumbnail() {
     thumb1_->hide();
 }
 
+void TForm4::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    fitToScreen(this);
+}
+
 void TForm4::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        // Escape stops a run; while idle it does nothing (the window closes
-        // with "Quitter").
+        // Escape stops a run; while idle it closes the window, as in any dialog.
         if (running_)
             JvXPButton2Click();
+        else
+            close();
         e->accept();
         return;
     }

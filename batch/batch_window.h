@@ -36,7 +36,8 @@ public:
     ~TForm4() override;
 
     // The frame editor and the crop window: the run closes the editor, shows
-    // it for each photo and, in manual mode, waits while either is open.
+    // it for each photo and, in manual mode, waits while either is open;
+    // their status bars then carry a stop button of their own.
     void setWindows(QWidget* editor, QWidget* crop);
 
     // Appends photos to the list, each in its place in the list's order,
@@ -45,6 +46,8 @@ public:
     QStringList photos() const;
     BatchOptions options() const;
     bool running() const { return running_; }
+    // Where the add dialog opens: the folder of the photos last added.
+    QString addFolder() const { return addFolder_; }
 
     void JvBitBtn1Click();   // "Ajouter des images"
     void JvBitBtn2Click();   // "Enlever des images"
@@ -63,11 +66,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildOptions(QGridLayout* grid);
     void setRunning(bool on);
+    void showStopPending();
     void mark(int index, const PhotoOutcome& outcome);
     void showProgress(int index, int count, const QString& photo);
     void showThumbnail(QTreeWidgetItem* item);
@@ -102,6 +107,8 @@ private:
     QProgressBar* progressBar_;
     QWidget* optionsPanel_;
     QList<QWidget*> linkedToAutoenreg_;
+    QList<QPushButton*> windowStops_; // in the editor's and the crop window's status bars
+    QString addFolder_;
 
     bool arretdemande_ = false;
     bool running_ = false;

@@ -4,6 +4,8 @@
 #               configured with -DBORDALYS_BENCH=ON when needed.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD:-$root/build-bench}"
+# The benchmarks under bench/ are not beside the decoder modules.
+export BORDALYS_MODULE_DIR="$build"
 
 # Builds a target of the tree in the bench build folder.
 build_target() {

@@ -2,6 +2,7 @@
 // bordalys-cli: the core driven from scripts. Each command is one function;
 // bad arguments throw UsageError (exit status 2), failures Error (status 1).
 
+#include "cli/command_line.h"
 #include "exif/exif_reader.h"
 #include "render/dessine.h"
 #include "settings/editor_state.h"
@@ -19,13 +20,6 @@ class Session;
 }
 
 namespace bordalys::cli {
-
-struct UsageError : std::runtime_error {
-    explicit UsageError(const QString& m) : std::runtime_error(m.toStdString()) {}
-};
-
-// Arguments after the command name.
-using Args = QStringList;
 
 // Takes "--name VALUE" (or "--name=VALUE") out of args; empty when absent.
 QString takeOption(Args& args, const QString& name);
@@ -63,6 +57,8 @@ struct ExifListing {
     QStringList lines;
     std::vector<bool> selected;
 };
+// --settings, --user-settings and --favori, for the commands' tables.
+std::vector<OptionSpec> listingOptionSpecs();
 // Takes --settings and --favori out of args; bad ones throw UsageError.
 ExifListing takeExifListing(Args& args, FavouriteDefault whenNoFavourite);
 // Which of the lines the listing's favourite (or its default) chooses.
@@ -96,13 +92,26 @@ void openAndRender(Session& session, const QString& photo, const FrameOptions& o
 // The --set values over what the session holds (after the opening).
 void applyFrameSets(Session& session, const FrameOptions& options);
 
-int cmdModel(Args args);
-int cmdRender(Args args);
-int cmdFrame(Args args);
-int cmdCrop(Args args);
-int cmdFormats(Args args);
-int cmdExif(Args args);
-int cmdNotes(Args args);
-int cmdBatch(Args args);
+// The options of takeFrameOptions, for the commands' tables.
+std::vector<OptionSpec> frameOptionSpecs();
+// --full-decode, of frame, render and batch: every pixel decoded.
+OptionSpec fullDecodeOptionSpec();
+
+// What an output's extension names. checkOutputName throws UsageError, before
+// any work, for an extension the command cannot write ("--out" names the option).
+enum class OutputKind { Png, Jpeg };
+OutputKind checkOutputName(const QString& path, const QString& option, bool pngToo);
+// The last lines of a command that writes: one per file, in the order written.
+void printWritten(const QString& path);
+
+// The commands, in the order of the overview.
+const CommandSpec& renderCommand();
+const CommandSpec& frameCommand();
+const CommandSpec& cropCommand();
+const CommandSpec& modelCommand();
+const CommandSpec& exifCommand();
+const CommandSpec& notesCommand();
+const CommandSpec& formatsCommand();
+const CommandSpec& batchCommand();
 
 } // namespace bordalys::cli

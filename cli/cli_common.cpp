@@ -71,6 +71,47 @@ void expectNoMoreOptions(const Args& args) {
             throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
 }
 
+std::vector<OptionSpec> frameOptionSpecs() {
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    return {
+        {"--settings", {}, u("FICHIER"), u("applique un fichier de paramètres ou un modèle de cadre (.bdm)")},
+        {"--user-settings",
+         {},
+         {},
+         u("applique le fichier de paramètres de la fenêtre (à la place de --settings)")},
+        {"--set",
+         {},
+         u("CHAMP=VALEUR"),
+         u("donne une valeur à un champ du cadre, après tout le reste"),
+         true},
+        {"--no-params", {}, {}, u("n'applique pas le « .bdc » de la photo")},
+        {"--favori", {}, u("NOM"), u("le favori EXIF du fichier de paramètres pour le bloc EXIF")},
+        {"--comment", {}, u("TEXTE"), u("le commentaire du bloc EXIF")},
+        {"--no-orient", {}, {}, u("n'oriente pas la photo d'après son EXIF")},
+    };
+}
+
+OptionSpec fullDecodeOptionSpec() {
+    return {"--full-decode",
+            {},
+            {},
+            QString::fromUtf8("décode la photo entière, même quand le cadre en demande moins")};
+}
+
+OutputKind checkOutputName(const QString& path, const QString& option, bool pngToo) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "jpg" || suffix == "jpeg")
+        return OutputKind::Jpeg;
+    if (pngToo && suffix == "png")
+        return OutputKind::Png;
+    throw UsageError(QString::fromUtf8("%1 « %2 » : le nom doit finir par %3")
+                         .arg(option, path, pngToo ? ".png, .jpg ou .jpeg" : ".jpg ou .jpeg"));
+}
+
+void printWritten(const QString& path) {
+    print("written: " + path);
+}
+
 void print(const QString& line) {
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

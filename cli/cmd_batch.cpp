@@ -29,10 +29,6 @@ namespace bordalys::cli {
 
 namespace {
 
-const char kUsage[] =
-    "usage : bordalys-cli batch --dest DOSSIER [--model MODELE.bdm] [--suffix TEXTE] [--replace] "
-    "[--use-texts] [--force-model] [--no-orient] [--full-decode] [--settings FICHIER] [-j N] PHOTOS...";
-
 // --- Stopping on a signal -------------------------------------------------------
 
 // The signal that asked for a stop, 0 while none did. Read by the workers
@@ -82,18 +78,12 @@ int jobsFrom(const QString& text) {
     return n;
 }
 
-BatchArgs parseArgs(Args args) {
-    // After "--" everything is a photo, even a name that starts with "-".
-    QStringList after;
-    if (const qsizetype end = args.indexOf("--"); end >= 0) {
-        after = args.mid(end + 1);
-        args = args.mid(0, end);
-    }
+BatchArgs parseArgs(CommandLine line) {
+    Args& args = line.options;
     BatchArgs b;
     BatchOptions& o = b.options;
-    const bool suffixGiven = std::any_of(args.begin(), args.end(), [](const QString& a) {
-        return a == "--suffix" || a.startsWith("--suffix=");
-    });
+    const bool suffixGiven =
+        std::any_of(args.begin(), args.end(), [](const QString& a) { return a.startsWith("--suffix="); });
     o.dest = takeOption(args, "--dest");
     o.modele = takeOption(args, "--model");
     const QString suffix = takeOption(args, "--suffix");
@@ -105,24 +95,15 @@ BatchArgs parseArgs(Args args) {
     o.orientauto = !takeFlag(args, "--no-orient");
     o.fullDecode = takeFlag(args, "--full-decode");
     const QString settings = takeOption(args, "--settings");
-    const QString jobs = takeOption(args, "-j");
+    const QString jobs = takeOption(args, "--jobs");
     b.jobs = jobs.isEmpty() ? hardwareThreads() : jobsFrom(jobs);
-    for (qsizetype i = args.size() - 1; i >= 0; --i)
-        if (args[i].size() > 2 && args[i].startsWith("-j") && args[i][2].isDigit())
-            b.jobs = jobsFrom(args.takeAt(i).mid(2));
-    for (const QString& a : args)
-        if (a.startsWith('-') && a != "-")
-            throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a));
-    b.photos = args + after;
+    expectNoMoreOptions(args);
+    b.photos = line.operands;
 
-    if (b.photos.isEmpty())
-        throw UsageError(kUsage);
-    if (o.dest.isEmpty())
-        throw UsageError(QString::fromUtf8("--dest DOSSIER est obligatoire\n") + kUsage);
     if (const QString error = batchOptionsError(o); !error.isEmpty())
         throw UsageError(error);
-    if (!QFileInfo(o.dest).isDir())
-        throw UsageError(QString::fromUtf8("Dossier de destination introuvable : « %1 »").arg(o.dest));
+    if (const QString error = batchDestinationError(o); !error.isEmpty())
+        throw UsageError(error);
     if (!o.modele.isEmpty() && !QFileInfo(o.modele).isFile())
         throw UsageError(QString::fromUtf8("Le modèle « %1 » est introuvable.").arg(o.modele));
     if (!settings.isEmpty()) {
@@ -252,10 +233,8 @@ Plan planFor(const BatchArgs& b) {
     return plan;
 }
 
-} // namespace
-
-int cmdBatch(Args args) {
-    const BatchArgs b = parseArgs(std::move(args));
+int cmdBatch(CommandLine line) {
+    const BatchArgs b = parseArgs(std::move(line));
     const Plan plan = planFor(b);
     SettingsSource settings;
     settings.file = b.settings;
@@ -297,6 +276,40 @@ int cmdBatch(Args args) {
         return 128 + signal;
     }
     return counts.failed > 0 ? 1 : 0;
+}
+
+} // namespace
+
+const CommandSpec& batchCommand() {
+    static const CommandSpec spec = [] {
+        const auto u = [](const char* text) { return QString::fromUtf8(text); };
+        CommandSpec c;
+        c.name = "batch";
+        c.summary = u("Encadre une série de photos avec un modèle, comme le traitement par lot.");
+        c.operands = "PHOTOS...";
+        c.operandsLast = true;
+        c.minOperands = 1;
+        c.maxOperands = -1;
+        c.options = {
+            {"--dest", {}, u("DOSSIER"), u("le dossier des photos encadrées"), false, true},
+            {"--model", {}, u("MODELE.bdm"), u("le modèle de cadre")},
+            {"--suffix", {}, u("TEXTE"), u("remplace « _cadres » dans les noms écrits")},
+            {"--replace", {}, {}, u("remplace les fichiers existants (sinon la photo est sautée)")},
+            {"--use-texts", {}, {}, u("garde les titres du modèle")},
+            {"--force-model", {}, {}, u("n'applique pas le « .bdc » de chaque photo")},
+            {"--no-orient", {}, {}, u("n'oriente pas les photos d'après leur EXIF")},
+            fullDecodeOptionSpec(),
+            {"--settings", {}, u("FICHIER"), u("le fichier de paramètres appliqué avant le modèle")},
+            {"--user-settings", {}, {}, u("le fichier de paramètres de la fenêtre")},
+            {"--jobs", "-j", u("N"), u("encadre N photos à la fois (par défaut : un par cœur)")},
+        };
+        c.description =
+            u("Une ligne par photo dans l'ordre de la liste (ok, skipped ou failed), puis les comptes.\n"
+              "État de sortie 1 quand une photo a échoué, 128 + le signal après une interruption.");
+        c.run = cmdBatch;
+        return c;
+    }();
+    return spec;
 }
 
 } // namespace bordalys::cli

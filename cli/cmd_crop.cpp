@@ -9,6 +9,7 @@
 #include <cmath>
 
 namespace bordalys::cli {
+
 namespace {
 
 // Selections are single-precision picture pixels; beyond 2^24 a float no
@@ -53,28 +54,25 @@ int formatItem(const QString& text) {
     return n;
 }
 
-} // namespace
-
-int cmdCrop(Args args) {
+int cmdCrop(CommandLine line) {
+    Args& args = line.options;
     const QString format = takeOption(args, "--format");
     const QString select = takeOption(args, "--select");
     const QString out = takeOption(args, "--out");
     const QString framed = takeOption(args, "--frame");
-    if (args.isEmpty() || args[0].startsWith("-") || format.isEmpty())
-        throw UsageError("usage : bordalys-cli crop PHOTO --format N [--select L,T,R,B] [--out RECADREE.jpg] "
-                         "[--frame ENCADREE.jpg] [--no-orient] [--no-params] [--settings FICHIER] [--set "
-                         "CHAMP=VALEUR ...]");
-    const QString photo = args.takeFirst();
+    if (!out.isEmpty())
+        checkOutputName(out, "--out", false);
+    if (!framed.isEmpty())
+        checkOutputName(framed, "--frame", false);
+    const QString photo = line.operands.first();
     const int item = formatItem(format);
     const std::optional<SelRect> selection =
         select.isEmpty() ? std::nullopt : std::optional(parseSelection(select));
     Session session;
     const FrameOptions options = takeFrameOptions(session, args);
     expectNoMoreOptions(args);
-    if (!args.isEmpty())
-        throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
     if (!out.isEmpty())
-        refuseSourceAsOutput(photo, withJpgExtension(out));
+        refuseSourceAsOutput(photo, out);
     if (!framed.isEmpty())
         refuseSourceAsOutput(photo, framed);
 
@@ -101,16 +99,62 @@ int cmdCrop(Args args) {
     crop.recadrer();
     session.setCrop(crop);
     print(QString("cropped: %1x%2").arg(crop.imgrecadree.width()).arg(crop.imgrecadree.height()));
-    if (!out.isEmpty())
-        saveCroppedPhoto(crop.imgrecadree, session.photoPath(), withJpgExtension(out));
-    if (framed.isEmpty())
-        return 0;
-
-    session.frameCrop();
-    print(QString("taillemax: %1").arg(session.settings().taillemax));
-    session.dessine();
-    saveFramedAndPrint(session, framed);
+    QStringList written;
+    if (!out.isEmpty()) {
+        saveCroppedPhoto(crop.imgrecadree, session.photoPath(), out);
+        written << out;
+    }
+    if (!framed.isEmpty()) {
+        session.frameCrop();
+        print(QString("taillemax: %1").arg(session.settings().taillemax));
+        session.dessine();
+        saveFramedAndPrint(session, framed);
+        written << framed;
+    }
+    for (const QString& path : written)
+        printWritten(path);
     return 0;
+}
+
+} // namespace
+
+const CommandSpec& cropCommand() {
+    static const CommandSpec spec = [] {
+        CommandSpec c;
+        c.name = "crop";
+        c.summary = QString::fromUtf8("Recadre la photo à l'un des dix formats de la fenêtre de recadrage.");
+        c.operands = "PHOTO";
+        c.minOperands = c.maxOperands = 1;
+        c.options = {
+            {"--format",
+             {},
+             "N",
+             QString::fromUtf8("le format, de 0 à 9 dans l'ordre de la fenêtre"),
+             false,
+             true},
+            {"--select",
+             {},
+             "L,T,R,B",
+             QString::fromUtf8("la sélection à ajuster au format (sinon toute la photo)")},
+            {"--out",
+             {},
+             "RECADREE.jpg",
+             QString::fromUtf8("enregistre la photo recadrée (JPEG de qualité 95)")},
+            {"--frame",
+             {},
+             "ENCADREE.jpg",
+             QString::fromUtf8("encadre la photo recadrée et l'enregistre comme frame")},
+        };
+        for (const OptionSpec& o : frameOptionSpecs())
+            c.options.push_back(o);
+        c.description = QString::fromUtf8(
+            "Affiche la sélection, son texte d'état et la taille recadrée ; avec --frame, le taillemax\n"
+            "ajusté (formats « Cadre entier ») et les lignes de frame ; puis une ligne « written: » par\n"
+            "fichier écrit.");
+        c.run = cmdCrop;
+        return c;
+    }();
+    return spec;
 }
 
 } // namespace bordalys::cli

@@ -68,23 +68,55 @@ void readExifListing(ExifListing& listing, const QString& photo) {
 }
 
 void checkPhotoWasRead(const ExifListing& listing) {
-    if (!QFileInfo(listing.photo).isFile())
-        throw Error(QString::fromUtf8("Photo introuvable : « %1 »").arg(listing.photo));
+    const QFileInfo info(listing.photo);
+    if (!info.exists())
+        throw Error(QString::fromUtf8("Impossible de lire l'image « %1 ».\nLe fichier n'existe pas.")
+                        .arg(listing.photo));
+    if (!info.isFile())
+        throw Error(QString::fromUtf8("Impossible de lire l'image « %1 ».\nC'est un dossier, pas une photo.")
+                        .arg(listing.photo));
     if (listing.reader.status().isEmpty())
         throw Error(QString::fromUtf8("Impossible de lire la photo « %1 »").arg(listing.photo));
 }
 
+namespace {
+
 // The list, one line per entry; with --favori, only the lines it selects.
-int cmdExif(Args args) {
-    ExifListing listing = takeExifListing(args, FavouriteDefault::AllLines);
-    expectNoMoreOptions(args);
-    if (args.size() != 1)
-        throw UsageError("usage : bordalys-cli exif PHOTO [--settings FICHIER] [--favori NOM]");
-    readExifListing(listing, args.first());
-    for (const QString& line : selectedLines(listing.lines, listing.selected))
-        print(line);
+int cmdExif(CommandLine line) {
+    ExifListing listing = takeExifListing(line.options, FavouriteDefault::AllLines);
+    expectNoMoreOptions(line.options);
+    readExifListing(listing, line.operands.first());
+    for (const QString& l : selectedLines(listing.lines, listing.selected))
+        print(l);
     checkPhotoWasRead(listing);
     return 0;
+}
+
+} // namespace
+
+std::vector<OptionSpec> listingOptionSpecs() {
+    return {
+        {"--settings", {}, "FICHIER", QString::fromUtf8("le fichier de paramètres de ses favoris")},
+        {"--user-settings", {}, {}, QString::fromUtf8("le fichier de paramètres de la fenêtre")},
+        {"--favori", {}, "NOM", QString::fromUtf8("les lignes que choisit ce favori")},
+    };
+}
+
+const CommandSpec& exifCommand() {
+    static const CommandSpec spec = [] {
+        CommandSpec c;
+        c.name = "exif";
+        c.summary = QString::fromUtf8("Affiche la liste EXIF de la photo comme la fenêtre principale.");
+        c.operands = "PHOTO";
+        c.minOperands = c.maxOperands = 1;
+        c.options = listingOptionSpecs();
+        c.description = QString::fromUtf8(
+            "Une ligne par entrée ; avec --favori, seulement celles que ce favori choisit.");
+        c.run = cmdExif;
+        c.draws = false;
+        return c;
+    }();
+    return spec;
 }
 
 } // namespace bordalys::cli

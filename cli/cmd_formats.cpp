@@ -27,17 +27,13 @@ QString describe(const DecoderChoice& choice) {
     return text;
 }
 
-} // namespace
-
 // One line per kind and decoder, tab-separated: description, extensions,
 // decoder and codec; then an empty line and the open dialog's filter.
 // With --mime, the MIME types instead, one a line (the build writes the
 // desktop entry from them).
-int cmdFormats(Args args) {
-    const bool mime = takeFlag(args, "--mime");
-    expectNoMoreOptions(args);
-    if (!args.isEmpty())
-        throw UsageError("usage : bordalys-cli formats [--mime]");
+int cmdFormats(CommandLine line) {
+    const bool mime = takeFlag(line.options, "--mime");
+    expectNoMoreOptions(line.options);
     if (mime) {
         for (const QString& type : imageMimeTypes())
             print(type);
@@ -57,6 +53,21 @@ int cmdFormats(Args args) {
     print("");
     print(imageDialogFilter());
     return 0;
+}
+
+} // namespace
+
+const CommandSpec& formatsCommand() {
+    static const CommandSpec spec = [] {
+        CommandSpec c;
+        c.name = "formats";
+        c.summary = QString::fromUtf8("Liste les types d'image lus, leurs extensions et leurs décodeurs.");
+        c.options = {{"--mime", {}, {}, QString::fromUtf8("leurs types MIME à la place, un par ligne")}};
+        c.run = cmdFormats;
+        c.draws = false;
+        return c;
+    }();
+    return spec;
 }
 
 } // namespace bordalys::cli

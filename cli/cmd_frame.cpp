@@ -7,39 +7,62 @@
 
 namespace bordalys::cli {
 
-int cmdFrame(Args args) {
-    QString out = takeOption(args, "-o");
-    if (out.isEmpty())
-        out = takeOption(args, "--out");
-    const QString tailleko = takeOption(args, "--tailleko");
-    const bool saveParams = takeFlag(args, "--save-params");
-    if (!tailleko.isEmpty())
-        args << "--set"
-             << "tailleko=" + tailleko;
-    if (args.isEmpty() || args[0].startsWith("-"))
-        throw UsageError("usage : bordalys-cli frame PHOTO -o SORTIE.jpg [--tailleko N] [--save-params] "
-                         "[--no-orient] [--full-decode] "
-                         "[--settings FICHIER] [--set CHAMP=VALEUR ...]");
-    const QString photo = args.takeFirst();
-    const bool fullDecode = takeFlag(args, "--full-decode");
-    Session session;
-    const FrameOptions options = takeFrameOptions(session, args);
-    expectNoMoreOptions(args);
-    if (!args.isEmpty())
-        throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
-    if (out.isEmpty())
-        throw UsageError("-o SORTIE.jpg est obligatoire");
-    refuseSourceAsOutput(photo, out);
+namespace {
 
-    openAndRender(session, photo, options, fullDecode);
+int cmdFrame(CommandLine line) {
+    const QString out = takeOption(line.options, "--out");
+    checkOutputName(out, "-o", false);
+    if (const QString tailleko = takeOption(line.options, "--tailleko"); !tailleko.isEmpty())
+        line.options << "--set=tailleko=" + tailleko;
+    const bool saveParams = takeFlag(line.options, "--save-params");
+    const bool fullDecode = takeFlag(line.options, "--full-decode");
+    Session session;
+    const FrameOptions options = takeFrameOptions(session, line.options);
+    expectNoMoreOptions(line.options);
+    refuseSourceAsOutput(line.operands.first(), out);
+
+    openAndRender(session, line.operands.first(), options, fullDecode);
     saveFramedAndPrint(session, out);
+    QStringList written{out};
     if (saveParams) {
         // As the editor's "Enregistrer la Photo Encadrée et ses Paramètres":
         // only once the photo was written, beside the source.
         session.savePhotoParameters();
-        print("params: " + perPhotoFileName(session.photoPath()));
+        const QString params = perPhotoFileName(session.photoPath());
+        print("params: " + params);
+        written << params;
     }
+    for (const QString& path : written)
+        printWritten(path);
     return 0;
+}
+
+} // namespace
+
+const CommandSpec& frameCommand() {
+    static const CommandSpec spec = [] {
+        CommandSpec c;
+        c.name = "frame";
+        c.summary = QString::fromUtf8("Encadre la photo et l'enregistre en JPEG sous un poids maximal, avec "
+                                      "ses métadonnées.");
+        c.operands = "PHOTO";
+        c.minOperands = c.maxOperands = 1;
+        c.options = {
+            {"--out", "-o", "SORTIE.jpg", QString::fromUtf8("la photo encadrée : .jpg ou .jpeg"), false,
+             true},
+            {"--tailleko", {}, "N", QString::fromUtf8("le poids maximal en Ko (0 : sans limite)")},
+            {"--save-params", {}, {}, QString::fromUtf8("écrit ensuite le « .bdc » de la photo")},
+        };
+        for (const OptionSpec& o : frameOptionSpecs())
+            c.options.push_back(o);
+        c.options.push_back(fullDecodeOptionSpec());
+        c.description = QString::fromUtf8(
+            "Affiche les lignes de render, puis la qualité JPEG retenue, les octets écrits et la taille\n"
+            "enregistrée, puis une ligne « written: » par fichier écrit.");
+        c.run = cmdFrame;
+        return c;
+    }();
+    return spec;
 }
 
 } // namespace bordalys::cli

@@ -1,50 +1,70 @@
 #include "cli/cli.h"
 #include "cli/output_checks.h"
 
+#include "output/jpeg_encoder.h"
 #include "output/png_writer.h"
+#include "output/save_framed.h"
 #include "session/session.h"
 #include "util/error.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace bordalys::cli {
 
-int cmdRender(Args args) {
-    const QString out = takeOption(args, "--out");
-    if (args.isEmpty() || args[0].startsWith("--"))
-        throw UsageError("usage : bordalys-cli render PHOTO --out RESULTAT.png [--no-orient] [--full-decode] "
-                         "[--no-params] "
-                         "[--settings FICHIER] "
-                         "[--set CHAMP=VALEUR ...]");
-    const QString photo = args.takeFirst();
-    const bool fullDecode = takeFlag(args, "--full-decode");
+namespace {
+
+int cmdRender(CommandLine line) {
+    const QString out = takeOption(line.options, "--out");
+    const OutputKind kind = checkOutputName(out, "--out", true);
+    const bool fullDecode = takeFlag(line.options, "--full-decode");
     Session session;
-    const FrameOptions options = takeFrameOptions(session, args);
-    expectNoMoreOptions(args);
-    if (!args.isEmpty())
-        throw UsageError(QString::fromUtf8("argument en trop : %1").arg(args.first()));
-    if (out.isEmpty())
-        throw UsageError("--out RESULTAT.png est obligatoire");
-    refuseSourceAsOutput(photo, out);
-    openAndRender(session, photo, options, fullDecode);
-    // Through a temporary file renamed over the target, as every file the
-    // program writes (in place only where the folder refuses it).
-    QSaveFile file(out);
-    file.setDirectWriteFallback(true);
-    const auto fail = [&](const QString& reason) {
-        return Error(QString::fromUtf8("Impossible d'écrire « %1 » : %2").arg(out, reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(file.errorString());
-    try {
-        writePng(session.last().result, file);
-    } catch (const Error& e) {
-        throw fail(e.message());
+    const FrameOptions options = takeFrameOptions(session, line.options);
+    expectNoMoreOptions(line.options);
+    refuseSourceAsOutput(line.operands.first(), out);
+    openAndRender(session, line.operands.first(), options, fullDecode);
+    const Bitmap32& result = session.last().result;
+    QByteArray bytes;
+    if (kind == OutputKind::Jpeg) {
+        bytes = encodeJpeg(result, 95);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        writePng(result, buffer);
     }
-    if (!file.commit())
-        throw fail(file.errorString());
+    // Through a temporary file renamed over the target, as every file the
+    // program writes.
+    writeWholeFile(out, bytes);
     printRender(session.last());
+    printWritten(out);
     return 0;
+}
+
+} // namespace
+
+const CommandSpec& renderCommand() {
+    static const CommandSpec spec = [] {
+        CommandSpec c;
+        c.name = "render";
+        c.summary =
+            QString::fromUtf8("Encadre la photo et écrit le résultat en PNG ou en JPEG (qualité 95).");
+        c.operands = "PHOTO";
+        c.minOperands = c.maxOperands = 1;
+        c.options = {{"--out",
+                      {},
+                      "RESULTAT.png",
+                      QString::fromUtf8("le résultat : .png, .jpg ou .jpeg"),
+                      false,
+                      true}};
+        for (const OptionSpec& o : frameOptionSpecs())
+            c.options.push_back(o);
+        c.options.push_back(fullDecodeOptionSpec());
+        c.description = QString::fromUtf8(
+            "Affiche la taille du résultat, rectphoto, taillemax et les quatre textes d'état, une ligne\n"
+            "« nom: valeur » chacun, puis « written: RESULTAT ».");
+        c.run = cmdRender;
+        return c;
+    }();
+    return spec;
 }
 
 } // namespace bordalys::cli

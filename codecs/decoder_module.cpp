@@ -29,17 +29,19 @@ QString executableFolder() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
+// Only places relative to the executable, so that an installed tree finds
+// its own modules wherever it is copied and never a stale build's: beside it
+// (the build tree's programs) and under its prefix's library folder. Programs
+// elsewhere in the build tree (tests, benchmarks) name the folder in
+// BORDALYS_MODULE_DIR.
 QStringList moduleFolders() {
     const QString here = executableFolder();
-    QStringList folders{here};
+    QStringList folders;
+    if (const QString named = qEnvironmentVariable("BORDALYS_MODULE_DIR"); !named.isEmpty())
+        folders << named;
+    folders << here;
 #ifdef BORDALYS_MODULE_RELATIVE_DIR
     folders << QDir(here).filePath(QStringLiteral(BORDALYS_MODULE_RELATIVE_DIR));
-#endif
-#ifdef BORDALYS_MODULE_INSTALL_DIR
-    folders << QStringLiteral(BORDALYS_MODULE_INSTALL_DIR);
-#endif
-#ifdef BORDALYS_MODULE_BUILD_DIR
-    folders << QStringLiteral(BORDALYS_MODULE_BUILD_DIR);
 #endif
     folders.removeDuplicates();
     return folders;

@@ -1,6 +1,7 @@
 #include "codecs/format_recognition.h"
 
 #include "util/error.h"
+#include "util/system_errors.h"
 
 #include <QFile>
 
@@ -257,7 +258,7 @@ ContainerFormat recognizeContainerFormat(QByteArrayView head) {
 ExtraFormat recognizeFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(QString::fromUtf8("Impossible d'ouvrir « %1 » : %2").arg(path, f.errorString()));
+        throw Error(QString::fromUtf8("Impossible d'ouvrir « %1 » : %2").arg(path, fileErrorText(f)));
     return recognizeExtraFormat(f.read(kRecognitionBytes));
 }
 

@@ -25,7 +25,7 @@ const std::vector<ImageKind>& imageKinds() {
         {"Images Portable network graphic", {"png"}, Decoder::Qt, "png", true, {"image/png"}},
         {QString::fromUtf8("Images Postscript Encapsulées"), {"eps"}, Decoder::OwnReader, "eps", true, {"image/x-eps"}},
         {"Images SGI", {"bw", "rgb", "rgba", "sgi"}, Decoder::GraphicsMagick, "SGI", true, {"image/x-rgb", "image/x-sgi"}},
-        {"Images Tagged image file format", {"fax", "tif", "tiff"}, Decoder::Qt, "tiff", true, {"image/tiff"}},
+        {"Images Tagged image file format", {"fax", "tif", "tiff"}, Decoder::Qt, "tiff", true, {"image/tiff", "image/g3fax"}},
         {"Images Truevision", {"icb", "tga", "vda", "vst", "win"}, Decoder::GraphicsMagick, "TGA", true, {"image/x-tga"}},
         {"Images ZSoft Paintbrush", {"pcc", "pcx", "scr"}, Decoder::GraphicsMagick, "PCX", true, {"image/vnd.zbrush.pcx"}},
         {"Metafiles Windows", {"emf", "wmf"}, Decoder::GraphicsMagick, "WMF", false, {"image/wmf"}},

@@ -4,6 +4,7 @@
 
 #include "codecs/jpeg_decoder.h"
 
+#include "codecs/declared_data.h"
 #include "codecs/jpeg_errors.h"
 #include "image/photo_memory.h"
 #include "util/error.h"
@@ -11,6 +12,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <jerror.h>
 #include <vector>
 
 namespace bordalys {
@@ -21,13 +23,19 @@ namespace {
 // little-endian machine. libjpeg-turbo writes that order itself.
 constexpr J_COLOR_SPACE kArgb32Order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-enum Failure : int { Library = 0, ProgressiveWarning, TooManyScans, UnsupportedColour };
+enum Failure : int { Library = 0, ProgressiveWarning, ProgressiveCut, TooManyScans, UnsupportedColour };
+
+constexpr JDIMENSION kDataWhole = ~JDIMENSION(0);
+
+void noteDataEnd(j_common_ptr cinfo);
 
 void onMessage(j_common_ptr cinfo, int level) {
     if (level >= 0)
         return; // trace output
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->progressive_mode)
-        jpegFail(cinfo, ProgressiveWarning);
+        jpegFail(cinfo, cinfo->err->msg_code == JWRN_JPEG_EOF ? ProgressiveCut : ProgressiveWarning);
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+        noteDataEnd(cinfo);
     ++cinfo->err->num_warnings;
 }
 
@@ -42,9 +50,12 @@ struct Decompressor {
     jpeg_progress_mgr progress{};
     bool created = false;
     bool cmyk = false;
+    // The rows given before the data ran out, when it did.
+    JDIMENSION dataEndedAt = kDataWhole;
 
     Decompressor() {
         cinfo.err = err.install(onMessage);
+        cinfo.client_data = this;
         progress.progress_monitor = onProgress;
     }
     ~Decompressor() {
@@ -54,6 +65,25 @@ struct Decompressor {
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 };
+
+void noteDataEnd(j_common_ptr cinfo) {
+    auto* d = static_cast<Decompressor*>(cinfo->client_data);
+    if (d->dataEndedAt == kDataWhole)
+        d->dataEndedAt = d->cinfo.output_scanline;
+}
+
+// Before the picture is allocated: the coded data after the first scan's
+// header must be able to hold the blocks the frame header declares.
+void checkHeldData(const Decompressor& d, const DecodeLimits& limits) {
+    const jpeg_decompress_struct& c = d.cinfo;
+    if (c.arith_code)
+        return; // arithmetic coding takes less than a bit for a flat block
+    int64_t blocks = 0;
+    for (int i = 0; i < c.num_components; ++i)
+        blocks = std::max(blocks, int64_t(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks);
+    checkJpegDeclaredData(c.image_width, c.image_height, blocks, c.progressive_mode,
+                          int64_t(c.src->bytes_in_buffer), limits);
+}
 
 bool readHeader(Decompressor& d, const unsigned char* data, unsigned long size) {
     if (setjmp(d.err.jump))
@@ -180,9 +210,24 @@ bool decodeInBands(QByteArrayView data, const Decompressor& header, unsigned cha
         Decompressor d;
         decoded[size_t(k)] = readHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
                                         static_cast<unsigned long>(data.size())) &&
-                             decodeRows(d, bits, stride, bands[size_t(k)].first, bands[size_t(k)].end);
+                             decodeRows(d, bits, stride, bands[size_t(k)].first, bands[size_t(k)].end) &&
+                             d.dataEndedAt == kDataWhole; // one decompressor tells where the data ends
     });
     return std::all_of(decoded.begin(), decoded.end(), [](char ok) { return ok != 0; });
+}
+
+const QString kRowsBeforeCutKey = QStringLiteral("BordalysRowsBeforeCut");
+
+// A file cut short in its data: refused when less than half of its rows
+// came before the cut (what is left is no longer the photo), kept otherwise,
+// marked with where the cut fell.
+void keepCutShort(QImage& image, JDIMENSION rows) {
+    if (2 * int64_t(rows) < image.height())
+        throw Error(QString::fromUtf8("Le fichier JPEG est tronqué : ses données s'arrêtent avant la ligne "
+                                      "%1 de ses %2 lignes, moins de la moitié de l'image.")
+                        .arg(rows + 1)
+                        .arg(image.height()));
+    image.setText(kRowsBeforeCutKey, QString::number(rows));
 }
 
 [[noreturn]] void throwFailure(const Decompressor& d) {
@@ -191,6 +236,9 @@ bool decodeInBands(QByteArrayView data, const Decompressor& header, unsigned cha
     case ProgressiveWarning:
         throw Error(
             QString::fromUtf8("Le fichier JPEG progressif est endommagé (libjpeg : %1).").arg(reason));
+    case ProgressiveCut:
+        throw Error(QString::fromUtf8("Le fichier JPEG progressif est tronqué : ses données s'arrêtent avant "
+                                      "la fin de ses passes."));
     case TooManyScans:
         throw Error(
             QString::fromUtf8("Le fichier JPEG compte plus de %1 passes : il est refusé comme endommagé.")
@@ -214,6 +262,7 @@ QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads, 
     if (!readHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
                     static_cast<unsigned long>(data.size())))
         throwFailure(d);
+    checkHeldData(d, limits);
     // The full size is checked against the budget even when less is decoded:
     // the same files are refused either way.
     checkImageSize(d.cinfo.output_width, d.cinfo.output_height, limits);
@@ -241,7 +290,15 @@ QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads, 
     }
     if (!decoded)
         throwFailure(d);
+    if (d.dataEndedAt < d.cinfo.output_height)
+        keepCutShort(image, d.dataEndedAt);
     return image;
+}
+
+int jpegRowsBeforeCut(const QImage& image) {
+    bool ok = false;
+    const int rows = image.text(kRowsBeforeCutKey).toInt(&ok);
+    return ok ? rows : -1;
 }
 
 } // namespace bordalys

@@ -17,8 +17,11 @@ constexpr int kMaxJpegScans = 1000;
 // Decodes a whole JPEG file held in memory into Format_ARGB32. Throws Error
 // (French message with libjpeg's reason) when the data is not a JPEG, is
 // damaged, or declares a size over the budget (checked before any pixel is
-// allocated). A baseline file cut short in its image data decodes with its
-// missing rows grey, as libjpeg gives them and other viewers show them. A
+// allocated), or whose data could not hold the blocks of that size (checked
+// there too). A baseline file cut short in its image data decodes with its
+// missing rows grey, as libjpeg gives them and other viewers show them, when
+// at least half of its rows came before the cut; it is refused as truncated
+// otherwise. A
 // progressive file with corrupt data is refused: libjpeg would go on
 // decoding garbage scan after scan, which is how such files burn time.
 //
@@ -32,5 +35,10 @@ constexpr int kMaxJpegScans = 1000;
 // the upsampling and the memory of the full picture.
 QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads = 0,
                   const SizeRequest& request = {});
+
+// The rows a JPEG cut short in its data gave before the cut, as decodeJpeg
+// marks its picture (QImage text, which copies of the picture keep); -1 for
+// a picture that is whole.
+int jpegRowsBeforeCut(const QImage& image);
 
 } // namespace bordalys

@@ -2,6 +2,8 @@
 
 #include "codecs/format_recognition.h"
 
+#include "codecs/declared_data.h"
+
 #include "codecs/gm_decoder.h"
 #include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
@@ -11,6 +13,7 @@
 #include "codecs/tiff_decoder.h"
 #include "codecs/webp_decoder.h"
 #include "util/error.h"
+#include "util/system_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,10 +83,12 @@ QByteArray readWholeFile(const QString& path) {
     if (!info.exists())
         throwFor(path, QString::fromUtf8("Le fichier n'existe pas."));
     if (!info.isFile())
-        throwFor(path, QString::fromUtf8("Ce n'est pas un fichier."));
+        throwFor(path, QString::fromUtf8(info.isDir() ? "C'est un dossier, pas une photo."
+                                                      : "Ce n'est pas un fichier."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throwFor(path, QString::fromUtf8("Le fichier ne peut pas être ouvert (%1).").arg(file.errorString()));
+        throwFor(path,
+                 QString::fromUtf8("Le fichier ne peut pas être ouvert (%1).").arg(fileErrorText(file)));
     const qint64 size = file.size();
     if (size > kMaxPictureFileBytes)
         throwFor(path, QString::fromUtf8("Le fichier est trop volumineux (%1 octets ; au plus %2 Gio).")
@@ -96,7 +101,8 @@ QByteArray readWholeFile(const QString& path) {
     while (done < size) {
         const qint64 got = file.read(data.data() + done, size - done);
         if (got < 0)
-            throwFor(path, QString::fromUtf8("La lecture du fichier a échoué (%1).").arg(file.errorString()));
+            throwFor(path,
+                     QString::fromUtf8("La lecture du fichier a échoué (%1).").arg(fileErrorText(file)));
         if (got == 0)
             break; // shortened meanwhile: decode what is there
         done += got;
@@ -134,6 +140,8 @@ template <typename First, typename Second> QImage withSecondTry(First first, Sec
 // GraphicsMagick for TIFF: its TIFF coder puts process-wide handlers into
 // libtiff that abort on the next error Qt's reader meets.)
 QImage decodeQtKind(QByteArrayView data, const QString& codec, const DecodeLimits& limits) {
+    // Again for the TIFF of a fax file or of an EPS preview, which reach here directly.
+    checkDeclaredData(data, codec, limits);
     std::optional<QByteArray> os2;
     if (codec == "bmp")
         os2 = os2BitmapAsWindows(data);
@@ -175,6 +183,8 @@ QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits) {
 QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
                      const QString& fileName, const SizeRequest& request) {
     const DecoderChoice choice = decoderFor(extension);
+    // Before any decoder, ours or a library's, allocates what the header says.
+    checkDeclaredData(data, choice.codec, limits);
     switch (choice.decoder) {
     case Decoder::LibJpeg:
         return decodeJpeg(data, limits, 0, request);
@@ -220,6 +230,12 @@ namespace {
 
 // The extension alone chooses the decoder, before the file is even opened.
 QString checkedExtension(const QString& path) {
+    // What is not there, or is a folder, says so before its name is judged.
+    const QFileInfo info(path);
+    if (!info.exists())
+        throwFor(path, QString::fromUtf8("Le fichier n'existe pas."));
+    if (info.isDir())
+        throwFor(path, QString::fromUtf8("C'est un dossier, pas une photo."));
     const QString ext = extractFileExt(path).mid(1);
     if (ext.isEmpty())
         throwFor(path, QString::fromUtf8(

@@ -9,6 +9,9 @@
 #include "session/session.h"
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
+#include "widgets/radio_choice_widget.h"
+#include "widgets/screen_fit_widget.h"
+#include "widgets/wheel_guard_widget.h"
 #include "widgets/zoom_box_widget.h"
 
 #include <QButtonGroup>
@@ -16,10 +19,12 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -38,6 +43,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 
 TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form3");
+    guardWheel();
     setWindowTitle("Recadrage");
     setFont(QFont("Tahoma", font().pointSize()));
     resize(1004, 587);
@@ -58,9 +64,10 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
         formatsLayout->addWidget(item);
     }
     fmtsel_->button(0)->setChecked(true);
-    connect(fmtsel_, &QButtonGroup::idClicked, this, &TForm3::fmtselClick);
+    // Whatever checked it: the showing of the crop data holds the group's signals back.
+    onChoice(fmtsel_, this, [this](int item) { fmtselClick(item); });
 
-    auto* zoomLabel = new QLabel("Zoom", JvPanel2_);
+    auto* zoomLabel = new QLabel("&Zoom", JvPanel2_);
     zoom_ = makeZoomBox(JvPanel2_);
     zoomLabel->setBuddy(zoom_);
     connect(zoom_, &QComboBox::currentTextChanged, this, [this] { zoomChange(); });
@@ -77,12 +84,12 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     help->setFrameShape(QFrame::Box);
     help->setMargin(3);
 
-    auto* tout = button(QString::fromUtf8("Tout Sélectionner"), "toutselectionner", JvPanel2_);
-    auto* recadrer = button("Recadrer", "recadrer", JvPanel2_);
-    auto* retablir = button(QString::fromUtf8("Rétablir"), "retablir", JvPanel2_);
-    auto* enregistrer = button(QString::fromUtf8("Enregistrer la Photo Recadrée"), "enregistrer", JvPanel2_);
-    auto* encadrer = button("Encadrer la Photo", "encadrer", JvPanel2_);
-    auto* fermer = button("Fermer", "fermer", JvPanel2_);
+    auto* tout = button(QString::fromUtf8("&Tout Sélectionner"), "toutselectionner", JvPanel2_);
+    auto* recadrer = button("Re&cadrer", "recadrer", JvPanel2_);
+    auto* retablir = button(QString::fromUtf8("Réta&blir"), "retablir", JvPanel2_);
+    auto* enregistrer = button(QString::fromUtf8("&Enregistrer la Photo Recadrée"), "enregistrer", JvPanel2_);
+    auto* encadrer = button("Encadrer la &Photo", "encadrer", JvPanel2_);
+    auto* fermer = button("&Fermer", "fermer", JvPanel2_);
     connect(tout, &QPushButton::clicked, this, &TForm3::toutSelectionnerClick);
     connect(recadrer, &QPushButton::clicked, this, &TForm3::recadrerClick);
     connect(retablir, &QPushButton::clicked, this, &TForm3::retablirClick);
@@ -120,9 +127,17 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     scroll_->setWidget(ImgView321_);
     scroll_->setAlignment(Qt::AlignCenter);
 
+    // On a screen too small for the column, it scrolls.
+    columnScroll_ = new QScrollArea(central);
+    columnScroll_->setObjectName("colonneDefilante");
+    columnScroll_->setWidget(JvPanel2_);
+    columnScroll_->setWidgetResizable(true);
+    columnScroll_->setFrameShape(QFrame::NoFrame);
+    columnScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columnScroll_->setFixedWidth(JvPanel2_->width() + columnScroll_->verticalScrollBar()->sizeHint().width());
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(JvPanel2_, 0, Qt::AlignTop);
+    layout->addWidget(columnScroll_);
     layout->addWidget(scroll_, 1);
     setCentralWidget(central);
 
@@ -152,7 +167,7 @@ float TForm3::getzoomfactor() {
     in.picture = session_.crop().imgrecadree.size();
     // Until the window is laid out on screen its designed size stands in.
     in.client = isVisible() ? centralWidget()->size() : size();
-    in.leftColumn = JvPanel2_->width();
+    in.leftColumn = columnScroll_->width();
     in.defaultPercent = 25;
     return applyZoomRule(zoom_, in);
 }
@@ -168,7 +183,10 @@ void TForm3::photoReceived() {
     const Bitmap32& photo = session_.crop().imgrecadree;
     zoomfactor_ = getzoomfactor();
     ImgView321_->resize(cropViewSize(photo.width(), photo.height(), zoomfactor_));
-    fmtsel_->button(session_.crop().fmtsel)->setChecked(true);
+    {
+        const QSignalBlocker quiet(fmtsel_);
+        fmtsel_->button(session_.crop().fmtsel)->setChecked(true);
+    }
     showCrop();
 }
 
@@ -176,16 +194,28 @@ void TForm3::showCrop() {
     const CropData& c = session_.crop();
     ImgView321_->setPicture(c.imgrecadree);
     ImgView321_->setSelection(c.location);
-    if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked())
+    if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked()) {
+        const QSignalBlocker quiet(fmtsel_);
         item->setChecked(true);
+    }
     // The status shows the selection once there is one.
     status_->setText(c.selrect.empty() ? c.status : selectionText(c.location));
 }
 
 void TForm3::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    fitToScreen(this);
     if (!e->spontaneous())
         FormShow();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void TForm3::FormShow() {

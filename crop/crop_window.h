@@ -49,6 +49,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Escape closes the window as "Fermer" does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // Each time the window is shown: the editor's photo, zoomed, all selected in the current format.
@@ -63,6 +65,7 @@ private:
     Session& session_;
     TForm2* editor_ = nullptr;
     QWidget* JvPanel2_;
+    QScrollArea* columnScroll_;
     QButtonGroup* fmtsel_;
     QComboBox* zoom_;
     QScrollArea* scroll_;

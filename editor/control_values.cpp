@@ -1,6 +1,7 @@
 #include "editor/control_values.h"
 
 #include "editor/editor_rules.h"
+#include "settings/frame_types.h"
 #include "settings/settings_io.h"
 
 namespace bordalys {
@@ -92,16 +93,17 @@ QString changeControl(EditorState& state, const QString& name, const QString& va
 
 void applyControlLocks(EditorState& state) {
     FrameSettings& s = state.settings;
-    if (s.isType(ImageFlou))
+    const FrameType& type = frameType(s);
+    if (type.bandBlursPhoto)
         s.supl = 0;
-    if (s.isType(ImageFlou) || s.isType(Interne))
+    if (type.photoUnderBand)
         s.ombreexterne = true;
     if (s.aligntxt2 != 3)
         s.postxt2 = 0;
     applyTypeRules(state);
-    if (s.isType(Interne))
+    if (type.bandOverPhoto)
         state.controls.ombreexterneEnabled = false;
-    state.controls.suplEnabled = !s.isType(ImageFlou);
+    state.controls.suplEnabled = !type.bandBlursPhoto;
     state.controls.postxt2Enabled = s.aligntxt2 == 3;
 }
 

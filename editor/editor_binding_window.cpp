@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "widgets/color_combo_widget.h"
 #include "widgets/error_dialog.h"
+#include "widgets/radio_choice_widget.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -72,7 +73,11 @@ void TForm2::connectControls() {
             session_.editSettings([&](FrameSettings& fs) { setFieldValue(fs, field, QString::number(v)); });
         });
     }
-    connect(taillemax_, &QSpinBox::editingFinished, this, &TForm2::taillemaxExit);
+    // The user's size is what was last typed or stepped, whatever did it.
+    connect(taillemax_, &QSpinBox::valueChanged, this, [this] {
+        if (!showing_)
+            taillemaxExit();
+    });
     for (QLineEdit* e : {signature_, titre_, titre2_}) {
         const QString field = e->objectName();
         connect(e, &QLineEdit::textChanged, this, [this, field](const QString& text) {
@@ -83,6 +88,13 @@ void TForm2::connectControls() {
     }
     connect(motifpath_, &QLineEdit::textChanged, this, &TForm2::motifpathChange);
 
+    // A handler of a state change runs for every change but the editor's own showing.
+    auto held = [this](auto handler) {
+        return [this, handler](auto value) {
+            if (!showing_)
+                handler(value);
+        };
+    };
     // What renders when the editor is active.
     auto rendering = [this, edit](auto member) {
         return [this, edit, member](auto value) {
@@ -94,13 +106,15 @@ void TForm2::connectControls() {
     connect(lis2color_, &ColorCombo::colorChanged, this, rendering(&FrameSettings::lis2color));
     connect(lis3color_, &ColorCombo::colorChanged, this, rendering(&FrameSettings::lis3color));
     connect(ombrecolor_, &ColorCombo::colorChanged, this, rendering(&FrameSettings::ombrecolor));
-    connect(ombreexterne_, &QCheckBox::clicked, this, rendering(&FrameSettings::ombreexterne));
-    connect(troisd_, &QCheckBox::clicked, this, rendering(&FrameSettings::troisd));
-    connect(textelis_, &QCheckBox::clicked, this, rendering(&FrameSettings::textelis));
-    connect(intens_, &QSlider::valueChanged, this, rendering(&FrameSettings::intens));
-    connect(repet_, &QSlider::valueChanged, this, rendering(&FrameSettings::repet));
+    connect(ombreexterne_, &QCheckBox::toggled, this, held(rendering(&FrameSettings::ombreexterne)));
+    connect(troisd_, &QCheckBox::toggled, this, held(rendering(&FrameSettings::troisd)));
+    connect(textelis_, &QCheckBox::toggled, this, held(rendering(&FrameSettings::textelis)));
+    connect(intens_, &QSlider::valueChanged, this, held(rendering(&FrameSettings::intens)));
+    connect(repet_, &QSlider::valueChanged, this, held(rendering(&FrameSettings::repet)));
     for (QRadioButton* side : {ombredroite_, ombregauche_}) {
-        connect(side, &QRadioButton::clicked, this, [this, side] {
+        connect(side, &QRadioButton::toggled, this, [this, side](bool on) {
+            if (showing_ || !on)
+                return;
             session_.editSettings([&](FrameSettings& s) {
                 pressGroupButton(s, side == ombredroite_ ? &FrameSettings::ombredroite
                                                          : &FrameSettings::ombregauche);
@@ -112,7 +126,9 @@ void TForm2::connectControls() {
                                           &FrameSettings::texted,  &FrameSettings::texte2g,
                                           &FrameSettings::texte2c, &FrameSettings::texte2d};
     for (int i = 0; i < 6; ++i) {
-        connect(align_[i], &QToolButton::clicked, this, [this, i, alignments] {
+        connect(align_[i], &QToolButton::toggled, this, [this, i, alignments] {
+            if (showing_)
+                return;
             // Exactly one button of the three is down.
             session_.editSettings([&](FrameSettings& s) { pressGroupButton(s, alignments[i]); });
             showSettings();
@@ -120,11 +136,17 @@ void TForm2::connectControls() {
         });
     }
 
-    connect(typecadreGroup_, &QButtonGroup::idClicked, this, &TForm2::typecadreClick);
+    auto choice = [this](QButtonGroup* group, void (TForm2::*handler)(int)) {
+        onChoice(group, this, [this, handler](int item) {
+            if (!showing_)
+                (this->*handler)(item);
+        });
+    };
+    choice(typecadreGroup_, &TForm2::typecadreClick);
     connect(cadrecolor_, &ColorCombo::colorChanged, this, &TForm2::cadrecolorChange);
-    connect(infosexifs_, &QCheckBox::clicked, this, &TForm2::infosexifsClick);
-    connect(posexifGroup_, &QButtonGroup::idClicked, this, &TForm2::posexifClick);
-    connect(aligntxt2Group_, &QButtonGroup::idClicked, this, &TForm2::aligntxt2Click);
+    connect(infosexifs_, &QCheckBox::toggled, this, held([this](bool on) { infosexifsClick(on); }));
+    choice(posexifGroup_, &TForm2::posexifClick);
+    choice(aligntxt2Group_, &TForm2::aligntxt2Click);
     connect(ResamplerClassNamesList_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!showing_)
             ResamplerClassNamesListChange(i);
@@ -137,14 +159,18 @@ void TForm2::connectControls() {
     for (int i = 0; i < 3; ++i)
         connect(fonts_[i], &QToolButton::clicked, this, [this, i] { fontClick(i); });
 
-    connect(masquescale_, &QCheckBox::clicked, this, &TForm2::masquescaleClick);
-    connect(select_, &QPushButton::clicked, this, &TForm2::selectClick);
-    connect(maskeffectGroup_, &QButtonGroup::idClicked, this, [this](int item) {
+    connect(masquescale_, &QCheckBox::toggled, this, held([this](bool) { masquescaleClick(); }));
+    connect(select_, &QPushButton::toggled, this, held([this](bool) { selectClick(); }));
+    onChoice(maskeffectGroup_, this, [this](int item) {
+        if (showing_)
+            return;
         session_.editSettings([&](FrameSettings& s) { s.maskeffect = item; });
         if (!session_.settings().motifpath.isEmpty() && editorActive())
             dessine();
     });
     connect(alpha_, &QSlider::valueChanged, this, [this](int v) {
+        if (showing_)
+            return;
         session_.editSettings([&](FrameSettings& s) { s.alpha = v; });
         if (!session_.settings().motifpath.isEmpty() && editorActive())
             dessine();
@@ -159,13 +185,21 @@ void TForm2::connectControls() {
             dessine();
     });
 
-    connect(pipcadre_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Cadre); });
-    connect(piplis1_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Lis1); });
-    connect(piplis2_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Lis2); });
-    connect(piplis3_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Lis3); });
-    connect(pipmasque_, &QToolButton::clicked, this, [this] { pipetteClick(Pipette::Masque); });
+    const std::pair<QToolButton*, Pipette> pipettes[] = {{pipcadre_, Pipette::Cadre},
+                                                         {piplis1_, Pipette::Lis1},
+                                                         {piplis2_, Pipette::Lis2},
+                                                         {piplis3_, Pipette::Lis3},
+                                                         {pipmasque_, Pipette::Masque}};
+    for (const auto& [button, pipette] : pipettes)
+        connect(button, &QToolButton::toggled, this, [this, pipette] {
+            if (!showing_)
+                pipetteClick(pipette);
+        });
     connect(ImgView321_, &PreviewWidget::pressed, this, [this](QPoint p) { ImgView321MouseDown(p); });
-    connect(&session_, &Session::selectDownChanged, select_, &QPushButton::setChecked);
+    connect(&session_, &Session::selectDownChanged, this, [this](bool down) {
+        const QSignalBlocker quiet(select_);
+        select_->setChecked(down);
+    });
     connect(&session_, &Session::masklayerChanged, this,
             [this] { ImgView321_->setMaskLayer(session_.masklayer()); });
     connect(ImgView321_, &PreviewWidget::bandMoved, this,
@@ -216,8 +250,12 @@ void TForm2::showSettings() {
     display(masquescale_, s.masquescale);
     display(infosexifs_, s.infosexifs);
     display(textelis_, s.textelis);
+    for (QRadioButton* side : {ombredroite_, ombregauche_})
+        side->setAutoExclusive(false);
     display(ombredroite_, s.ombredroite);
     display(ombregauche_, s.ombregauche);
+    for (QRadioButton* side : {ombredroite_, ombregauche_})
+        side->setAutoExclusive(true);
     display(ombreexterne_, s.ombreexterne);
     display(select_, session_.selectDown());
     const bool alignments[6] = {s.texteg, s.textec, s.texted, s.texte2g, s.texte2c, s.texte2d};

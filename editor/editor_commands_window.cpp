@@ -7,6 +7,7 @@
 #include "editor/font_choice.h"
 #include "output/save_framed.h"
 #include "session/session.h"
+#include "settings/frame_types.h"
 #include "settings/models.h"
 #include "widgets/cursors_widget.h"
 #include "widgets/error_dialog.h"
@@ -21,6 +22,16 @@
 #include <QToolButton>
 
 namespace bordalys {
+namespace {
+
+// A state the handlers set themselves: no handler runs again for it.
+void setQuietly(QAbstractButton* b, bool down) {
+    const QSignalBlocker quiet(b);
+    b->setChecked(down);
+}
+
+} // namespace
+
 void TForm2::typecadreClick(int type) {
     if (!editorActive()) {
         showSettings(); // the click changes nothing: the checked item comes back
@@ -152,12 +163,12 @@ void TForm2::pipetteClick(Pipette pipette) {
     auto putDown = [&](QToolButton* down) {
         // One group, at most one down; a second click keeps it down.
         for (QToolButton* b : buttons)
-            b->setChecked(b == down);
+            setQuietly(b, b == down);
     };
     const FrameSettings& s = session_.settings();
     if (pipette == Pipette::Masque) {
         if (s.motifpath.isEmpty() || !editorActive()) {
-            pipmasque_->setChecked(false); // it cannot be pressed without a mask file
+            setQuietly(pipmasque_, false); // it cannot be pressed without a mask file
             return;
         }
         putDown(pipmasque_);
@@ -169,16 +180,25 @@ void TForm2::pipetteClick(Pipette pipette) {
     }
     int cursor = crPipette;
     if (pipette == Pipette::Cadre)
-        cursor = s.isType(Motif)                                               ? crMotif
-                 : (s.isType(Simple) || s.isType(Interne) || s.isType(Masque)) ? crPipette
-                                                                               : 0;
+        switch (frameType(s).pipette) {
+        case FramePipette::PatternTile:
+            cursor = crMotif;
+            break;
+        case FramePipette::Colour:
+        case FramePipette::CursorOnly:
+            cursor = crPipette;
+            break;
+        case FramePipette::Off:
+            cursor = 0;
+            break;
+        }
     setPreviewCursor(cursor);
     releaseSelect();
     putDown(pipette == Pipette::Cadre  ? pipcadre_
             : pipette == Pipette::Lis1 ? piplis1_
             : pipette == Pipette::Lis2 ? piplis2_
                                        : piplis3_);
-    if (s.isType(Masque))
+    if (frameType(s).picture == BandPicture::Mask)
         dessine();
 }
 
@@ -194,7 +214,7 @@ void TForm2::masquescaleClick() {
         setPreviewCursor(0);
         if (!masquescale_->isChecked())
             for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_})
-                b->setChecked(false);
+                setQuietly(b, false);
         dessine();
     }
     showSettings();
@@ -202,7 +222,7 @@ void TForm2::masquescaleClick() {
 
 void TForm2::selectClick() {
     if (session_.settings().motifpath.isEmpty() || !editorActive()) {
-        select_->setChecked(session_.selectDown() && !session_.settings().motifpath.isEmpty());
+        setQuietly(select_, session_.selectDown() && !session_.settings().motifpath.isEmpty());
         if (session_.settings().motifpath.isEmpty())
             releaseSelect();
         return;
@@ -210,7 +230,7 @@ void TForm2::selectClick() {
     if (!session_.pressSelect())
         return;
     for (QToolButton* b : {pipcadre_, piplis1_, piplis2_, piplis3_})
-        b->setChecked(false);
+        setQuietly(b, false);
     setPreviewCursor(0);
     dessine();
 }

@@ -105,6 +105,7 @@ QToolButton* TForm2::pipetteButton(const QString& name, const QString& hint, QWi
     b->setIconSize(QSize(16, 16));
     b->setToolTip(hint);
     b->setAccessibleName(hint);
+    b->setFocusPolicy(Qt::StrongFocus); // reached by Tab as every other control
     return b;
 }
 
@@ -121,7 +122,7 @@ QWidget* TForm2::buildGeneralPanel() {
     auto* relief = new QGroupBox(panel);
     relief->setObjectName("GroupBox3D");
     auto* reliefGrid = compact(new QGridLayout(relief));
-    troisd_ = check("troisd", u("Effet 3D"), relief);
+    troisd_ = check("troisd", u("Effet &3D"), relief);
     intens_ = slider("intens", 0, 255, relief);
     repet_ = slider("repet", 1, 10, relief);
     reliefGrid->addWidget(troisd_, 0, 0, 1, 2);
@@ -134,8 +135,8 @@ QWidget* TForm2::buildGeneralPanel() {
     masqueopt_ = new QGroupBox(u("Options du Masque"), panel);
     masqueopt_->setObjectName("masqueopt");
     auto* maskGrid = compact(new QGridLayout(masqueopt_));
-    masquescale_ = check("masquescale", u("Adapter la taille automatiquement "), masqueopt_);
-    select_ = button("select", u("Selection"), masqueopt_);
+    masquescale_ = check("masquescale", u("Adapter la taille a&utomatiquement "), masqueopt_);
+    select_ = button("select", u("&Selection"), masqueopt_);
     select_->setCheckable(true);
     select_->setToolTip(u("Placer le masque à la main"));
     auto* effect = new QWidget(masqueopt_);
@@ -179,7 +180,7 @@ QWidget* TForm2::buildGeneralPanel() {
     pathRow->addWidget(motifbrowse_);
     layout->addLayout(pathRow);
 
-    infosexifs_ = check("infosexifs", u("Intégrer les infos Exifs"), panel);
+    infosexifs_ = check("infosexifs", u("&Intégrer les infos Exifs"), panel);
     posexif_ = new QGroupBox(panel);
     posexif_->setObjectName("posexif");
     posexif_->setAccessibleName(u("Position des infos Exifs"));
@@ -267,10 +268,10 @@ QWidget* TForm2::buildGeneralPanel() {
 
     auto* buttons = new QGridLayout;
     buttons->setSpacing(2);
-    buttons->addWidget(button("JvXPButton1", u("Re-dessiner"), panel), 0, 0);
-    buttons->addWidget(button("JvXPButton6", u("Recadrer"), panel), 0, 1);
-    buttons->addWidget(button("JvXPButton2", u("Enregistrer la Photo Encadrée"), panel), 1, 0);
-    buttons->addWidget(button("JvXPButton5", u("Fermer"), panel), 1, 1);
+    buttons->addWidget(button("JvXPButton1", u("Re-&dessiner"), panel), 0, 0);
+    buttons->addWidget(button("JvXPButton6", u("Re&cadrer"), panel), 0, 1);
+    buttons->addWidget(button("JvXPButton2", u("Enregistrer la Photo E&ncadrée"), panel), 1, 0);
+    buttons->addWidget(button("JvXPButton5", u("Fer&mer"), panel), 1, 1);
     layout->addLayout(buttons);
     layout->addStretch(1);
     return panel;
@@ -313,7 +314,7 @@ void TForm2::buildTextPanel(QWidget* content) {
             row->addWidget(align_[i]);
         return row;
     };
-    textelis_ = check("textelis", u("Texte sur liseré 2"), content);
+    textelis_ = check("textelis", u("Texte sur &liseré 2"), content);
     auto* firstLine = alignRow(0);
     firstLine->addSpacing(8);
     firstLine->addWidget(textelis_);
@@ -349,7 +350,8 @@ void TForm2::buildWeightPanel(QWidget* content) {
     tailleko_->setMinimumWidth(80);
     grid->addWidget(buddyLabel(u("Taille en Ko Maxi."), tailleko_, content), 0, 0);
     grid->addWidget(tailleko_, 0, 1);
-    grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 0, 2);
+    // Below the value: beside it, the note would not fit the column's width.
+    grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 1, 0, 1, 2);
 }
 
 void TForm2::buildShadowPanel(QWidget* content) {
@@ -361,10 +363,9 @@ void TForm2::buildShadowPanel(QWidget* content) {
     ombredroite_->setObjectName("ombredroite");
     ombregauche_ = new QRadioButton(u("Gauche"), content);
     ombregauche_->setObjectName("ombregauche");
-    // Not exclusive by Qt: a load may leave neither side chosen.
-    ombredroite_->setAutoExclusive(false);
-    ombregauche_->setAutoExclusive(false);
-    ombreexterne_ = check("ombreexterne", u("Ombre Externe"), content);
+    // Exclusive radio buttons, announced as such; a load may still leave
+    // neither side chosen (the showing lifts the exclusion meanwhile).
+    ombreexterne_ = check("ombreexterne", u("Ombre E&xterne"), content);
     grid->addWidget(buddyLabel(u("épaisseur"), tailleombre_, content), 0, 0);
     grid->addWidget(tailleombre_, 0, 1);
     grid->addWidget(buddyLabel(u("couleur"), ombrecolor_, content), 1, 0);

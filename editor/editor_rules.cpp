@@ -1,5 +1,7 @@
 #include "editor/editor_rules.h"
 
+#include "settings/frame_types.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -17,7 +19,7 @@ QImage solidTile(int side, TColor32 color) {
 void cadrecolorChange(EditorState& state, TColor color) {
     FrameSettings& s = state.settings;
     s.cadrecolor = color;
-    if (!s.isType(Masque))
+    if (frameType(s).picture != BandPicture::Mask)
         s.motifpath.clear();
     s.couleurcadre32 = Color32(color);
     state.motifremp = solidTile(8, s.couleurcadre32);
@@ -27,7 +29,8 @@ void typecadreChange(EditorState& state, int type, bool& selectDown) {
     FrameSettings& s = state.settings;
     EditorControls& c = state.controls;
     s.typecadre = type;
-    const bool masque = type == Masque;
+    const FrameType& t = frameType(type);
+    const bool masque = t.picture == BandPicture::Mask;
     if (!masque)
         s.motifpath.clear();
 
@@ -43,7 +46,7 @@ void typecadreChange(EditorState& state, int type, bool& selectDown) {
         c.selectEnabled = false;
     }
 
-    const bool flou = type == ImageFlou;
+    const bool flou = t.bandBlursPhoto;
     c.ombreexterneEnabled = !flou;
     c.cadrecolorEnabled = !flou;
     c.troisdEnabled = !flou;
@@ -54,16 +57,15 @@ void typecadreChange(EditorState& state, int type, bool& selectDown) {
     } else {
         cadrecolorChange(state, s.cadrecolor);
     }
-    if (type == Interne) {
+    if (t.bandOverPhoto) {
         s.ombreexterne = true;
         c.ombreexterneEnabled = false;
     }
 
-    const bool withPicture = type == Motif || masque;
-    c.sauvegarderMotifEnabled = withPicture;
-    c.motifpathVisible = withPicture;
-    if (withPicture)
-        c.motiftextCaption = type == Motif ? "Chemin du motif" : "Chemin du masque";
+    c.sauvegarderMotifEnabled = t.hasPicture();
+    c.motifpathVisible = t.hasPicture();
+    if (t.hasPicture())
+        c.motiftextCaption = t.pictureCaption;
 }
 
 namespace {

@@ -11,6 +11,9 @@
 #include "widgets/color_combo_widget.h"
 #include "widgets/cursors_widget.h"
 #include "widgets/error_dialog.h"
+#include "widgets/screen_fit_widget.h"
+#include "widgets/tab_chain_widget.h"
+#include "widgets/wheel_guard_widget.h"
 #include "widgets/zoom_box_widget.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -55,6 +59,7 @@ QStringList nameFilters(const QString& filter) {
 
 TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form2");
+    guardWheel();
     setWindowTitle("Bordalys");
     // The design font: Tahoma at a character height of 11 pixels.
     QFont design = font();
@@ -131,6 +136,85 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
         bar->addWidget(statusPanels_[i]);
     }
 
+    // Tab reads the column as the eye does: row by row, each line's width,
+    // colour and pipette together, each panel's bar before its controls.
+    chainTabOrder(this, {"typecadre0",
+                         "typecadre1",
+                         "typecadre2",
+                         "typecadre3",
+                         "typecadre4",
+                         "troisd",
+                         "intens",
+                         "repet",
+                         "masquescale",
+                         "maskeffect0",
+                         "maskeffect1",
+                         "select",
+                         "alpha",
+                         "colormasque",
+                         "pipmasque",
+                         "motifpath",
+                         "motifpathbrowse",
+                         "infosexifs",
+                         "posexif0",
+                         "posexif1",
+                         "posexif2",
+                         "taillemax",
+                         "taillecadre",
+                         "supl",
+                         "cadrecolor",
+                         "pipcadre",
+                         "lis1",
+                         "lis1color",
+                         "piplis1",
+                         "lis2",
+                         "lis2pos",
+                         "lis2color",
+                         "piplis2",
+                         "lis3",
+                         "lis3color",
+                         "piplis3",
+                         "JvXPButton1",
+                         "JvXPButton6",
+                         "JvXPButton2",
+                         "JvXPButton5",
+                         "textesplus",
+                         "textesmoins",
+                         "signature",
+                         "signaturefont",
+                         "titre",
+                         "titrefont",
+                         "texteg",
+                         "textec",
+                         "texted",
+                         "textelis",
+                         "titre2",
+                         "titrefont2",
+                         "texte2g",
+                         "texte2c",
+                         "texte2d",
+                         "aligntxt20",
+                         "aligntxt21",
+                         "aligntxt22",
+                         "aligntxt23",
+                         "postxt2",
+                         "koplus",
+                         "komoins",
+                         "tailleko",
+                         "ombreplus",
+                         "ombremoins",
+                         "tailleombre",
+                         "ombrecolor",
+                         "ombredroite",
+                         "ombregauche",
+                         "ombreexterne",
+                         "plus",
+                         "moins",
+                         "ResamplerClassNamesList",
+                         "KernelClassNamesList",
+                         "KernelModeList",
+                         "zoom",
+                         "ScrollBox1"});
     motifFilter_ = motifpathFilter(imageDialogFilter());
     buildMenu();
     connectControls();
@@ -222,12 +306,13 @@ void TForm2::ajustetaille() {
     column_->setFixedHeight(l.tops[3] + heights[3]);
     // Never beyond the screen: there the scroll bars take over.
     QSize client = l.client;
-    if (const QScreen* s = screen()) {
-        const QSize room = s->availableGeometry().size() - QSize(0, menuBar()->sizeHint().height());
+    if (screen()) {
+        const QSize room = clientRoom(this) - QSize(0, menuBar()->sizeHint().height());
         client =
             client.boundedTo(room).expandedTo(QSize(column_->width(), column_->height()).boundedTo(room));
     }
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    fitToScreen(this);
     const int room = client.height() - statusBar()->sizeHint().height();
     const int bar = column_->height() > room ? columnScroll_->verticalScrollBar()->sizeHint().width() : 0;
     columnScroll_->setFixedWidth(column_->width() + bar);
@@ -259,28 +344,37 @@ void TForm2::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
 }
 
+void TForm2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        JvXPButton5Click();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
 void TForm2::hideEvent(QHideEvent* e) {
     session_.setEditorVisible(false);
     QMainWindow::hideEvent(e);
 }
 
 void TForm2::buildMenu() {
-    QMenu* fichier = menuBar()->addMenu("Fichier");
+    QMenu* fichier = menuBar()->addMenu("&Fichier");
     fichier->setObjectName("Fichier1");
     const struct {
         const char *name, *caption;
         void (TForm2::*handler)();
     } entries[] = {
-        {"EnregistrerlesParamtres1", "Enregistrer les Paramètres", &TForm2::EnregistrerlesParamtres1Click},
-        {"RechargerlesParamtres1", "Recharger les Paramètres.", &TForm2::RechargerlesParamtres1Click},
-        {"ChargerunModle1", "Charger un Modèle", &TForm2::ChargerunModle1Click},
-        {"EnregistrerlesParamtresentantqueModle1", "Enregistrer les Paramètres en tant que Modèle",
+        {"EnregistrerlesParamtres1", "Enregistrer les &Paramètres", &TForm2::EnregistrerlesParamtres1Click},
+        {"RechargerlesParamtres1", "&Recharger les Paramètres.", &TForm2::RechargerlesParamtres1Click},
+        {"ChargerunModle1", "&Charger un Modèle", &TForm2::ChargerunModle1Click},
+        {"EnregistrerlesParamtresentantqueModle1", "Enregistrer les Paramètres en tant que &Modèle",
          &TForm2::EnregistrerlesParamtresentantqueModle1Click},
-        {"Quitter1", "Quitter", &TForm2::JvXPButton5Click},
+        {"Quitter1", "&Quitter", &TForm2::JvXPButton5Click},
         // Second column.
-        {"Sauvegarderlemotif1", "Sauvegarder le motif", &TForm2::Sauvegarderlemotif1Click},
-        {"EnregistrerlaPhotoEncadre1", "Enregistrer la Photo Encadrée", &TForm2::JvXPButton2Click},
-        {"EnregistrerlaPhotoEncadreetsesParamtres1", "Enregistrer la Photo Encadrée et ses Paramètres",
+        {"Sauvegarderlemotif1", "Sauvegarder le m&otif", &TForm2::Sauvegarderlemotif1Click},
+        {"EnregistrerlaPhotoEncadre1", "&Enregistrer la Photo Encadrée", &TForm2::JvXPButton2Click},
+        {"EnregistrerlaPhotoEncadreetsesParamtres1", "Enregistrer la Photo Encadrée et ses Paramè&tres",
          &TForm2::EnregistrerlaPhotoEncadreetsesParamtres1Click},
     };
     for (const auto& e : entries) {
@@ -293,6 +387,8 @@ void TForm2::buildMenu() {
             a->setMenuRole(QAction::NoRole);
         if (QString(e.name) == "Sauvegarderlemotif1")
             Sauvegarderlemotif1_ = a;
+        if (QString(e.name) == "EnregistrerlaPhotoEncadre1")
+            a->setShortcut(QKeySequence::Save);
     }
 }
 

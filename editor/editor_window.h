@@ -110,6 +110,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    // Escape closes the window as "Fermer" does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // Building (editor_controls_window.cpp).

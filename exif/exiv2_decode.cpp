@@ -1,6 +1,8 @@
 #include "exif/exiv2_decode.h"
 
+#include "codecs/tiff_directory.h"
 #include "exif/tiff_value_bytes.h"
+#include "image/numeric.h"
 #include "settings/text_encoding.h"
 
 #include <libintl.h>
@@ -130,6 +132,35 @@ QString valueText(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& data) {
     return text.size() > kMaxPrintedNumbers && !isText(datum) ? bySize : text;
 }
 
+bool isGpsCoordinate(const std::string& key) {
+    return key == "Exif.GPSInfo.GPSLatitude" || key == "Exif.GPSInfo.GPSLongitude" ||
+           key == "Exif.GPSInfo.GPSDestLatitude" || key == "Exif.GPSInfo.GPSDestLongitude";
+}
+
+// Degrees, minutes and seconds from the three rationals as a whole: phones
+// store decimal minutes (37/1 5310/100 0/1), whose fraction is seconds that a
+// part-by-part print loses. Seconds to the hundredth, every carry made.
+std::optional<QString> gpsCoordinateText(const Exiv2::Exifdatum& datum) {
+    if (datum.typeId() != Exiv2::unsignedRational || datum.count() != 3)
+        return std::nullopt;
+    constexpr double kHundredthsPer[] = {360000.0, 6000.0, 100.0};
+    double hundredths = 0;
+    for (long i = 0; i < 3; ++i) {
+        const Exiv2::Rational r = datum.toRational(i);
+        const uint32_t n = uint32_t(r.first), d = uint32_t(r.second);
+        if (d == 0)
+            return std::nullopt;
+        hundredths += double(n) / double(d) * kHundredthsPer[i];
+    }
+    const int64_t total = roundHalfEven64(hundredths);
+    const int64_t seconds = total % 6000;
+    return QStringLiteral("%1deg %2' %3.%4\"")
+        .arg(total / 360000)
+        .arg(total / 6000 % 60)
+        .arg(seconds / 100)
+        .arg(seconds % 100, 2, 10, QChar(u'0'));
+}
+
 ExifGroup groupOf(const std::string& group) {
     if (group == "Thumbnail")
         return ExifGroup::Thumbnail;
@@ -173,6 +204,11 @@ ExifEntry entryOf(const Exiv2::Exifdatum& datum, const Exiv2::ExifData& data, De
         d.thumbnailOffset = firstInteger(datum);
     else if (datum.key() == kThumbnailLengthKey)
         d.thumbnailLength = firstInteger(datum);
+    if (isGpsCoordinate(datum.key()))
+        if (const std::optional<QString> text = gpsCoordinateText(datum)) {
+            e.text = *text;
+            return e;
+        }
     e.text = valueText(datum, data);
     return e;
 }
@@ -199,6 +235,65 @@ bool startsBigEndian(QByteArrayView tiff) {
     return tiff.startsWith(QByteArrayView("MM", 2));
 }
 
+constexpr uint16_t kExifPointerTag = 0x8769;
+constexpr uint16_t kMakerNoteTag = 0x927C;
+// What the maker note entry is renamed to for a read that must not decode it:
+// no EXIF tag has this number, and it reads the same in either byte order.
+constexpr uint16_t kSetAsideTag = 0xFEFE;
+const char kSetAsideKey[] = "Exif.Photo.0xfefe";
+
+// The EXIF directory's maker note entry, when the structure has one.
+std::optional<TiffEntry> makerNoteEntry(QByteArrayView tiff) {
+    const std::optional<TiffStructure> s = TiffStructure::open(tiff);
+    if (!s)
+        return std::nullopt;
+    const std::optional<TiffDirectory> ifd0 = s->directory(s->firstDirectory());
+    if (!ifd0)
+        return std::nullopt;
+    for (const TiffEntry& pointer : ifd0->entries) {
+        if (pointer.tag != kExifPointerTag)
+            continue;
+        const std::optional<int64_t> at = s->singleInteger(pointer);
+        const std::optional<TiffDirectory> exif = at ? s->directory(*at) : std::nullopt;
+        if (!exif)
+            return std::nullopt;
+        for (const TiffEntry& e : exif->entries)
+            if (e.tag == kMakerNoteTag)
+                return e;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A read that failed part-way may have failed only in the maker note, a
+// structure of the maker's own whose offsets a program moving it may not
+// have fixed. The photo's own directories are then read again with the note
+// set aside: when they read whole, the photo is not damaged, and the note is
+// listed by its size, as an unknown maker's is.
+template <class Decode>
+DecodedExif withoutUndecodableMakerNote(QByteArrayView tiff, DecodedExif first, Decode&& decode) {
+    if (!first.damaged)
+        return first;
+    const std::optional<TiffEntry> note = makerNoteEntry(tiff);
+    if (!note)
+        return first;
+    QByteArray setAside = tiff.toByteArray();
+    setAside[note->at] = char(kSetAsideTag >> 8);
+    setAside[note->at + 1] = char(kSetAsideTag & 0xFF);
+    DecodedExif second = decode(QByteArrayView(setAside));
+    if (second.damaged)
+        return first;
+    for (ExifEntry& e : second.entries) {
+        if (e.key != kSetAsideKey)
+            continue;
+        e.key = kMakerNoteKey;
+        e.name = QStringLiteral("MakerNote");
+        e.description = QStringLiteral("Maker Note");
+        e.text = QStringLiteral("(%1 bytes)").arg(note->valueBytes());
+    }
+    return second;
+}
+
 } // namespace
 
 QString orientationValueText(int64_t value) {
@@ -216,7 +311,9 @@ QString orientationValueText(int64_t value) {
     }
 }
 
-DecodedExif decodeExifBlock(QByteArrayView tiff) {
+namespace {
+
+DecodedExif decodeExifBlockOnce(QByteArrayView tiff) {
     DecodedExif d;
     d.bigEndian = startsBigEndian(tiff);
     if (tiff.size() > kMaxExifBlockBytes || !withinBudget(tiff)) {
@@ -234,7 +331,7 @@ DecodedExif decodeExifBlock(QByteArrayView tiff) {
     return d;
 }
 
-std::optional<DecodedExif> decodeTiffFile(QByteArrayView file, qsizetype maxBytes) {
+std::optional<DecodedExif> decodeTiffFileOnce(QByteArrayView file, qsizetype maxBytes) {
     if (file.size() > maxBytes)
         return std::nullopt;
     const auto* bytes = reinterpret_cast<const Exiv2::byte*>(file.data());
@@ -265,6 +362,26 @@ std::optional<DecodedExif> decodeTiffFile(QByteArrayView file, qsizetype maxByte
     if (image.get())
         guarded(d, [&] { collect(image->exifData(), file.size(), d); });
     return d;
+}
+
+} // namespace
+
+DecodedExif decodeExifBlock(QByteArrayView tiff) {
+    return withoutUndecodableMakerNote(tiff, decodeExifBlockOnce(tiff), decodeExifBlockOnce);
+}
+
+std::optional<DecodedExif> decodeTiffFile(QByteArrayView file, qsizetype maxBytes) {
+    std::optional<DecodedExif> d = decodeTiffFileOnce(file, maxBytes);
+    if (!d)
+        return d;
+    return withoutUndecodableMakerNote(file, std::move(*d), [&](QByteArrayView again) {
+        std::optional<DecodedExif> second = decodeTiffFileOnce(again, maxBytes);
+        if (!second) {
+            second.emplace();
+            second->damaged = true;
+        }
+        return std::move(*second);
+    });
 }
 
 void initExiv2() {

@@ -4,6 +4,7 @@
 #include "settings/ini_storage.h"
 #include "util/strings.h"
 #include "widgets/ok_cancel_dialog.h"
+#include "widgets/screen_fit_widget.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -29,6 +30,8 @@ TOKRightDlg::TOKRightDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(JvEdit1_);
     layout->addWidget(buttons);
     setMinimumWidth(320);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    fixedDialogFrame(this);
 }
 
 QString TOKRightDlg::typedName() const {

@@ -2,6 +2,7 @@
 
 #include "image/numeric.h"
 #include "image/polygon.h"
+#include "settings/frame_types.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ void DessineLisere(Bitmap32& image, int X1, int Y1, int X2, int Y2, double width
     }
     TRect applied = clip;
     if (clip.Right == 0) {
-        applied = s.isType(Interne)
+        applied = frameType(s).bandOverPhoto
                       ? TRect{std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)}
                   : image.empty() ? TRect{}
                                   : TRect::fromQRect(image.boundsRect());

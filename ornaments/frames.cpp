@@ -1,6 +1,7 @@
 #include "ornaments/frames.h"
 
 #include "image/polygon.h"
+#include "settings/frame_types.h"
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ void CreeCadreRemp(Bitmap32& image, int W, int H, const FrameSettings& s, const 
     if (area.empty())
         return;
     // "Interne": the photo already lies under the frame and stays visible.
-    if (!s.isType(Interne)) {
+    if (!frameType(s).bandOverPhoto) {
         const Contours whole{rectangleContour(area.left, 0, area.left + area.width, area.height)};
         fillPolygon(image, whole, fillTile(motifremp, s), QPoint(area.left, 0), area.rect());
     }
@@ -104,7 +105,7 @@ void CreeCadre3D(Bitmap32& image, int W, int H, const FrameSettings& s, const QI
     const int T = s.taillecadre, S = s.supl;
     if (T == 0)
         return;
-    if (s.isType(ImageFlou)) { // the blurred frame has no relief
+    if (frameType(s).bandBlursPhoto) { // the blurred frame has no relief
         CreeCadreRemp(image, W, H, s, motifremp);
         return;
     }

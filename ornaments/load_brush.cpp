@@ -1,6 +1,7 @@
 #include "ornaments/load_brush.h"
 
 #include "codecs/picture_loader.h"
+#include "settings/frame_types.h"
 
 #include <QFileInfo>
 
@@ -11,7 +12,8 @@ Bitmap32 DoLoadBrush(const QString& path) {
 }
 
 Bitmap32 patternPictureFor(const FrameSettings& s, const Bitmap32& current) {
-    if (s.isType(Motif) && !s.motifpath.isEmpty() && QFileInfo(s.motifpath).isFile())
+    if (frameType(s).picture == BandPicture::Pattern && !s.motifpath.isEmpty() &&
+        QFileInfo(s.motifpath).isFile())
         return DoLoadBrush(s.motifpath);
     return current;
 }

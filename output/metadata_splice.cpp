@@ -3,6 +3,7 @@
 #include "codecs/jpeg_segments.h"
 #include "output/container_segments.h"
 #include "output/exif_patch.h"
+#include "output/xmp_payloads.h"
 #include "util/error.h"
 
 #include <QFile>
@@ -101,7 +102,7 @@ MetadataSplice::MetadataSplice(const SourceMetadata& source, QSize saved) {
         head_ += source.jfif.isEmpty() ? standardJfifSegment() : source.jfif;
     }
     head_ += source.icc;
-    head_ += source.xmp;
+    head_ += xmpSegmentsForCopy(source.xmp);
     head_ += source.iptc;
     head_ += source.comment;
 }

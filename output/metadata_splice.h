@@ -2,10 +2,10 @@
 // Carrying a source photo's metadata into the saved JPEG. The output is, in
 // order: SOI; the source's EXIF APP1 (patched for the saved picture), or else
 // its JFIF APP0, or else a standard JFIF APP0; the source's colour profile
-// (every APP2 "ICC_PROFILE" chunk) and XMP (the APP1 packet and its extended
-// parts); every APP13, then every COM; then the encoder's stream without its
-// SOI and its own leading APP0/APP1/APP13/COM. Copied segments keep their
-// bytes exactly as stored, and each group keeps the source's order.
+// (every APP2 "ICC_PROFILE" chunk) and XMP (the APP1 packet, less what only
+// describes an embedded original or depth map: output/xmp_payloads.h); every APP13, then every COM; then the
+// encoder's stream without its SOI and its own leading APP0/APP1/APP13/COM. Copied segments keep their bytes
+// exactly as stored, and each group keeps the source's order.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,5 +1,7 @@
 #include "output/result_dialog.h"
 
+#include "widgets/screen_fit_widget.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,7 +27,6 @@ QString gradientSheet(const QColor& from, const QColor& to) {
 
 TOKRightDlg1::TOKRightDlg1(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("Résultat d'enregistrement"));
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     valqual_ = new QLabel(this);
     valqual_->setObjectName("valqual");
@@ -57,6 +58,7 @@ TOKRightDlg1::TOKRightDlg1(QWidget* parent) : QDialog(parent) {
     layout->addWidget(infos_);
     layout->addWidget(okBtn_, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    fixedDialogFrame(this);
 }
 
 void TOKRightDlg1::fill(int quality, const ResultAdvice& advice) {

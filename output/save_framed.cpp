@@ -7,9 +7,9 @@
 #include "output/quality_search.h"
 #include "util/error.h"
 #include "util/new_file.h"
+#include "util/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace bordalys {
@@ -20,21 +20,8 @@ qint64 limitBytes(int tailleko) {
 }
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    // A file the user may write in a folder they may not (a shared folder,
-    // a memory card's) cannot take a temporary file beside it: it is then
-    // written in place, as nothing else could keep it.
-    f.setDirectWriteFallback(true);
-    const auto fail = [&] {
-        return Error(QString::fromUtf8("Impossible d'enregistrer « %1 » : %2").arg(path, f.errorString()));
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        throw fail();
-    // On a failed write or commit QSaveFile removes its temporary file.
-    if (f.write(bytes) != bytes.size())
-        throw fail();
-    if (!f.commit())
-        throw fail();
+    if (const QString reason = writeFileWhole(path, bytes); !reason.isEmpty())
+        throw Error(QString::fromUtf8("Impossible d'enregistrer « %1 » : %2.").arg(path, reason));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "render/captions.h"
 #include "render/layout.h"
 #include "resample/resampler.h"
+#include "settings/frame_types.h"
 
 #include <QLocale>
 
@@ -28,16 +29,19 @@ double safeRatio(int a, int b) {
 } // namespace
 
 QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize orig,
-                        int tailleko) {
+                        int tailleko, int rowsRead, int rowsStored) {
     const bool landscape = result.width() > result.height();
     const int pw = rectphoto.width(), ph = rectphoto.height();
     auto panel = [&](const char* format, int w, int h) {
         const double ratio = landscape ? safeRatio(w, h) : safeRatio(h, w);
         return QString::fromUtf8(format).arg(w).arg(h).arg(ratioText(ratio));
     };
+    QString origin = panel("Taille d'origine de la Photo (L: %1 / H: %2) = %3", orig.width(), orig.height());
+    if (rowsRead >= 0)
+        origin +=
+            QString::fromUtf8(" — fichier tronqué : %1 lignes lues sur %2").arg(rowsRead).arg(rowsStored);
     return {panel("Taille Photo(L: %1 / H: %2) = %3", pw, ph),
-            panel("Taille Photo encadrée (L: %1 / H: %2) = %3", W, H),
-            panel("Taille d'origine de la Photo (L: %1 / H: %2) = %3", orig.width(), orig.height()),
+            panel("Taille Photo encadrée (L: %1 / H: %2) = %3", W, H), origin,
             QString::fromUtf8("Poids Maxi : %1 Ko ").arg(tailleko)};
 }
 
@@ -86,7 +90,8 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     const int frameW = W - E, frameH = H - E;
     const bool fullFrame = frameW > 0 && frameH > 0;
     const bool kept = in.cache != nullptr;
-    if ((s.isType(ImageFlou) || s.isType(Interne)) && fullFrame && kept)
+    const FrameType& type = frameType(s);
+    if (type.photoUnderBand && fullFrame && kept)
         work = cache.stretched(in.photosource, QSize(frameW, frameH), *resampler, choice);
     auto drawFullFramePart = [&](QPoint origin, const QRect& part) {
         if (kept)
@@ -94,7 +99,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
         else
             resampler->stretchPart(image, QRect(origin, QSize(frameW, frameH)), in.photosource, part);
     };
-    if (s.isType(ImageFlou) && fullFrame) {
+    if (type.bandBlursPhoto && fullFrame) {
         // The blurred band is the same stretch, so it continues the sharp centre.
         out.motifremp = cache.blurred(in.photosource, QSize(frameW, frameH));
     }
@@ -103,7 +108,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     // frame colour; every other type starts from white.
     image.clear(internal ? s.couleurcadre32 : 0xFFFFFFFF);
     // The pattern is scaled once to the band's width and tiled along it.
-    if (s.isType(Motif) && !s.motifpath.isEmpty() && !in.motifimage.empty() && T > 0)
+    if (type.picture == BandPicture::Pattern && !s.motifpath.isEmpty() && !in.motifimage.empty() && T > 0)
         out.motifremp =
             plainStretch(in.motifimage.image(), QSize(T, T)).convertToFormat(QImage::Format_RGB32);
 
@@ -112,7 +117,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
             PaintOmbre(image, l.shadowRect, s);
     };
     auto drawFullFramePhoto = [&](int x) {
-        if (!s.isType(Interne))
+        if (!type.bandOverPhoto)
             return;
         if (fullFrame)
             drawFullFramePart(QPoint(x, 0), QRect(x, 0, frameW, frameH));
@@ -137,7 +142,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     drawBorderLines(image, W, H, s, TitleGap{captions.x1, captions.tw1, captions.g});
 
     // The photo goes over the frame and its lines.
-    if (s.isType(Simple) || s.isType(Motif) || s.isType(Masque)) {
+    if (type.photoScaledOnTop) {
         // Stretched on its own and copied: the same pixels as a stretch into
         // the composition, which only writes and never reads what lies there.
         const QRect to = l.rectphoto.toQRect();
@@ -147,7 +152,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
             else
                 resampler->stretch(image, to, work);
         }
-    } else if (s.isType(ImageFlou)) {
+    } else if (type.bandBlursPhoto) {
         // The part of the full-frame photo under rectphoto, at (T, T) or (T + E, T).
         const QPoint at(externalLeft ? T + E : T, T);
         const QRect under = l.rectphoto.toQRect();
@@ -157,8 +162,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
             image.draw(at.x(), at.y(), under, work);
     }
 
-    // Mask
-    if (s.isType(Masque)) {
+    if (type.picture == BandPicture::Mask) {
         CreeCadremask(out.masklayer, out.rectlayer, out.rectphoto, s);
         if (!in.selectDown)
             flatenmask(image, out.masklayer, s, in.selectDown);
@@ -176,7 +180,8 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     } else {
         out.result = assembleResult(image, W, H, s, notes);
     }
-    out.status = statusTexts(out.result, out.rectphoto, W, H, in.photoorigSize, s.tailleko);
+    out.status = statusTexts(out.result, out.rectphoto, W, H, in.photoorigSize, s.tailleko,
+                             in.photoorigRowsRead, in.photoorigRowsStored);
     return out;
 }
 

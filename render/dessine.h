@@ -19,7 +19,10 @@ struct RenderInputs {
     // Its own size, which the layout counts with, when photosource was
     // decoded smaller (shrunk on load); empty: photosource's size.
     QSize photoSize;
-    QSize photoorigSize;     // the photo as opened, for the status bar
+    QSize photoorigSize; // the photo as opened, for the status bar
+    // A photo whose file was cut short: the rows it gave of those it has
+    // (-1: a whole file), which the status bar tells.
+    int photoorigRowsRead = -1, photoorigRowsStored = 0;
     Bitmap32 motifimage;     // pattern picture as loaded ("Motif")
     QImage motifremp;        // fill tile as the editor holds it
     MaskLayer masklayer;     // the mask picture and where it was last placed
@@ -57,7 +60,8 @@ struct RenderResult {
 RenderResult dessine(const FrameSettings& settings, const RenderInputs& inputs);
 
 // The four status texts, numbers in the user's locale.
+// A photo cut short says so after its original size.
 QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, int H, QSize photoorig,
-                        int tailleko);
+                        int tailleko, int rowsRead = -1, int rowsStored = 0);
 
 } // namespace bordalys

@@ -1,6 +1,7 @@
 #include "render/layout.h"
 
 #include "image/numeric.h"
+#include "settings/frame_types.h"
 
 #include <algorithm>
 
@@ -55,7 +56,7 @@ FrameLayout computeLayout(QSize photo, const FrameSettings& s) {
     const int W = l.W, H = l.H;
 
     const bool right = s.ombredroite;
-    const bool fullFrameType = s.isType(ImageFlou) || s.isType(Interne);
+    const bool fullFrameType = frameType(s).photoUnderBand;
     int left = T;
     switch (l.shadow) {
     case ShadowConfig::Internal:

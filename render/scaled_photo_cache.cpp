@@ -3,7 +3,7 @@
 #include "ornaments/gauss.h"
 #include "render/layout.h"
 #include "resample/resampler.h"
-#include "settings/frame_settings.h"
+#include "settings/frame_types.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ QSize scaledPhotoNeeds(QSize photo, const FrameSettings& s) {
         return photo;
     const FrameLayout l = computeLayout(photo, s);
     QSize needs(l.pw, l.ph);
-    if (s.isType(ImageFlou) || s.isType(Interne))
+    if (frameType(s).photoUnderBand)
         needs = needs.expandedTo(QSize(l.W - l.E, l.H - l.E));
     return needs;
 }

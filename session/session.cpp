@@ -1,12 +1,14 @@
 #include "session/session.h"
 
 #include "codecs/image_formats.h"
+#include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
 #include "render/scaled_photo_cache.h"
 #include "session/settings_location.h"
+#include "settings/frame_types.h"
 #include "settings/models.h"
 #include "settings/settings_io.h"
 #include "util/error.h"
@@ -37,7 +39,7 @@ template <typename T> bool assign(T& field, const T& value) {
 } // namespace
 
 MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
-    if (!s.isType(Masque) || s.motifpath.isEmpty())
+    if (frameType(s).picture != BandPicture::Mask || s.motifpath.isEmpty())
         return current;
     MaskLayer layer = current;
     DoloadMasque(layer, s.motifpath, s.colormasque);
@@ -200,6 +202,7 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 void Session::initvaleurs() {
     editor_.chargementencours = false;
     photoorig_ = Bitmap32();
+    photoRowsRead_ = -1;
     photosource_ = Bitmap32();
     photoSize_ = photoorigSize_ = QSize();
     motifimage_ = Bitmap32();
@@ -242,15 +245,20 @@ QStringList Session::startUp(const StartUpPlaces& places) {
     return failures;
 }
 
-void Session::openCommandLinePhoto(const QStringList& parameters) {
-    if (parameters.isEmpty())
-        return;
+QString Session::commandLinePhoto(const QStringList& parameters) {
     QString path = parameters.join(' ');
     // A file manager hands several chosen files as separate parameters
     // ("bordalys %F"): when they do not join into one existing path, the
     // first of them, when it is a file, is the photo to open.
     if (parameters.size() > 1 && !QFileInfo::exists(path) && QFileInfo(parameters.first()).isFile())
         path = parameters.first();
+    return path;
+}
+
+void Session::openCommandLinePhoto(const QStringList& parameters) {
+    if (parameters.isEmpty())
+        return;
+    const QString path = commandLinePhoto(parameters);
     if (!estvalideext(extractFileExt(path))) {
         photoPath_.clear();
         return;
@@ -326,6 +334,8 @@ bool swapsSides(PhotoTurn turn) {
 
 void openWhole(PreparedPhoto& p, bool autoorient) {
     p.photo = loadPicture(p.path);
+    p.rowsRead = jpegRowsBeforeCut(p.photo.image());
+    p.rowsStored = p.photo.height();
     p.exif.readFile(p.path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
@@ -342,6 +352,12 @@ void openShrunk(PreparedPhoto& p, bool autoorient, const FrameSettings& framing)
         const QSize needs = scaledPhotoNeeds(swap ? stored.transposed() : stored, framing);
         return swap ? needs.transposed() : needs;
     });
+    if (jpegRowsBeforeCut(loaded.picture.image()) >= 0) {
+        // Cut short: the status tells the rows the whole photo gave.
+        p.exif = ExifReader();
+        openWhole(p, autoorient);
+        return;
+    }
     p.photo = std::move(loaded.picture);
     p.photoSize = swap ? loaded.fullSize.transposed() : loaded.fullSize;
     p.thumbnail = thumbnailOf(p.photo.image());
@@ -386,13 +402,15 @@ void Session::adoptPhoto(PreparedPhoto p) {
     masklayer_ = std::move(p.mask);
     photosource_ = std::move(p.photo);
     photoSize_ = p.photoSize.isEmpty() ? photosource_.size() : p.photoSize;
+    photoRowsRead_ = p.rowsRead;
+    photoRowsStored_ = p.rowsStored;
     adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
     emit masklayerChanged();
     if (selfavoris_)
         selfavoris_();
     transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath_ + " )";
+    editorCaption_ = "Bordalys (" + photoPath_ + ")";
     emit editorCaptionChanged(editorCaption_);
     emit photoOpened();
 }
@@ -458,6 +476,8 @@ RenderJob Session::renderJob() const {
     in.photosource = photosource_;
     in.photoSize = photoSize_;
     in.photoorigSize = photoorigSize_;
+    in.photoorigRowsRead = photoRowsRead_;
+    in.photoorigRowsStored = photoRowsStored_;
     in.motifimage = motifimage_;
     in.motifremp = editor_.motifremp;
     in.masklayer = masklayer_;

@@ -37,6 +37,8 @@ struct PreparedPhoto {
     QString path;
     Bitmap32 photo;  // upright; smaller than photoSize when shrunk on load
     QSize photoSize; // the photo's own size, upright
+    // A file cut short: the rows it gave before the cut, of those it has (-1: whole).
+    int rowsRead = -1, rowsStored = 0;
     ExifReader exif;
     QImage thumbnail;   // the file as stored
     EditorState editor; // with the photo's own parameters applied
@@ -186,6 +188,8 @@ public:
     // extension is not registered is ignored and clears the photo path;
     // otherwise it is opened (and may throw as ouvrirfichier does).
     void openCommandLinePhoto(const QStringList& parameters);
+    // The photo those parameters name, by the same rule (whatever its extension).
+    static QString commandLinePhoto(const QStringList& parameters);
 
     // Applies a settings source (the settings file, a model, a per-photo file).
     void chargevaleurs(const IniStorage& storage);
@@ -363,6 +367,7 @@ private:
     QSize photoSize_;
     QSize photoorigSize_;
     FramingSettings shrink_;
+    int photoRowsRead_ = -1, photoRowsStored_ = 0; // the file was cut short
     Bitmap32 motifimage_;
     MaskLayer masklayer_;
     bool selectDown_ = false;

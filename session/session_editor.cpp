@@ -4,6 +4,7 @@
 
 #include "editor/editor_rules.h"
 #include "ornaments/load_brush.h"
+#include "settings/frame_types.h"
 
 #include <QFileInfo>
 
@@ -22,7 +23,7 @@ void Session::changeFrameType(int type) {
     // "Masque" with the selection down keeps placing by hand: the layer at
     // the band, the band in front; otherwise the band is hidden, at the back.
     MaskLayer layer = masklayer_;
-    const bool placing = type == Masque && selectDown_;
+    const bool placing = frameType(type).picture == BandPicture::Mask && selectDown_;
     if (placing)
         layer.location = layer.rubberband.location;
     layer.rubberband.active = placing;
@@ -53,9 +54,9 @@ bool Session::changeMotifpath(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     const FrameSettings& s = editor_.settings;
-    if (s.isType(Motif))
+    if (frameType(s).picture == BandPicture::Pattern)
         motifimage_ = DoLoadBrush(path);
-    if (s.isType(Masque)) {
+    if (frameType(s).picture == BandPicture::Mask) {
         MaskLayer layer = masklayer_;
         DoloadMasque(layer, path, s.colormasque);
         setMasklayer(layer);
@@ -152,11 +153,11 @@ void Session::pickFromPreview(Pipette pipette, QPoint p) {
         FrameSettings& s = state.settings;
         switch (pipette) {
         case Pipette::Cadre:
-            if (!s.isType(Masque))
+            if (frameType(s).picture != BandPicture::Mask)
                 s.motifpath.clear();
-            if (s.isType(Motif)) {
+            if (frameType(s).pipette == FramePipette::PatternTile) {
                 state.motifremp = patternTileAt(picture, p, s.taillecadre);
-            } else if (s.isType(Simple) || s.isType(Masque)) {
+            } else if (frameType(s).pipette == FramePipette::Colour) {
                 state.motifremp = colourTileAt(picture, p, s.taillecadre);
                 s.couleurcadre32 = pixel;
             }
@@ -177,7 +178,7 @@ void Session::pickFromPreview(Pipette pipette, QPoint p) {
         }
     });
     // The transparent colour reads the mask picture again with it.
-    if (pipette == Pipette::Masque && editor_.settings.isType(Masque))
+    if (pipette == Pipette::Masque && frameType(editor_.settings).picture == BandPicture::Mask)
         changeColormasque(WinColor(pixel));
 }
 

@@ -3,8 +3,10 @@
 #include "image/numeric.h"
 #include "settings/value_forms.h"
 #include "settings/vcl_identifiers.h"
+#include "util/error.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace bordalys {
 namespace {
@@ -72,18 +74,29 @@ void writeFont(IniStorage& storage, const QString& path, const FontSettings& fon
 
 void readFont(const IniStorage& storage, const QString& path, FontSettings& font) {
     const QString p = path + '\\';
-    if (const auto v = storage.rawValue(p + "Charset"))
-        font.Charset = readCharset(*v);
-    if (const auto v = storage.rawValue(p + "Color"))
-        font.Color = readColor(*v);
-    if (const auto v = storage.rawValue(p + "Height"))
-        setFontHeight(font, parseInteger(*v));
+    // Each key's text through `read`; one in the wrong form stops the load.
+    const auto value = [&](const char* key, auto read) -> std::optional<int> {
+        const auto v = storage.rawValue(p + key);
+        if (!v)
+            return std::nullopt;
+        try {
+            return read(*v);
+        } catch (const Error&) {
+            storage.throwBadValue(p + key, *v, "un nombre entier valide");
+        }
+    };
+    if (const auto v = value("Charset", readCharset))
+        font.Charset = *v;
+    if (const auto v = value("Color", readColor))
+        font.Color = *v;
+    if (const auto v = value("Height", parseInteger))
+        setFontHeight(font, *v);
     if (storage.valueExists(p + "Name"))
         font.Name = storage.readString(p + "Name");
-    if (const auto v = storage.rawValue(p + "Pitch"))
-        font.Pitch = readPitch(*v);
-    if (const auto v = storage.rawValue(p + "Size"))
-        setFontSize(font, parseInteger(*v));
+    if (const auto v = value("Pitch", readPitch))
+        font.Pitch = *v;
+    if (const auto v = value("Size", parseInteger))
+        setFontSize(font, *v);
     const QString style = p + "Style\\";
     font.fsBold = storage.readBoolean(style + "fsBold", font.fsBold);
     font.fsItalic = storage.readBoolean(style + "fsItalic", font.fsItalic);

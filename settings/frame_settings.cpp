@@ -1,12 +1,19 @@
 #include "settings/frame_settings.h"
 
+#include "settings/frame_types.h"
+
 #include <stdexcept>
 #include <variant>
 
 namespace bordalys {
 
 const QStringList& typecadreItems() {
-    static const QStringList items{"Simple", "Image Flou  ", "Motif", "Interne", "Masque"};
+    static const QStringList items = [] {
+        QStringList captions;
+        for (const FrameType& t : frameTypes())
+            captions << t.caption;
+        return captions;
+    }();
     return items;
 }
 const QStringList& posexifItems() {
@@ -35,8 +42,17 @@ struct Field {
     Member member;
 };
 
-// The keys of the radio groups stored as one boolean per item.
-constexpr const char* typecadreKeys[] = {"simple", "flou", "motif", "interne", "mask"};
+// The keys of the radio groups stored as one boolean per item; the frame
+// types' are their descriptors'.
+const std::vector<const char*>& typecadreKeys() {
+    static const std::vector<const char*> keys = [] {
+        std::vector<const char*> k;
+        for (const FrameType& t : frameTypes())
+            k.push_back(t.key);
+        return k;
+    }();
+    return keys;
+}
 constexpr const char* posexifKeys[] = {"infosexif pos gauche", "infosexif pos droite", "infosexif pos bas"};
 constexpr const char* aligntxt2Keys[] = {"texte2 align supl", "texte2 align bas", "texte2 suite",
                                          "texte2 pos fixe"};
@@ -46,7 +62,8 @@ const std::vector<Field>& fields() {
     using K = FieldKind;
     using FS = FrameSettings;
     static const std::vector<Field> table{
-        {{"typecadre", K::RadioIndex, -1, 4, nullptr, typecadreKeys}, &FS::typecadre},
+        {{"typecadre", K::RadioIndex, -1, int(frameTypes().size()) - 1, nullptr, typecadreKeys()},
+         &FS::typecadre},
         {{"taillemax", K::Integer, 0, 9999, "taillemax"}, &FS::taillemax},
         {{"taillecadre", K::Integer, 0, 9999, "taillecadre"}, &FS::taillecadre},
         {{"supl", K::Integer, 0, 9999, "margesupl"}, &FS::supl},

@@ -3,12 +3,14 @@
 #include "settings/text_encoding.h"
 #include "settings/value_forms.h"
 #include "util/error.h"
+#include "util/system_errors.h"
+#include "util/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 
 namespace bordalys {
 namespace {
@@ -85,13 +87,13 @@ void IniStorage::setFileName(const QString& fileName) {
     enforceFileSize(info.size(), fileName);
     QFile file(fileName);
     enforce(file.open(QIODevice::ReadOnly),
-            QString::fromUtf8("Impossible de lire le fichier de paramètres « %1 » : %2")
-                .arg(fileName, file.errorString()));
+            QString::fromUtf8("Impossible de lire le fichier de paramètres « %1 » : %2.")
+                .arg(fileName, fileErrorText(file)));
     // Bounded even if the file grows between the size check and the read.
     const QByteArray bytes = file.read(maxFileSize + 1);
     enforce(file.error() == QFileDevice::NoError,
-            QString::fromUtf8("Impossible de lire le fichier de paramètres « %1 » : %2")
-                .arg(fileName, file.errorString()));
+            QString::fromUtf8("Impossible de lire le fichier de paramètres « %1 » : %2.")
+                .arg(fileName, fileErrorText(file)));
     loadText(bytes, fileName);
     fileName_ = fileName;
 }
@@ -137,34 +139,28 @@ QByteArray IniStorage::text() const {
 
 bool IniStorage::flush() {
     flushPending_ = false;
-    lastFlushSucceeded_ = writeFile();
+    lastFlushError_ = writeFile();
+    lastFlushSucceeded_ = lastFlushError_.isEmpty();
     return lastFlushSucceeded_;
 }
 
-bool IniStorage::writeFile() const {
+QString IniStorage::writeFile() const {
     if (fileName_.isEmpty())
-        return false;
+        return QString::fromUtf8("le fichier n'a pas de nom");
     const QFileInfo info(fileName_);
     if (info.exists()) {
         // Renaming over a file ignores its own permissions, so a file marked
-        // read-only must be checked for here.
+        // read-only must be checked for here (root may write any file).
+        if (info.isDir())
+            return systemErrorText(EISDIR);
         if (!info.isFile() || !info.isWritable() || !info.permission(QFileDevice::WriteOwner))
-            return false;
-    } else if (!QDir().mkpath(info.absolutePath())) {
-        return false;
+            return QString::fromUtf8("le fichier est en lecture seule");
+    } else if (const QString reason = makeFolders(info.absolutePath()); !reason.isEmpty()) {
+        return reason;
     }
-    QSaveFile file(fileName_);
     // A writable file in a folder that refuses the temporary file (a portable
     // "cadres.ini" beside a program installed read-only) is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileWhole(fileName_, text());
 }
 
 void IniStorage::changed() {
@@ -297,9 +293,34 @@ void IniStorage::deleteSection(const QString& section) {
     changed();
 }
 
+void IniStorage::throwBadValue(const QString& path, const QString& text, const char* expected) const {
+    const qsizetype slash = path.lastIndexOf('\\');
+    const QString section = path.left(std::max<qsizetype>(slash, 0)), key = path.mid(slash + 1);
+    const QString where = fileName_.isEmpty()
+                              ? QString::fromUtf8("Paramètres")
+                              : QString::fromUtf8("Fichier de paramètres « %1 »").arg(fileName_);
+    throw Error(QString::fromUtf8("%1 : la clé « %2 » de la section « %3 » vaut « %4 », ce n'est pas %5.")
+                    .arg(where, key, section, text, QString::fromUtf8(expected)));
+}
+
+namespace {
+
+// The stored text read as a value; one in the wrong form stops the load.
+template <class Parse>
+auto parsed(const IniStorage& storage, const QString& path, const QString& text, const char* expected,
+            Parse parse) -> decltype(parse(text)) {
+    try {
+        return parse(text);
+    } catch (const Error&) {
+        storage.throwBadValue(path, text, expected);
+    }
+}
+
+} // namespace
+
 int IniStorage::readInteger(const QString& path, int defaultValue) const {
     const auto v = rawValue(path);
-    return v ? parseInteger(*v) : defaultValue;
+    return v ? parsed(*this, path, *v, "un nombre entier valide", parseInteger) : defaultValue;
 }
 
 void IniStorage::writeInteger(const QString& path, int value) {
@@ -308,7 +329,8 @@ void IniStorage::writeInteger(const QString& path, int value) {
 
 bool IniStorage::readBoolean(const QString& path, bool defaultValue) const {
     const auto v = rawValue(path);
-    return v ? parseBoolean(*v) : defaultValue;
+    return v ? parsed(*this, path, *v, "un booléen valide (TRUE, FALSE ou un nombre entier)", parseBoolean)
+             : defaultValue;
 }
 
 void IniStorage::writeBoolean(const QString& path, bool value) {
@@ -328,7 +350,7 @@ float IniStorage::readFloat(const QString& path, float defaultValue) const {
     const auto v = rawValue(path);
     if (!v)
         return defaultValue;
-    return decodeExtended(*v).value_or(defaultValue);
+    return parsed(*this, path, *v, "un nombre réel valide", decodeExtended).value_or(defaultValue);
 }
 
 void IniStorage::writeFloat(const QString& path, double value) {

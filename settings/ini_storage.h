@@ -61,6 +61,8 @@ public:
     bool flush();
     // Result of the last flush, explicit or automatic.
     bool lastFlushSucceeded() const { return lastFlushSucceeded_; }
+    // Why the last flush failed, in French; empty after a success.
+    const QString& lastFlushError() const { return lastFlushError_; }
 
     bool valueExists(const QString& path) const;
     bool sectionExists(const QString& section) const;
@@ -69,6 +71,9 @@ public:
 
     // The value as the file holds it (trimmed), nullopt when absent.
     std::optional<QString> rawValue(const QString& path) const;
+    // A value in the wrong form: throws Error naming the file, the section,
+    // the key and the text, and saying what was expected ("un nombre entier").
+    [[noreturn]] void throwBadValue(const QString& path, const QString& text, const char* expected) const;
     // Line breaks cannot be part of a value; they are written as blanks.
     void setRawValue(const QString& path, const QString& value);
     void deleteValue(const QString& path);
@@ -128,7 +133,7 @@ private:
     Entry* findEntry(const QString& path);
     const Entry* findEntry(const QString& path) const;
     void changed();
-    bool writeFile() const;
+    QString writeFile() const; // the reason of a failure, empty once written
 
     void reindexSections();
 
@@ -137,6 +142,7 @@ private:
     QHash<QString, size_t> sectionIndex_;
     bool autoFlush_ = false;
     bool lastFlushSucceeded_ = true;
+    QString lastFlushError_;
     int deferDepth_ = 0;
     bool flushPending_ = false;
 };

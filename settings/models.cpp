@@ -2,12 +2,13 @@
 
 #include "image/bitmap32.h"
 #include "output/jpeg_encoder.h"
+#include "settings/frame_types.h"
 #include "util/error.h"
 #include "util/strings.h"
+#include "util/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace bordalys {
 
@@ -26,17 +27,16 @@ QString withModelExtension(const QString& chosenName) {
 }
 
 bool needsPatternFile(const FrameSettings& s) {
-    return (s.isType(Motif) || s.isType(Masque)) && s.motifpath.isEmpty();
+    return frameType(s).hasPicture() && s.motifpath.isEmpty();
 }
 
 void savePatternFile(const QImage& tile, const QString& path) {
     enforce(!tile.isNull() && tile.width() > 0 && tile.height() > 0,
             QString::fromUtf8("Il n'y a pas de motif à enregistrer (la largeur du cadre est nulle)."));
     const QByteArray jpeg = encodeJpeg(Bitmap32(tile), 90);
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
-    enforce(written, QString::fromUtf8("Impossible d'enregistrer le motif « %1 » : %2.")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QString reason = writeFileWhole(path, jpeg);
+    enforce(reason.isEmpty(), QString::fromUtf8("Impossible d'enregistrer le motif « %1 » : %2.")
+                                  .arg(QDir::toNativeSeparators(path), reason));
 }
 
 void loadModelFile(const QString& path, EditorState& state, const LoadHooks& hooks) {
@@ -65,9 +65,9 @@ FrameSettings saveModelFile(const QString& path, const FrameSettings& s, const Q
         // command ran in.
         written.motifpath = QDir::cleanPath(QFileInfo(patternPath).absoluteFilePath());
     }
-    enforce(enregistrevaleurs(storage, written),
-            QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 ».")
-                .arg(QDir::toNativeSeparators(path)));
+    const bool saved = enregistrevaleurs(storage, written); // before its reason is read
+    enforce(saved, QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 » : %2.")
+                       .arg(QDir::toNativeSeparators(path), storage.lastFlushError()));
     return written;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/settings_io.h"
 
 #include "settings/font_storage.h"
+#include "settings/frame_types.h"
 
 #include <algorithm>
 #include <array>
@@ -134,14 +135,14 @@ void readGeneral(const Reader& r, FrameSettings& s) {
 
 void readMotifpath(const Reader& r, EditorState& state, const LoadHooks& hooks) {
     setMotifpath(state, {}, hooks);
-    if (state.settings.isType(Motif) || state.settings.isType(Masque))
+    if (frameType(state.settings).hasPicture())
         setMotifpath(state, r.text(&FrameSettings::motifpath), hooks);
 }
 
 void readMaskOptions(const Reader& r, EditorState& state) {
     using FS = FrameSettings;
     FrameSettings& s = state.settings;
-    state.controls.masqueoptEnabled = s.isType(Masque);
+    state.controls.masqueoptEnabled = frameType(s).picture == BandPicture::Mask;
     s.masquescale = r.boolean(&FS::masquescale);
     r.radioGroup(&FS::maskeffect, s);
     s.alpha = r.bounded(&FS::alpha);
@@ -208,7 +209,7 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
     readResampling(r, state);
     if (auto tile = fillTileAfterLoad(state.settings))
         state.motifremp = *tile;
-    if (state.settings.isType(Masque)) {
+    if (frameType(state.settings).picture == BandPicture::Mask) {
         if (hooks.loadMask)
             hooks.loadMask(state);
         state.controls.masqueoptEnabled = true;
@@ -220,24 +221,28 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
 void applyTypeRules(EditorState& state) {
     FrameSettings& s = state.settings;
     EditorControls& c = state.controls;
-    const bool flou = s.isType(ImageFlou);
+    const FrameType& type = frameType(s);
+    const bool flou = type.bandBlursPhoto;
     if (flou)
         s.ombreexterne = true;
     c.ombreexterneEnabled = !flou;
     c.cadrecolorEnabled = !flou;
 
-    const bool withPicture = s.isType(Motif) || s.isType(Masque);
-    c.sauvegarderMotifEnabled = withPicture;
-    c.motifpathVisible = withPicture;
-    if (withPicture)
-        c.motiftextCaption = s.isType(Motif) ? "Chemin du motif" : "Chemin du masque";
+    c.sauvegarderMotifEnabled = type.hasPicture();
+    c.motifpathVisible = type.hasPicture();
+    if (type.hasPicture())
+        c.motiftextCaption = type.pictureCaption;
 }
 
 std::optional<QImage> fillTileAfterLoad(const FrameSettings& s) {
-    if (s.isType(Simple) || s.isType(Interne) || s.isType(Masque))
+    switch (frameType(s).tileAfterLoad) {
+    case LoadedFillTile::Small:
         return solidTile(8, s.couleurcadre32);
-    if (s.isType(Motif))
+    case LoadedFillTile::BandSized:
         return s.taillecadre > 0 ? solidTile(s.taillecadre, s.couleurcadre32) : QImage();
+    case LoadedFillTile::Kept:
+        break;
+    }
     return std::nullopt;
 }
 

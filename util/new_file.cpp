@@ -1,6 +1,7 @@
 #include "util/new_file.h"
 
 #include "util/error.h"
+#include "util/system_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 
 Error failure(const QString& path, int error) {
     return Error(QString::fromUtf8("Impossible d'enregistrer « %1 » : %2")
-                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+                     .arg(QDir::toNativeSeparators(path), systemErrorText(error)));
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {

@@ -1,7 +1,9 @@
 #include "widgets/color_combo_widget.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QPixmap>
+#include <QWheelEvent>
 
 namespace bordalys {
 namespace {
@@ -34,19 +36,39 @@ ColorCombo::ColorCombo(QWidget* parent, const QString& newColorText, const QStri
     addItem(newColorText);
     setMaxVisibleItems(count());
     showColor();
+    // A colour is taken whatever made it current (the mouse, the keyboard, an
+    // assistive technology); the dialog opens only when its entry is chosen.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index != count() - 1)
+            setColor(itemData(index).toInt());
+    });
     connect(this, &QComboBox::activated, this, &ColorCombo::chosen);
 }
 
+void ColorCombo::wheelEvent(QWheelEvent* e) {
+    stepping_ = true;
+    QComboBox::wheelEvent(e);
+    stepping_ = false;
+}
+
+void ColorCombo::keyPressEvent(QKeyEvent* e) {
+    stepping_ = true;
+    QComboBox::keyPressEvent(e);
+    stepping_ = false;
+}
+
 void ColorCombo::chosen(int index) {
-    if (index == count() - 1) {
-        // The dialog entry: the colour shown comes back whatever the answer.
-        const QColor picked = QColorDialog::getColor(QColor::fromRgb(Color32(color_)), this);
-        showColor();
-        if (picked.isValid())
-            setColor(WinColor(picked.rgb()));
+    if (index != count() - 1)
+        return;
+    if (stepping_) {
+        showColor(); // stepped onto the dialog's entry: the colour stays
         return;
     }
-    setColor(itemData(index).toInt());
+    // The dialog entry: the colour shown comes back whatever the answer.
+    const QColor picked = QColorDialog::getColor(QColor::fromRgb(Color32(color_)), this);
+    showColor();
+    if (picked.isValid())
+        setColor(WinColor(picked.rgb()));
 }
 
 void ColorCombo::setColor(TColor color) {

@@ -24,6 +24,12 @@ public:
 signals:
     void colorChanged(TColor color);
 
+protected:
+    // Stepping through the entries with the wheel or the arrow keys never
+    // opens the colour dialog: its entry is chosen from the list only.
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void chosen(int index);
     void showColor();
@@ -31,6 +37,7 @@ private:
     TColor color_ = clBlack;
     QString customText_;
     int customIndex_ = -1;
+    bool stepping_ = false;
 };
 
 } // namespace bordalys

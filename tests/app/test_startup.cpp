@@ -62,7 +62,7 @@ TEST_F(AppFixture, SaveFramedIsDisabledUntilFramingAndAgainAfterOpening) {
     EXPECT_FALSE(enregistrer->isEnabled());
     // The editor was visible: opening re-rendered it with the new photo.
     EXPECT_EQ(session.last().result.size(), QSize(200 + 80, 300 + 80 + 1));
-    EXPECT_EQ(w.editor->windowTitle(), "Bordalys (" + dir.filePath("b.png") + " )");
+    EXPECT_EQ(w.editor->windowTitle(), "Bordalys (" + dir.filePath("b.png") + ")");
     w.editor->hide();
 }
 
@@ -79,7 +79,7 @@ TEST_F(AppFixture, ADamagedFileKeepsThePreviousPhotoItsPathAndCaption) {
     EXPECT_EQ(session.photosource().image(), before);
     EXPECT_EQ(session.photoPath(), good);
     EXPECT_EQ(session.crop().imgrecadree.size(), QSize(120, 80));
-    EXPECT_EQ(session.editorCaption(), "Bordalys (" + good + " )");
+    EXPECT_EQ(session.editorCaption(), "Bordalys (" + good + ")");
 }
 
 TEST_F(AppFixture, CommandLinePiecesAreJoinedAndOnlyRegisteredExtensionsOpen) {

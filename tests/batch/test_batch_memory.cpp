@@ -4,6 +4,7 @@
 
 #include "batch/memory_budget.h"
 #include "batch_fixtures.h"
+#include "requirements.h"
 
 #include <QFile>
 #include <atomic>
@@ -72,6 +73,7 @@ MeasuredRun runMeasured(const QStringList& args, int memoryMb, const QString& ou
 }
 
 TEST(BatchMemory, PhotosBeyondTheBudgetAreAllFramedAndThePeakStaysWithinItPlusOnePhoto) {
+    BORDALYS_SKIP_UNLESS_MEMORY_MEASURABLE();
     BatchFolder folder;
     constexpr int w = 3000, h = 2000;
     constexpr int64_t onePhoto = int64_t(w) * h * 4; // 24 MB decoded

@@ -52,6 +52,11 @@ TEST(BatchRules, TheListIsInPathOrderAndTakesOnlyRegisteredImagesWhenDropped) {
     EXPECT_EQ(
         sortedBatchList({"/p/b.jpg", "/p/IMG_2.jpg", "/a/z.jpg", "/p/img_3.jpg", "/p/IMG_1.jpg", "/p/a.jpg"}),
         QStringList({"/a/z.jpg", "/p/a.jpg", "/p/b.jpg", "/p/IMG_1.jpg", "/p/IMG_2.jpg", "/p/img_3.jpg"}));
+    // French collation: an accented letter with its plain one, case ignored.
+    EXPECT_EQ(sortedBatchList({"/p/hiver.jpg", QString::fromUtf8("/p/été.jpg"), "/p/Eau.jpg", "/p/ete.jpg",
+                               QString::fromUtf8("/p/Écran.jpg"), "/p/f.jpg"}),
+              QStringList({"/p/Eau.jpg", QString::fromUtf8("/p/Écran.jpg"), "/p/ete.jpg",
+                           QString::fromUtf8("/p/été.jpg"), "/p/f.jpg", "/p/hiver.jpg"}));
     // Letters that differ only by case still come in one fixed order.
     EXPECT_EQ(sortedBatchList({"/p/x.jpg", "/p/X.jpg"}), QStringList({"/p/X.jpg", "/p/x.jpg"}));
 

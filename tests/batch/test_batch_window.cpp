@@ -2,6 +2,7 @@
 #include "app/modal_steps.h"
 #include "batch/batch_window.h"
 #include "batch_fixtures.h"
+#include "cli_run.h"
 #include "crop/crop_window.h"
 #include "editor/editor_window.h"
 #include "session/session.h"
@@ -9,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,11 +33,12 @@ QString accessibleName(QWidget* w) {
     return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
 }
 
-// Runs `step` every few milliseconds while events are processed (during the
-// run, that is inside its waits), until it returns true.
+// Runs `step` at every pass of the event loop (during the run, that is inside
+// its waits), until it returns true: a photo framed in less than a timer's
+// interval still shows its progress to the step.
 void whileRunning(QObject* context, const std::function<bool()>& step) {
     auto* timer = new QTimer(context);
-    timer->setInterval(5);
+    timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, context, [timer, step] {
         if (step())
             timer->deleteLater();
@@ -138,10 +141,10 @@ TEST_F(BatchWindow, EscapeDuringARunStopsAfterTheCurrentPhotoAndClosesTheWindow)
     EXPECT_FALSE(batch->isVisible());
     EXPECT_EQ(batch->result(), int(QDialog::Rejected));
 
-    // Idle, Escape changes nothing.
+    // Idle, Escape closes the window as it closes any dialog.
     batch->show();
     QTest::keyClick(batch, Qt::Key_Escape);
-    EXPECT_TRUE(batch->isVisible());
+    EXPECT_FALSE(batch->isVisible());
 }
 
 TEST_F(BatchWindow, AnErrorStandsBesideItsPhotoAndTheRunGoesOn) {
@@ -205,7 +208,7 @@ TEST_F(BatchWindow, TheRunDoesNotStartWithoutTheNameTextOrTheFolder) {
     // Each click shows one message; the script answers both.
     QStringList messages;
     ModalSteps steps;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         steps.on<QMessageBox>([&](QMessageBox* box) {
             messages << box->windowTitle() + ": " + box->text();
             box->accept();
@@ -216,13 +219,23 @@ TEST_F(BatchWindow, TheRunDoesNotStartWithoutTheNameTextOrTheFolder) {
     child<QLineEdit>("nom")->setText("_cadres");
     child<QLineEdit>("dest")->clear();
     child<QPushButton>("JvXPButton1")->click();
+    // A folder that does not exist is found before any photo is framed, as the tool finds it.
+    const QString missing = folder.dir.filePath("absent");
+    child<QLineEdit>("dest")->setText(missing);
+    child<QPushButton>("JvXPButton1")->click();
     EXPECT_TRUE(steps.done());
     EXPECT_EQ(
         messages,
         QStringList(
             {QString::fromUtf8(
                  "Erreur: Texte à ajouter au nom de fichier obligatoire si enregistrement automatique"),
-             QString::fromUtf8("Erreur: Dossier de destination obligatoire si enregistrement automatique")}));
+             QString::fromUtf8("Erreur: Dossier de destination obligatoire si enregistrement automatique"),
+             QString::fromUtf8("Erreur: Dossier de destination introuvable : « %1 »").arg(missing)}));
+    const CliRun cli = runCli({"batch", "--dest", missing, folder.in + "/a.jpg"});
+    EXPECT_EQ(cli.status, 2) << cli.err.toStdString();
+    EXPECT_TRUE(
+        cli.err.contains(QString::fromUtf8("Dossier de destination introuvable : « %1 »").arg(missing)))
+        << cli.err.toStdString();
     EXPECT_EQ(state(0), TForm4::NoMark);
     EXPECT_TRUE(QDir(folder.out).entryList(QDir::Files).isEmpty());
 }
@@ -312,6 +325,75 @@ TEST_F(BatchWindow, ClosingShowsTheMainWindowAgainWithTheLastPhotoOpened) {
     EXPECT_EQ(session.photosource().size(), QSize(200, 300)); // opened again after the start-up reset
     // The run set the main window's own option; its box shows it.
     EXPECT_FALSE(w.main->findChild<QCheckBox*>("autoorient")->isChecked());
+}
+
+TEST_F(BatchWindow, InManualModeTheEditorCarriesTheStopAndAStopAskedForIsShown) {
+    batch->addPhotos({folder.photo("m1.jpg"), folder.photo("m2.jpg")});
+    child<QCheckBox>("autoenreg")->setChecked(false);
+    auto* stop = w.editor->findChild<QPushButton*>("arretlot");
+    ASSERT_TRUE(stop);
+    EXPECT_FALSE(stop->isVisible());
+    bool seenWhileWaiting = false;
+    whileRunning(batch, [&] {
+        if (!w.editor->isVisible())
+            return false;
+        seenWhileWaiting = stop->isVisible() && stop->isEnabled();
+        stop->click(); // from the editor, over the batch window
+        EXPECT_EQ(stop->text(), QString::fromUtf8("Arrêt demandé…"));
+        EXPECT_FALSE(stop->isEnabled());
+        EXPECT_FALSE(child<QPushButton>("JvXPButton2")->isEnabled());
+        EXPECT_EQ(child<QLabel>("progress")->text(), QString::fromUtf8("Arrêt demandé…"));
+        EXPECT_TRUE(batch->running()); // the photo shown is finished first
+        w.editor->close();
+        return true;
+    });
+    batch->show();
+    child<QPushButton>("JvXPButton1")->click();
+    EXPECT_TRUE(seenWhileWaiting);
+    EXPECT_EQ(state(0), int(PhotoState::Skipped));
+    EXPECT_EQ(state(1), TForm4::NoMark);
+    EXPECT_FALSE(batch->isVisible());
+    EXPECT_FALSE(stop->isVisible());
+}
+
+TEST_F(BatchWindow, TheAddDialogOpensInTheFolderLastAddedFrom) {
+    const QString first = folder.photo("a.jpg");
+    ModalSteps steps;
+    QString openedIn;
+    steps.on<QFileDialog>([&](QFileDialog* d) {
+        d->selectFile(first);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    steps.on<QFileDialog>([&](QFileDialog* d) {
+        openedIn = d->directory().absolutePath();
+        d->reject();
+    });
+    steps.arm();
+    batch->show();
+    child<QToolButton>("JvBitBtn1")->click();
+    child<QToolButton>("JvBitBtn1")->click();
+    EXPECT_TRUE(steps.done());
+    EXPECT_EQ(batch->photos(), QStringList{first});
+    EXPECT_EQ(openedIn, folder.in);
+}
+
+// French collation, case ignored, in the window and in the tool alike: both
+// frame in the same order.
+TEST_F(BatchWindow, TheListAndTheToolFrameInTheSameFrenchOrder) {
+    const QStringList given = {folder.photo("hiver.jpg"), folder.photo(QString::fromUtf8("été.jpg")),
+                               folder.photo("Eau.jpg"), folder.photo("zoo.jpg"), folder.photo("Avion.jpg")};
+    const QStringList expected = {folder.in + "/Avion.jpg", folder.in + "/Eau.jpg",
+                                  folder.in + QString::fromUtf8("/été.jpg"), folder.in + "/hiver.jpg",
+                                  folder.in + "/zoo.jpg"};
+    batch->addPhotos(given);
+    EXPECT_EQ(batch->photos(), expected);
+    const CliRun cli = runCli(QStringList{"batch", "--dest", folder.out, "-j", "1"} + given);
+    ASSERT_EQ(cli.status, 0) << cli.err.toStdString();
+    QStringList framed;
+    for (const QString& line : cli.out.split('\n', Qt::SkipEmptyParts))
+        if (line.startsWith("ok "))
+            framed << line.mid(3, line.indexOf(" -> ") - 3);
+    EXPECT_EQ(framed, expected);
 }
 
 } // namespace

@@ -100,7 +100,8 @@ TEST_F(CliExif, NotesAreDrawnForTheFavouriteAndTheComment) {
     s.fond = 8454143;
     const Bitmap32 expected =
         creenote({"ErrStr = <none>", "Exposure Time = 1/125 s", "FNumber = F5.6"}, comment, s);
-    EXPECT_EQ(run.out, QString("size: %1x%2\n").arg(expected.width()).arg(expected.height()));
+    EXPECT_EQ(run.out,
+              QString("size: %1x%2\nwritten: %3\n").arg(expected.width()).arg(expected.height()).arg(out));
     const QImage drawn(out);
     ASSERT_EQ(drawn.size(), expected.size());
     EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32), expected.image());
@@ -110,7 +111,10 @@ TEST_F(CliExif, NotesAreDrawnForTheFavouriteAndTheComment) {
         runCli({"notes", photo, "--out", dir.filePath("date.jpg"), "--settings", settings});
     ASSERT_EQ(current.status, 0) << current.err.toStdString();
     const QSize size = notesSize({"Date and Time (original) = 2021:06:05 14:29:59"}, "", s.font);
-    EXPECT_EQ(current.out, QString("size: %1x%2\n").arg(size.width()).arg(size.height()));
+    EXPECT_EQ(current.out, QString("size: %1x%2\nwritten: %3\n")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(dir.filePath("date.jpg")));
     EXPECT_EQ(QImage(dir.filePath("date.jpg")).size(), size);
 }
 

@@ -49,7 +49,6 @@ TEST_F(SourcePhoto, TheToolRefusesAnOutputThatIsThePhotoByAnyPath) {
         {"frame", "P.jpg", "-o", "lien.jpg"},
         {"frame", "lien.jpg", "--out", dir.filePath("P.jpg")},
         {"crop", "P.jpg", "--format", "1", "--out", "P.jpg"},
-        {"crop", "P.jpg", "--format", "1", "--out", "./P"},
         {"crop", "P.jpg", "--format", "1", "--frame", "lien.jpg"},
         {"render", "P.jpg", "--out", "./P.jpg"},
     };

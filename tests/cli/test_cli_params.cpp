@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "settings/ini_storage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -70,6 +71,39 @@ TEST(CliParams, APatternModelWithoutPictureGetsItsPatternFile) {
     const CliRun plain = runCli({"model", "--out", dir.filePath("simple.bdm")});
     ASSERT_EQ(plain.status, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("simple_motif.jpg")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliParams, UserSettingsIsTheWindowsOwnFileAndExcludesSettings) {
+    QTemporaryDir home;
+    const QString photo = writePhoto(home, 600, 400);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env.remove("QT_QPA_PLATFORM");
+    const QString out = home.filePath("r.png");
+    const auto run = [&](const QStringList& extra) {
+        return runProgram(BORDALYS_CLI, QStringList{"render", photo, "--out", out, "--no-params"} + extra, {},
+                          env);
+    };
+    // The window has never written its file: the defaults.
+    const ProgramRun fresh = run({"--user-settings"});
+    ASSERT_EQ(fresh.status, 0) << fresh.err.constData();
+    EXPECT_TRUE(fresh.out.contains("rectphoto: 40,40,")) << fresh.out.constData();
+
+    QDir(home.path()).mkpath("Documents");
+    writeText(home.filePath("Documents/bordalys.ini"), "[cadre]\r\ntaillecadre=12\r\n");
+    const ProgramRun own = run({"--user-settings"});
+    ASSERT_EQ(own.status, 0) << own.err.constData();
+    EXPECT_TRUE(own.out.contains("rectphoto: 12,12,")) << own.out.constData();
+    const ProgramRun plain = run({});
+    EXPECT_TRUE(plain.out.contains("rectphoto: 40,40,")) << "read only when asked";
+
+    const ProgramRun both = run({"--user-settings", "--settings", home.filePath("Documents/bordalys.ini")});
+    EXPECT_EQ(both.status, 2);
 }
 
 } // namespace

@@ -20,7 +20,9 @@ TEST(CliRender, PrintsTheRenderLinesAndWritesTheResultWithItsSpareRow) {
                                        "status0: Taille Photo(L: 660 / H: 440) = 1.500\n"
                                        "status1: Taille Photo encadrée (L: 750 / H: 570) = 1.316\n"
                                        "status2: Taille d'origine de la Photo (L: 3000 / H: 2000) = 1.500\n"
-                                       "status3: Poids Maxi : 150 Ko \n"));
+                                       "status3: Poids Maxi : 150 Ko \n"
+                                       "written: ") +
+                         out + "\n");
     const QImage written(out);
     EXPECT_EQ(written.size(), QSize(750, 571));
     EXPECT_EQ(written.pixel(0, 570), 0xFFFFFFFFu);

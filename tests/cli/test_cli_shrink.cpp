@@ -96,9 +96,14 @@ QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList withoutWeightLines(const QString& out) {
+// What the tool prints, but for the files it names and, with `weight`, the
+// weight search's outcome.
+QStringList printedNumbers(const QString& out, bool weight = false) {
     QStringList lines = out.split('\n', Qt::SkipEmptyParts);
-    lines.removeIf([](const QString& l) { return l.startsWith("quality: ") || l.startsWith("bytes: "); });
+    lines.removeIf([&](const QString& l) {
+        return l.startsWith("written: ") ||
+               (weight && (l.startsWith("quality: ") || l.startsWith("bytes: ")));
+    });
     return lines;
 }
 
@@ -127,7 +132,7 @@ TEST(CliShrink, PrintsTheFullDecodesNumbersAndFullDecodeGivesItsBytes) {
             runCli(QStringList{"render", photo, "--out", dir.filePath("w.png"), "--full-decode"} + typeSet);
         ASSERT_EQ(shrunk.status, 0) << shrunk.err.toStdString();
         ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
-        EXPECT_EQ(shrunk.out, whole.out) << type;
+        EXPECT_EQ(printedNumbers(shrunk.out), printedNumbers(whole.out)) << type;
         EXPECT_TRUE(whole.out.contains("(L: 3000 / H: 2000)")) << whole.out.toStdString();
         EXPECT_NE(readBytes(dir.filePath("s.png")), readBytes(dir.filePath("w.png"))) << "nothing shrunk";
     }
@@ -139,7 +144,7 @@ TEST(CliShrink, PrintsTheFullDecodesNumbersAndFullDecodeGivesItsBytes) {
     const CliRun whole = runCli(QStringList{"frame", photo, "-o", full, "--full-decode"} + sets);
     ASSERT_EQ(shrunk.status, 0) << shrunk.err.toStdString();
     ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
-    EXPECT_EQ(withoutWeightLines(shrunk.out), withoutWeightLines(whole.out));
+    EXPECT_EQ(printedNumbers(shrunk.out, true), printedNumbers(whole.out, true));
 
     EXPECT_EQ(readBytes(full), readBytes(dir.filePath("inside.jpg")));
 }

@@ -42,7 +42,8 @@ TEST(PictureLoader, RefusesWithAMessageNamingTheFile) {
         {"anim.gif", Refusal::PngBytes, "L'extension « .gif » n'est pas celle d'un format d'image connu."},
         {"noextension", Refusal::PngBytes, "n'a pas d'extension"},
         {"absent.jpg", Refusal::Missing, "Le fichier n'existe pas."},
-        {"folder.png", Refusal::Directory, "Ce n'est pas un fichier."},
+        {"folder.png", Refusal::Directory, "C'est un dossier, pas une photo."},
+        {"photos", Refusal::Directory, "C'est un dossier, pas une photo."},
         {"empty.png", Refusal::Empty, "Le fichier est vide."},
         // The extension decides, as the picture loader always has: a PNG
         // named otherwise is not read as a PNG.

@@ -1,6 +1,8 @@
 #include "codecs/image_formats.h"
 
+#include <QFile>
 #include <QMimeDatabase>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace bordalys;
@@ -66,6 +68,21 @@ TEST(ImageRegistry, EstvalideextNeedsTheDotAndIgnoresCase) {
 // added without its MIME type is caught here.
 TEST(ImageRegistry, MimeTypesMatchTheDesktopDatabase) {
     const QMimeDatabase db;
+    // What the program's own MIME package adds: "TYPE *.EXT" for each glob.
+    QStringList ownGlobs;
+    {
+        QFile package(BORDALYS_MIME_PACKAGE);
+        ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&package);
+        QString type;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement) {
+                if (xml.name() == u"mime-type")
+                    type = xml.attributes().value("type").toString();
+                else if (xml.name() == u"glob")
+                    ownGlobs << type + " " + xml.attributes().value("pattern").toString();
+            }
+    }
     const QStringList declared = imageMimeTypes();
     ASSERT_FALSE(declared.isEmpty());
     for (const ImageKind& kind : imageKinds()) {
@@ -79,7 +96,8 @@ TEST(ImageRegistry, MimeTypesMatchTheDesktopDatabase) {
             EXPECT_EQ(type.name().toStdString(), name.toStdString()) << "an alias";
             bool matchesAnExtension = false;
             for (const QString& ext : readable)
-                matchesAnExtension = matchesAnExtension || type.globPatterns().contains("*." + ext);
+                matchesAnExtension = matchesAnExtension || type.globPatterns().contains("*." + ext) ||
+                                     ownGlobs.contains(name + " *." + ext);
             EXPECT_TRUE(matchesAnExtension)
                 << name.toStdString() << " for " << kind.description.toStdString();
         }

@@ -80,9 +80,10 @@ TEST_F(EditorFixture, EveryControlHasAnAccessibleNameAndTheFieldsTheirCaptions) 
 
 TEST_F(EditorFixture, TheMenuHoldsItsEntriesInOrder) {
     QMenu* fichier = child<QMenu>("Fichier1");
+    // As shown, access keys aside.
     QStringList captions;
     for (QAction* a : fichier->actions())
-        captions << (a->isSeparator() ? QString("|") : a->text());
+        captions << (a->isSeparator() ? QString("|") : QString(a->text()).remove(QChar('&')));
     EXPECT_EQ(captions, (QStringList{"Enregistrer les Paramètres", "Recharger les Paramètres.",
                                      "Charger un Modèle", "Enregistrer les Paramètres en tant que Modèle",
                                      "Quitter", "|", "Sauvegarder le motif", "Enregistrer la Photo Encadrée",

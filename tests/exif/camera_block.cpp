@@ -47,8 +47,21 @@ QByteArray inlineDirectory(bool be, const std::vector<Tag>& tags) {
     return t.u32(0).bytes();
 }
 
-QByteArray makerNote(Maker maker, bool be) {
+// A Canon note whose ImageType string lay after it, at an offset that now
+// points far past the block.
+QByteArray movedCanonNote(bool be) {
     const Encoder e(be);
+    TiffBytes t(be);
+    t.u16(2).u16(0x0006).u16(type::Ascii).u32(32).u32(0x00FFFF00);
+    const Tag fileNumber = e.longTag(0x0008, 1171771);
+    t.u16(fileNumber.tag).u16(fileNumber.type).u32(fileNumber.count).raw(fileNumber.value);
+    return t.u32(0).bytes();
+}
+
+QByteArray makerNote(Maker maker, bool be, bool moved) {
+    const Encoder e(be);
+    if (moved && maker == Maker::Canon)
+        return movedCanonNote(be);
     switch (maker) {
     case Maker::None:
         return {};
@@ -132,13 +145,15 @@ QString makeOf(Maker maker) {
 
 QByteArray CameraBlock::build() const {
     const Encoder e(bigEndian);
-    const std::vector<Tag> ifd0 = {
+    std::vector<Tag> ifd0 = {
         e.ascii(0x010F, makeOf(maker).toLatin1()),
         e.ascii(0x0110, "Test Camera 1"),
         e.shortTag(0x0112, orientation),
         e.ascii(0x0132, "2021:06:05 14:30:00"),
         e.longTag(0x8769, 0), // the EXIF directory's offset, patched below
     };
+    if (gps)
+        ifd0.push_back(e.longTag(0x8825, 0)); // the GPS directory's offset, patched below
     std::vector<Tag> exif = {e.rational(0x829A, 1, 125), e.rational(0x829D, 56, 10), e.shortTag(0x8827, 200),
                              e.ascii(0x9003, "2021:06:05 14:29:59")};
     if (shutterSpeed)
@@ -150,7 +165,7 @@ QByteArray CameraBlock::build() const {
     exif.push_back(e.shortTag(0x9209, flash));
     exif.push_back(e.rational(0x920A, 50, 1));
     if (maker != Maker::None) {
-        const QByteArray note = makerNote(maker, bigEndian);
+        const QByteArray note = makerNote(maker, bigEndian, makerNoteMoved);
         exif.push_back({0x927C, type::Undefined, uint32_t(note.size()), note});
     }
     exif.push_back(e.shortTag(0xA002, 4000));
@@ -161,13 +176,32 @@ QByteArray CameraBlock::build() const {
     layout.directory(ifd0, &ifd0Values);
     const uint32_t ifd0Link = layout.lastLink();
     const uint32_t exifAt = layout.directory(exif);
+    uint32_t gpsAt = 0;
+    if (gps) {
+        const auto rationals = [&](const Rationals& r) {
+            QByteArray value;
+            for (const auto& [n, d] : r)
+                value += e.u32(n) + e.u32(d);
+            return Tag{0, type::Rational, uint32_t(r.size()), value};
+        };
+        Tag latitude = rationals(gps->first), longitude = rationals(gps->second);
+        latitude.tag = 0x0002;
+        longitude.tag = 0x0004;
+        gpsAt = layout.directory({{0x0000, type::Byte, 4, QByteArray("\2\2\0\0", 4)},
+                                  e.ascii(0x0001, "N"),
+                                  latitude,
+                                  e.ascii(0x0003, "E"),
+                                  longitude});
+    }
     uint32_t ifd1At = 0;
     if (thumbnail) {
         ifd1At = layout.directory({e.shortTag(0x0103, 6), e.longTag(0x0201, thumbnail->first),
                                    e.longTag(0x0202, thumbnail->second)});
     }
     QByteArray bytes = layout.bytes();
-    patch(bytes, ifd0Values.back(), e.u32(exifAt));
+    patch(bytes, ifd0Values[4], e.u32(exifAt));
+    if (gps)
+        patch(bytes, ifd0Values[5], e.u32(gpsAt));
     if (thumbnail) {
         patch(bytes, ifd0Link, e.u32(ifd1At));
         const qsizetype end = qsizetype(thumbnail->first) + thumbnail->second;

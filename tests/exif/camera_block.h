@@ -25,6 +25,13 @@ struct CameraBlock {
     // JPEGInterchangeFormat and its length; the block is padded so that the
     // bytes they name are inside it.
     std::optional<std::pair<uint32_t, uint32_t>> thumbnail = std::pair<uint32_t, uint32_t>(512, 5000);
+    // The maker note was moved by a program that did not fix its offsets:
+    // its longer values point past the end of the block.
+    bool makerNoteMoved = false;
+    // A GPS directory with these latitude and longitude rationals
+    // (numerator, denominator for degrees, minutes, seconds), "N" and "E".
+    using Rationals = std::vector<std::pair<uint32_t, uint32_t>>;
+    std::optional<std::pair<Rationals, Rationals>> gps;
 
     QByteArray build() const;
 };

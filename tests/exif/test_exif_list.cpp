@@ -3,6 +3,7 @@
 #include "exif/exif_list.h"
 #include "exif_fixtures.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -275,4 +276,90 @@ TEST(ExifReader, TextsStayEnglishWhateverTheLanguage) {
         GTEST_SKIP() << "exiv2's French catalogue is not installed";
     EXPECT_EQ(r.entries().front().description, "Manufacturer");
     EXPECT_EQ(r.tagValue("MeteringMode"), "Multi-segment");
+}
+
+// Phones write degrees and decimal minutes; the position is read from the
+// three rationals whatever part holds the fraction.
+TEST(ExifList, GpsPositionsCarryFractionsIntoSeconds) {
+    using R = CameraBlock::Rationals;
+    const struct {
+        R rationals;
+        const char* text;
+    } cases[] = {
+        {{{37, 1}, {5310, 100}, {0, 1}}, "37deg 53' 6.00\""},   // degrees and decimal minutes
+        {{{37, 1}, {53, 1}, {6, 1}}, "37deg 53' 6.00\""},       // whole seconds
+        {{{48, 1}, {51, 1}, {2934, 100}}, "48deg 51' 29.34\""}, // decimal seconds
+        {{{4351, 100}, {0, 1}, {0, 1}}, "43deg 30' 36.00\""},   // decimal degrees
+        {{{43, 1}, {599999, 10000}, {0, 1}}, "43deg 59' 59.99\""},
+        {{{43, 1}, {5999999, 100000}, {0, 1}}, "44deg 0' 0.00\""}, // rounds up through every part
+        {{{0, 1}, {0, 1}, {0, 1}}, "0deg 0' 0.00\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CameraBlock block;
+        block.gps = std::pair(c.rationals, R{{5, 1}, {2160, 100}, {0, 1}});
+        Listed l;
+        l.of("g.jpg", jpegWith(block.build()));
+        EXPECT_EQ(l.reader.status(), ExifReader::kStatusRead);
+        EXPECT_TRUE(l.list.contains(QString("GPS Latitude = ") + c.text)) << l.list.join(u'\n').toStdString();
+        EXPECT_TRUE(l.list.contains("GPS Longitude = 5deg 21' 36.00\""));
+    }
+}
+
+// A maker note the reader cannot decode (moved by a program that did not fix
+// its offsets) leaves the photo's own directories whole: it is listed by its
+// size, as an unknown maker's is, and the status and summaries stand.
+TEST(ExifList, UndecodableMakerNoteIsNotADamagedFile) {
+    const struct {
+        const char* name;
+        Maker maker;
+        bool moved;
+        bool bigEndian;
+        bool modelDamaged; // IFD0's Model points past the end
+        const char* status;
+        const char* makerNoteLine; // in the main section; nullptr: none
+        bool makerSection;
+    } cases[] = {
+        {"moved Canon note", Maker::Canon, true, false, false, "<none>", "Maker Note = (30 bytes)", false},
+        {"moved Canon note, Motorola", Maker::Canon, true, true, false, "<none>", "Maker Note = (30 bytes)",
+         false},
+        {"sound Canon note", Maker::Canon, false, false, false, "<none>", "Maker Note = (30 bytes)", true},
+        {"no maker note", Maker::None, false, false, false, "<none>", nullptr, false},
+        {"moved note, damaged IFD0", Maker::Canon, true, false, true, "Illegal Exif construction",
+         "Maker Note = (30 bytes)", true},
+        {"sound note, damaged IFD0", Maker::Canon, false, true, true, "Illegal Exif construction",
+         "Maker Note = (30 bytes)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraBlock block;
+        block.maker = c.maker;
+        block.makerNoteMoved = c.moved;
+        block.bigEndian = c.bigEndian;
+        QByteArray tiff = block.build();
+        if (c.modelDamaged) // the second entry of IFD0 at 8, its value field
+            tiff.replace(8 + 2 + 12 + 8, 4, TiffBytes(c.bigEndian).u32(0x00FFFF00).bytes());
+        Listed l;
+        l.of("IMG_0002.JPG", jpegWith(tiff));
+        EXPECT_EQ(l.reader.status(), c.status);
+        EXPECT_TRUE(l.list.contains(QString("ErrStr = ") + c.status));
+        const qsizetype makerNote = l.list.indexOf(QRegularExpression("^Maker Note = .*"));
+        if (c.makerNoteLine) {
+            ASSERT_GT(makerNote, 0);
+            EXPECT_EQ(l.list[makerNote], c.makerNoteLine);
+        } else {
+            EXPECT_EQ(makerNote, -1);
+        }
+        EXPECT_EQ(l.at(kMakerHeading) > 0, c.makerSection);
+        EXPECT_EQ(l.reader.makerNotePresent(), c.makerSection);
+        // The photo's own tags after the note are all there, and so are the summaries.
+        EXPECT_TRUE(l.list.contains("Focal Length = 50.0 mm"));
+        EXPECT_TRUE(l.list.contains(" ** Mode de Mesure Multi-segment"));
+        EXPECT_EQ(l.reader.shortSummary().contains("Exif Error"), c.modelDamaged);
+        // The same directories as a TIFF file are read the same way.
+        Listed asTiff;
+        asTiff.of("IMG_0002.TIF", tiff);
+        EXPECT_EQ(asTiff.reader.status(), c.status);
+        EXPECT_EQ(asTiff.reader.makerNotePresent(), c.makerSection);
+    }
 }

@@ -33,7 +33,7 @@ TEST(FrameCommand, RendersSavesAndPrintsTheRenderThenTheSave) {
 
     const FrameRun r = frame({photo, "-o", out, "--tailleko", "60", "--set", "taillecadre=30"});
     ASSERT_EQ(r.exitCode, 0);
-    ASSERT_EQ(r.lines.size(), 10) << r.lines.join('\n').toStdString();
+    ASSERT_EQ(r.lines.size(), 11) << r.lines.join('\n').toStdString();
     EXPECT_EQ(r.lines[0], "result: 660x461"); // not enlarged: the photo and its 30-pixel band
     EXPECT_TRUE(r.lines[1].startsWith("rectphoto: "));
     EXPECT_TRUE(r.lines[2].startsWith("taillemax: "));
@@ -44,6 +44,7 @@ TEST(FrameCommand, RendersSavesAndPrintsTheRenderThenTheSave) {
     EXPECT_EQ(r.lines[8], QString("bytes: %1").arg(taillefichier(out)));
     EXPECT_LE(taillefichier(out), 60 * 1024);
     EXPECT_EQ(r.lines[9], "size: 660x460");
+    EXPECT_EQ(r.lines[10], "written: " + out);
     EXPECT_EQ(QImageReader(out).size(), QSize(660, 460));
     QFile saved(out);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

@@ -69,9 +69,9 @@ TEST(MetadataSplice, LaysOutTheSourceSegmentsInTheFixedOrder) {
         {"no JFIF either: the standard one", kIptc, standardJfifSegment() + kIptc},
         {"XMP is not EXIF", kXmp + kComment, standardJfifSegment() + kXmp + kComment},
         {"a profile and XMP alone are carried", kJfif + kXmp + kIcc, kJfif + kIcc + kXmp},
-        {"every chunk of the profile and every part of the XMP, in order",
+        {"every chunk of the profile in order, the XMP without its extended part",
          kIcc2 + kExtendedXmp + segment(0xE2, "not a profile") + exif + kXmp + kIcc,
-         patchedExif + kIcc2 + kIcc + kExtendedXmp + kXmp},
+         patchedExif + kIcc2 + kIcc + kXmp},
     };
     for (const Case& c : cases) {
         const QByteArray source = jpegWithSegments(c.sourceSegments, picture);

@@ -71,7 +71,13 @@ TEST(CliModel, ReportsWhatItCannotDo) {
     }
     const CliRun invalid = cli({"model", "--out", dir.filePath("m.bdm"), "--settings", bad});
     EXPECT_EQ(invalid.status, 1);
-    EXPECT_TRUE(invalid.err.contains("'grand' is not a valid integer value")) << invalid.err.toStdString();
+    // The file, the section and the key, in French.
+    EXPECT_TRUE(
+        invalid.err.contains(QString::fromUtf8("Fichier de paramètres « %1 » : la clé « taillemax » de la "
+                                               "section « cadre » vaut « grand », ce n'est pas un nombre "
+                                               "entier valide.")
+                                 .arg(bad)))
+        << invalid.err.toStdString();
 
     QFile blocker(dir.filePath("fichier"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

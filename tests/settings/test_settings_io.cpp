@@ -215,7 +215,8 @@ struct FailingCase {
 
 const FailingCase failingCases[] = {
     {"a boolean that is neither a word nor an integer", "taillecadre=12\neffet 3d=peut-être\nliseret1=7\n",
-     "'peut-être' is not a valid integer value",
+     "Paramètres : la clé « effet 3d » de la section « cadre » vaut « peut-être », ce n'est pas un booléen "
+     "valide (TRUE, FALSE ou un nombre entier).",
      [](const FrameSettings& before, const FrameSettings& after) {
          EXPECT_EQ(after.taillecadre, 12) << "read before the fault";
          EXPECT_EQ(after.typecadre, Simple) << "read before the fault";
@@ -223,7 +224,8 @@ const FailingCase failingCases[] = {
          EXPECT_EQ(after.fonttitre, before.fonttitre);
      }},
     {"digits that are not hexadecimal", "masquescale=TRUE\nrectlayer Top=0000000000000080FG3F\nliseret1=7\n",
-     "'$FG' is not a valid integer value",
+     "Paramètres : la clé « rectlayer Top » de la section « cadre » vaut « 0000000000000080FG3F », ce n'est "
+     "pas un nombre réel valide.",
      [](const FrameSettings& before, const FrameSettings& after) {
          EXPECT_TRUE(after.masquescale);
          EXPECT_EQ(after.rectlayer.Left, 0.0f);
@@ -231,14 +233,16 @@ const FailingCase failingCases[] = {
          EXPECT_EQ(after.lis1, before.lis1);
      }},
     {"the second shadow side, after the first was applied", "ombre a droite=TRUE\nombre a gauche=xx\n",
-     "'xx' is not a valid integer value",
+     "Paramètres : la clé « ombre a gauche » de la section « cadre » vaut « xx », ce n'est pas un booléen "
+     "valide (TRUE, FALSE ou un nombre entier).",
      [](const FrameSettings& before, const FrameSettings& after) {
          ASSERT_TRUE(before.ombregauche);
          EXPECT_TRUE(after.ombredroite) << "read before the fault";
          EXPECT_FALSE(after.ombregauche) << "released by the side read before the fault";
      }},
     {"an integer too large for 32 bits", "couleur cadre=2147483648\n",
-     "'2147483648' is not a valid integer value",
+     "Paramètres : la clé « couleur cadre » de la section « cadre » vaut « 2147483648 », ce n'est pas un "
+     "nombre entier valide.",
      [](const FrameSettings& before, const FrameSettings& after) {
          EXPECT_EQ(after.signature, "");
          EXPECT_EQ(after.couleurcadre32, before.couleurcadre32);
