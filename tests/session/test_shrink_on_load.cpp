@@ -242,6 +242,19 @@ TEST(ShrinkOnLoad, ScaleRuleAndWhereTheFullSizeStays) {
     EXPECT_FALSE(session.photoShrunk());
     EXPECT_EQ(session.photosource().image(), whole.photosource().image());
     EXPECT_EQ(session.crop().imgrecadree.size(), QSize(1600, 1000));
+
+    // A file cut short is opened whole: the status tells the rows it gave.
+    const QByteArray jpeg = encodeJpeg(photoLike(1600, 1000, 5), 90);
+    const QString cut = writeFile(dir.filePath("cut.jpg"), jpeg.left(jpeg.size() * 3 / 5));
+    Session cutShrunk, cutWhole;
+    cutShrunk.setShrinkOnLoad([&](const EditorState&) { return small; });
+    cutShrunk.ouvrirfichier(cut);
+    cutWhole.ouvrirfichier(cut);
+    EXPECT_FALSE(cutShrunk.photoShrunk());
+    cutShrunk.setSettings(small);
+    cutWhole.setSettings(small);
+    EXPECT_EQ(cutShrunk.dessine().status, cutWhole.dessine().status);
+    EXPECT_EQ(cutShrunk.last().result.image(), cutWhole.last().result.image());
 }
 
 } // namespace
