@@ -1,7 +1,10 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
+#include "colour/colour_conversion.h"
+#include "colour/display_profile.h"
 #include "session/core_startup.h"
 #include "session/session.h"
+#include "util/file_name_bytes.h"
 #include "widgets/translations_widget.h"
 
 #include <QApplication>
@@ -56,7 +59,7 @@ QStringList handedOverFiles(const QStringList& parameters) {
 }
 
 // Single instance, windows, main window shown, message loop.
-int runApplication(QApplication& app) {
+int runApplication(QApplication& app, int argc, char** argv) {
     using namespace bordalys;
     QApplication::setApplicationName("Bordalys");
     installQtFrenchTranslations(app);
@@ -64,10 +67,12 @@ int runApplication(QApplication& app) {
     // the windows take the installed icon too (none when run from the build).
     QApplication::setDesktopFileName(BORDALYS_APP_ID);
     QApplication::setWindowIcon(QIcon::fromTheme(BORDALYS_APP_ID));
-    QStringList parameters = app.arguments().mid(1);
+    // As the system gave them: a file name that is not UTF-8 still opens.
+    QStringList parameters = decodeArguments(argc, argv);
     SingleInstance instance("bordalys");
     if (!instance.claim(handedOverFiles(parameters)))
         return 0;
+    setDisplayProfile(systemDisplayProfile());
 
     Session session;
     Windows w = createWindows(session);
@@ -89,5 +94,5 @@ int main(int argc, char** argv) {
         return 0;
     QApplication app(argc, argv);
     bordalys::startCore();
-    return runApplication(app);
+    return runApplication(app, argc, argv);
 }

@@ -1,10 +1,13 @@
 #include "app/main_window.h"
+#include "util/file_identity.h"
+#include "util/file_name_bytes.h"
 
 #include "app/about_dialog.h"
 #include "app/exif_notes_widget.h"
 #include "batch/batch_window.h"
 #include "codecs/image_formats.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
 #include "crop/crop_window.h"
 #include "editor/editor_window.h"
 #include "exif/dual_list_dialog.h"
@@ -17,6 +20,7 @@
 #include "util/error.h"
 #include "util/strings.h"
 #include "widgets/background_work_widget.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
@@ -40,6 +44,7 @@ namespace bordalys {
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form1");
     guardWheel();
+    showDisabledControls();
     setWindowTitle("Bordalys");
     resize(1100, 640);
 
@@ -188,8 +193,9 @@ void TForm1::litexif() {
     titrethumb_->setText(info.fileName());
     titrethumb_->setToolTip(session_.photoPath());
     thumb1_->setToolTip(session_.photoPath());
-    thumb1_->setPixmap(QPixmap::fromImage(
-        session_.thumbnail().scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    thumb1_->setPixmap(QPixmap::fromImage(forDisplay(
+        session_.thumbnail().scaled(thumb1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation),
+        session_.photoProfile())));
 }
 
 void TForm1::ouvrirfichier(const QString& path) {
@@ -210,7 +216,7 @@ void TForm1::Ouvrir2Click() {
     PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    ouvrirfichier(dialog.selectedFiles().first());
+    ouvrirfichier(recoverFileName(dialog.selectedFiles().first()));
 }
 
 void TForm1::Enregistrer1Click() {
@@ -392,7 +398,11 @@ void TForm1::EnregistrerImagetteInfosExifs1Click() {
     // The framed photo's save proposes its own name each time: the notes'
     // path is not kept as the output path, which that save might write over.
     const Bitmap32 notes = panel_->notesImage();
-    runCommand(this, [&] { saveNotesImage(notes, withJpgExtension(chosen)); });
+    runCommand(this, [&] {
+        const QString target = withJpgExtension(chosen);
+        refuseOverwritingSource(session_.photoPath(), target);
+        saveNotesImage(notes, target);
+    });
 }
 
 Windows createWindows(Session& session) {

@@ -44,7 +44,8 @@ void frame(Session& session, const BatchOptions& options, const IniStorage& sett
     showform2(session, options, settings);
     session.setSelectDown(false);
     session.loadPattern();
-    const RenderJob job = session.renderJob();
+    // What is saved, even when the editor shows the render.
+    const RenderJob job = session.outputRenderJob();
     RenderResult result;
     runWork(hooks, [&] { result = dessine(job.settings, job.inputs); });
     // A guarded render would leave the previous photo's result to be saved.
@@ -61,11 +62,12 @@ std::optional<SaveOutcome> save(Session& session, const QString& output, bool re
     const Bitmap32 result = session.last().result;
     const int tailleko = session.settings().tailleko;
     const QString source = session.photoPath();
+    const SavedColour colour = session.savedColour();
     refuseOverwritingSource(source, output);
     std::optional<SaveOutcome> saved;
     runWork(hooks, [&] {
-        saved = replace ? enregistrerfichier(result, tailleko, source, output)
-                        : saveFramedAsNewFile(result, tailleko, source, output);
+        saved = replace ? enregistrerfichier(result, tailleko, source, output, colour)
+                        : saveFramedAsNewFile(result, tailleko, source, output, colour);
     });
     if (saved)
         session.setPhotoenregistree(true);

@@ -1,9 +1,12 @@
 #include "batch/batch_window.h"
+#include "util/file_name_bytes.h"
 
 #include "codecs/image_formats.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
 #include "session/session.h"
 #include "session/settings_location.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/picture_open_dialog.h"
 #include "widgets/screen_fit_widget.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -55,6 +59,7 @@ QCheckBox* checkBox(const char* objectName, const char* caption, bool checked, Q
 TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName("Form4");
     guardWheel();
+    showDisabledControls();
     setWindowTitle("Traitement par lot");
     // Modal to its own window hierarchy only: the frame editor and the crop
     // window, shown during a manual run, stay usable.
@@ -147,7 +152,11 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
         dialog.setFileMode(QFileDialog::ExistingFiles);
         if (!addFolder_.isEmpty())
             dialog.setDirectory(addFolder_);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+        QStringList chosen;
+        if (dialog.exec() == QDialog::Accepted)
+            for (const QString& file : dialog.selectedFiles())
+                chosen << recoverFileName(file);
+        return chosen;
     };
     chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
     startUpPlaces = [] {
@@ -197,7 +206,7 @@ void TForm4::buildOptions(QGridLayout* grid) {
         if (!modele_->text().isEmpty())
             dialog.selectFile(modele_->text());
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            modele_->setText(dialog.selectedFiles().first());
+            modele_->setText(recoverFileName(dialog.selectedFiles().first()));
     });
 
     auto label = [panel](const char* text, QWidget* buddy) {
@@ -244,16 +253,22 @@ void TForm4::setWindows(QWidget* editor, QWidget* crop) {
         if (!w)
             continue;
         w->installEventFilter(this);
-        // In manual mode these windows cover the batch window: the stop stays within reach.
-        if (auto* window = qobject_cast<QMainWindow*>(w)) {
-            auto* stop = new QPushButton(QString::fromUtf8("&Arrêter le traitement"), window->statusBar());
-            stop->setObjectName("arretlot");
-            stop->setAutoDefault(false);
-            stop->hide();
-            connect(stop, &QPushButton::clicked, this, &TForm4::JvXPButton2Click);
+        // In manual mode these windows cover the batch window: the stop stays
+        // within reach, beside the editor's menu (its status bar is full) or in
+        // the crop window's status bar.
+        auto* window = qobject_cast<QMainWindow*>(w);
+        if (!window)
+            continue;
+        auto* stop = new QPushButton(QString::fromUtf8("&Arrêter le traitement"), window);
+        stop->setObjectName("arretlot");
+        stop->setAutoDefault(false);
+        stop->hide();
+        connect(stop, &QPushButton::clicked, this, &TForm4::JvXPButton2Click);
+        if (QMenuBar* bar = window->menuWidget() ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr)
+            bar->setCornerWidget(stop, Qt::TopRightCorner);
+        else
             window->statusBar()->addPermanentWidget(stop);
-            windowStops_ << stop;
-        }
+        windowStops_ << stop;
     }
 }
 
@@ -326,7 +341,10 @@ void TForm4::showThumbnail(QTreeWidgetItem* item) {
     thumbnails_.start([this, path, ticket, box] {
         QImage small;
         try {
-            small = loadPicture(path).image().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const DecodedPhoto photo = loadPhoto(path);
+            small =
+                forDisplay(photo.picture.image().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                           photo.profile);
         } catch (...) {
         }
         QMetaObject::invokeMethod(
@@ -386,7 +404,7 @@ bool TForm4::eventFilter(QObject* watched, QEvent* e) {
             QStringList files;
             for (const QUrl& url : drop->mimeData()->urls())
                 if (url.isLocalFile())
-                    files << url.toLocalFile();
+                    files << localFileName(url);
             addPhotos(acceptedDrops(files));
             drop->acceptProposedAction();
             return true;

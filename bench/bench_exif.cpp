@@ -2,11 +2,17 @@
 // EXIF and maker notes, and writing the list line by line.
 //   bench_exif --make PHOTO CAMERA OUT   writes OUT: PHOTO's pixels with
 //                                         CAMERA's EXIF segment after SOI
+//   bench_exif --make-camera OUT          writes OUT: a small JPEG with a
+//                                         camera's EXIF and Canon maker notes
+//                                         (the tests' own block), for a run
+//                                         without the shared samples
 //   bench_exif [benchmark flags]          the in-memory timings of the file
 //                                         named by BORDALYS_BENCH_EXIF
 // bench/exif.sh runs the tool side by side with exiv2 -pa and exiftool -a.
 
 #include "codecs/jpeg_segments.h"
+#include "exif/camera_block.h"
+#include "exif/exif_fixtures.h"
 #include "exif/exif_list.h"
 
 #include <QFile>
@@ -46,6 +52,15 @@ int make(const char* photoPath, const char* cameraPath, const char* outPath) {
     return 0;
 }
 
+int makeCamera(const char* outPath) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(0xFF808080);
+    exif_test::writeFile(
+        QString::fromLocal8Bit(outPath),
+        exif_test::withExif(exif_test::encodeJpeg(picture), exif_test::CameraBlock().build()));
+    return 0;
+}
+
 void BM_ReadAndList(benchmark::State& state) {
     const char* path = std::getenv("BORDALYS_BENCH_EXIF");
     if (!path) {
@@ -65,6 +80,8 @@ BENCHMARK(BM_ReadAndList)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--make") == 0)
         return make(argv[2], argv[3], argv[4]);
+    if (argc == 3 && std::strcmp(argv[1], "--make-camera") == 0)
+        return makeCamera(argv[2]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

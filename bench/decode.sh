@@ -4,7 +4,10 @@
 # alternating rounds:
 #   a 24-megapixel JPEG beside djpeg writing PPM to /dev/null (target <= 1.2);
 #   a 12-megapixel HEIC beside heif-convert writing its planes as Y4M to
-#   memory, libheif's cheapest output (target <= 1.1).
+#   memory, libheif's cheapest output (target <= 1.1);
+#   a 24-megapixel DNG (an uncompressed RGGB mosaic) beside dcraw_emu
+#   developing it with the camera's white balance into 8-bit PPM on its
+#   standard output, to /dev/null: both are LibRaw's development (target <= 1.1).
 # Then `bordalys-cli frame` of the 24-megapixel JPEG as a whole process
 # (start, decode, render at the default taillemax, weight search, save)
 # beside djpeg (target <= 1.2). Prints the medians, the spread (first and
@@ -17,7 +20,7 @@ source "$here/common.sh"
 rounds=${ROUNDS:-5}
 per_round=3
 
-for tool in gm djpeg heif-enc heif-convert; do
+for tool in gm djpeg heif-enc heif-convert dcraw_emu python3; do
   command -v "$tool" >/dev/null || { echo "decode.sh: $tool is missing" >&2; exit 2; }
 done
 
@@ -30,6 +33,14 @@ if [[ ! -s "$heic" ]]; then
   gm convert -size 4000x3000 plasma:fractal -quality 95 "$build/bench-12mp.jpg"
   heif-enc -q 85 "$build/bench-12mp.jpg" -o "$heic.tmp.heic" >/dev/null
   mv "$heic.tmp.heic" "$heic"
+fi
+# The 24-megapixel plasma at 16 bits as a camera's mosaic: made once per build folder.
+dng="$build/bench-24mp.dng"
+if [[ ! -s "$dng" ]]; then
+  gm convert -size 6000x4000 plasma:fractal -depth 16 "$build/bench-24mp-16.ppm"
+  python3 "$here/make_dng.py" "$build/bench-24mp-16.ppm" "$dng.tmp"
+  rm -f "$build/bench-24mp-16.ppm"
+  mv "$dng.tmp" "$dng"
 fi
 scratch=$(mktemp -d "${TMPDIR:-/dev/shm}/bordalys-decode.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -69,6 +80,7 @@ compare() {
 compare "24 MP JPEG" BORDALYS_BENCH_JPEG "$jpeg" jpeg 1.20 djpeg djpeg -outfile /dev/null "$jpeg"
 compare "12 MP HEIC" BORDALYS_BENCH_HEIC "$heic" heic 1.10 heif-convert \
   heif-convert --quiet "$heic" "$scratch/out.y4m"
+compare "24 MP DNG" BORDALYS_BENCH_RAW "$dng" raw 1.10 "dcraw_emu -w" dcraw_emu -w -Z - "$dng"
 
 # The whole tool, in alternating rounds with djpeg.
 bench_program bordalys-cli >/dev/null

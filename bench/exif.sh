@@ -5,7 +5,8 @@
 # ratios; then the in-memory timing of reading the file and building its list.
 #   CAMERA=file.jpg   the camera file whose EXIF segment (and maker notes) the
 #                     24-megapixel photo gets; by default a Nikon D100 photo
-#                     of the shared samples
+#                     of the shared samples, else a block with Canon maker
+#                     notes built like the tests' own
 #   BUILD=dir         build folder (default: build-bench/)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -15,10 +16,14 @@ repeats="${REPEATS:-15}"
 for tool in exiv2 exiftool gm; do
     command -v "$tool" >/dev/null || { echo "exif.sh: $tool is missing" >&2; exit 2; }
 done
-camera="${CAMERA:-$root/../shared/testdata/exif/nikon_jhead_35mmequiv-tag.jpg}"
-[[ -f "$camera" ]] || { echo "exif.sh: no camera file; name one with CAMERA=file.jpg" >&2; exit 2; }
-
 bench="$(bench_program bench_exif)"
+camera="${CAMERA:-$root/../shared/testdata/exif/nikon_jhead_35mmequiv-tag.jpg}"
+if [[ -z "${CAMERA:-}" && ! -f "$camera" ]]; then
+    camera="$build/bench-camera.jpg"
+    "$bench" --make-camera "$camera"
+fi
+[[ -f "$camera" ]] || { echo "exif.sh: no camera file $camera" >&2; exit 2; }
+
 cmake --build "$build" -j 4 --target bordalys-cli >/dev/null
 cli="$build/bordalys-cli"
 photo="$build/bench-24mp-camera.jpg"

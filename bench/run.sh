@@ -8,7 +8,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 families() {
     for script in "$here"/*.sh; do
         name="$(basename "$script" .sh)"
-        [[ "$name" == run ]] || echo "  $name"
+        # run.sh itself and common.sh, the helpers the families source
+        [[ "$name" == run || "$name" == common ]] || echo "  $name"
     done
 }
 
@@ -19,7 +20,7 @@ if [[ $# -lt 1 ]]; then
 fi
 name="$1"
 shift
-if [[ "$name" == run || ! -f "$here/$name.sh" ]]; then
+if [[ "$name" == run || "$name" == common || ! -f "$here/$name.sh" ]]; then
     echo "unknown benchmark family: $name; families:" >&2
     families >&2
     exit 2

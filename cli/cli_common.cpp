@@ -9,6 +9,7 @@
 
 #include "settings/settings_io.h"
 #include "util/error.h"
+#include "util/file_name_bytes.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -113,7 +114,7 @@ void printWritten(const QString& path) {
 }
 
 void print(const QString& line) {
-    const QByteArray bytes = line.toUtf8();
+    const QByteArray bytes = encodeFileName(line); // a file name's own bytes
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
 }
@@ -183,11 +184,13 @@ FrameOptions takeFrameOptions(Session& session, Args& args) {
     for (QString a = takeOption(args, "--set"); !a.isEmpty(); a = takeOption(args, "--set"))
         options.sets << a;
     // Checked now, so that a mistyped field stops before any photo is read.
-    Args check;
-    for (const QString& a : options.sets)
-        check << "--set" << a;
-    EditorState scratch;
-    applySetOptions(check, scratch);
+    for (const QString& a : options.sets) {
+        const qsizetype eq = a.indexOf('=');
+        if (eq <= 0)
+            throw UsageError(QString::fromUtf8("--set attend CHAMP=VALEUR, pas « %1 »").arg(a));
+        if (const QString error = controlValueError(a.left(eq), a.mid(eq + 1)); !error.isEmpty())
+            throw UsageError(error);
+    }
     session.setSettings(settingsFromArgs(args));
     session.refreshFillTile();
     return options;

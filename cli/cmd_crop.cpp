@@ -2,6 +2,7 @@
 #include "cli/output_checks.h"
 
 #include "crop/crop_picture.h"
+#include "crop/selection_formats.h"
 #include "session/session.h"
 #include "util/error.h"
 
@@ -147,10 +148,15 @@ const CommandSpec& cropCommand() {
         };
         for (const OptionSpec& o : frameOptionSpecs())
             c.options.push_back(o);
-        c.description = QString::fromUtf8(
-            "Affiche la sélection, son texte d'état et la taille recadrée ; avec --frame, le taillemax\n"
-            "ajusté (formats « Cadre entier ») et les lignes de frame ; puis une ligne « written: » par\n"
-            "fichier écrit.");
+        QStringList formats{QString::fromUtf8("Formats :")};
+        for (int i = 0; i < kSelectionFormatCount; ++i)
+            formats << QString("  %1  %2").arg(i).arg(selectionFormatCaptions()[i]);
+        c.description =
+            QString::fromUtf8(
+                "Affiche la sélection, son texte d'état et la taille recadrée ; avec --frame, le "
+                "taillemax\najusté (formats « Cadre entier ») et les lignes de frame ; puis une ligne "
+                "« written: » par\nfichier écrit.\n\n") +
+            formats.join('\n');
         c.run = cmdCrop;
         return c;
     }();

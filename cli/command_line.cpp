@@ -25,12 +25,27 @@ const OptionSpec* gluedShortOption(const CommandSpec& command, const QString& ar
     return o && !o->value.isEmpty() ? o : nullptr;
 }
 
+// "frame attend 1 PHOTO", for the message of a wrong count.
 QString operandCount(const CommandSpec& command) {
     if (command.maxOperands == 0)
-        return QString::fromUtf8("aucun argument");
+        return QString::fromUtf8("%1 n'attend aucun argument").arg(command.name);
     if (command.maxOperands < 0)
-        return QString::fromUtf8("au moins %1 %2").arg(command.minOperands).arg(command.operands);
-    return QString::fromUtf8("%1 %2").arg(command.maxOperands).arg(command.operands);
+        return QString::fromUtf8("%1 attend au moins %2 %3")
+            .arg(command.name)
+            .arg(command.minOperands)
+            .arg(command.operands);
+    return QString::fromUtf8("%1 attend %2 %3")
+        .arg(command.name)
+        .arg(command.maxOperands)
+        .arg(command.operands);
+}
+
+// An option given again replaces its earlier value, as in most tools; only
+// the repeatable ones (--set) add up.
+void addOption(Args& options, const OptionSpec& o, const QString& canonical) {
+    if (!o.repeatable)
+        options.removeIf([&](const QString& a) { return a == o.name || a.startsWith(o.name + "="); });
+    options << canonical;
 }
 
 // The short form where there is one, as the tools' synopses show them.
@@ -78,7 +93,7 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& args
         const OptionSpec* o = findOption(command, name);
         if (!o) {
             if (const OptionSpec* glued = gluedShortOption(command, a)) {
-                line.options << glued->name + "=" + a.mid(2);
+                addOption(line.options, *glued, glued->name + "=" + a.mid(2));
                 continue;
             }
             throw UsageError(QString::fromUtf8("option inconnue : %1").arg(a) + seeHelp(command));
@@ -88,7 +103,7 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& args
                 throw UsageError(
                     QString::fromUtf8("%1 ne prend pas de valeur, pas « %2 »").arg(o->name, a.mid(eq + 1)) +
                     seeHelp(command));
-            line.options << o->name;
+            addOption(line.options, *o, o->name);
             continue;
         }
         QString value;
@@ -99,7 +114,7 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& args
                 throw UsageError(QString::fromUtf8("%1 attend %2").arg(name, o->value) + seeHelp(command));
             value = args[++i];
         }
-        line.options << o->name + "=" + value;
+        addOption(line.options, *o, o->name + "=" + value);
     }
     for (const OptionSpec& o : command.options)
         if (o.required && std::none_of(line.options.begin(), line.options.end(),
@@ -110,9 +125,7 @@ CommandLine parseCommandLine(const CommandSpec& command, const QStringList& args
         const QString reason = n > command.maxOperands && command.maxOperands >= 0
                                    ? QString::fromUtf8("argument en trop : %1").arg(line.operands.last())
                                    : QString::fromUtf8("il manque %1").arg(command.operands);
-        throw UsageError(
-            QString::fromUtf8("%1 : %2 attend %3").arg(reason, command.name, operandCount(command)) +
-            seeHelp(command));
+        throw UsageError(reason + " : " + operandCount(command) + seeHelp(command));
     }
     return line;
 }

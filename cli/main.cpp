@@ -4,6 +4,7 @@
 #include "session/core_startup.h"
 #include "session/settings_location.h"
 #include "util/error.h"
+#include "util/file_name_bytes.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -75,7 +76,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 void printError(const QString& message) {
     std::fflush(stdout); // what was printed before the error comes first
     const QString line = message.split('\n', Qt::SkipEmptyParts).join(' ');
-    std::fprintf(stderr, "bordalys-cli: %s\n", line.toUtf8().constData());
+    std::fprintf(stderr, "bordalys-cli: %s\n", bordalys::encodeFileName(line).constData());
 }
 
 // "--user-settings": the file the window itself reads (the portable
@@ -165,7 +166,9 @@ int main(int argc, char** argv) {
     static QCoreApplication* const kept = app.release();
     (void)kept;
     try {
-        return dispatch(QCoreApplication::arguments().mid(1));
+        // As the system gave them (the application took its own options out
+        // of argv): a file name that is not UTF-8 still names its file.
+        return dispatch(bordalys::decodeArguments(argc, argv));
     } catch (const UsageError& e) {
         printError(QString::fromStdString(e.what()));
         return 2;

@@ -60,12 +60,14 @@ std::optional<ContainerMetadata> readContainerMetadata(QByteArrayView file) {
     case ContainerFormat::JpegXl:
         blocks = readJxlBlocks(file);
         break;
+    case ContainerFormat::Raw: // not a container's content
     case ContainerFormat::None:
         return std::nullopt;
     }
     m.exif = tiffStructureOf(m.format, blocks.exif);
     m.icc = std::move(blocks.icc);
     m.xmp = std::move(blocks.xmp);
+    m.nclx = blocks.nclx;
     return m;
 }
 

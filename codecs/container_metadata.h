@@ -6,6 +6,7 @@
 // three into the framed JPEG as a JPEG source's would be.
 
 #include "codecs/format_recognition.h"
+#include "colour/colour_profile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,6 +21,8 @@ struct ContainerBlocks {
     QByteArray exif;
     QByteArray icc;
     QByteArray xmp;
+    // HEIF and AVIF colours described by code points rather than a profile.
+    std::optional<NclxColour> nclx;
 };
 constexpr qsizetype kMaxContainerBlockBytes = qsizetype(16) << 20;
 
@@ -34,13 +37,15 @@ struct ContainerMetadata {
     QByteArray exif;
     QByteArray icc;
     QByteArray xmp;
+    std::optional<NclxColour> nclx; // HEIF and AVIF without an ICC profile
     // HEIF (irot, imir) and JPEG XL (its orientation field) say how to turn
     // the picture themselves, and their decoders turn it; the EXIF
     // Orientation then describes the stored pixels and must not turn them
     // again. WebP has no such field: its EXIF Orientation is the only one.
+    // LibRaw turns a raw by the orientation it reads from the raw itself.
     bool turnedByDecoder() const {
         return format == ContainerFormat::Heif || format == ContainerFormat::Avif ||
-               format == ContainerFormat::JpegXl;
+               format == ContainerFormat::JpegXl || format == ContainerFormat::Raw;
     }
 };
 

@@ -36,8 +36,8 @@ struct DecoderHost {
     void (*parallelChunks)(int count, int threads, const std::function<void(int begin, int end)>& body);
 };
 
-// Bumped whenever DecoderHost or DecoderModule change.
-constexpr int kDecoderModuleInterface = 2;
+// Bumped whenever DecoderHost, DecoderModule or what they pass (DecodeLimits) change.
+constexpr int kDecoderModuleInterface = 4;
 
 // What a module offers. Failures are thrown as Error (util/error.h, all
 // inline: its type is the same on both sides), never anything of the library's.

@@ -1,5 +1,7 @@
 #include "codecs/format_recognition.h"
 
+#include "codecs/image_formats.h"
+#include "codecs/tiff_directory.h"
 #include "util/error.h"
 #include "util/system_errors.h"
 
@@ -253,6 +255,45 @@ ContainerFormat recognizeContainerFormat(QByteArrayView head) {
     if (h.at(0, "\xFF\x0A") || h.at(0, QByteArrayView("\0\0\0\x0CJXL \r\n\x87\n", 12)))
         return ContainerFormat::JpegXl;
     return isobmffKind(h);
+}
+
+namespace {
+
+bool hasDngVersion(QByteArrayView head) {
+    constexpr uint16_t kDngVersion = 0xC612;
+    const std::optional<TiffStructure> tiff = TiffStructure::open(head);
+    if (!tiff)
+        return false;
+    const std::optional<TiffDirectory> first = tiff->directory(tiff->firstDirectory());
+    if (!first)
+        return false;
+    for (const TiffEntry& e : first->entries)
+        if (e.tag == kDngVersion)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool recognizeRawContent(QByteArrayView head) {
+    const Head h{head.first(std::min<qsizetype>(head.size(), kRecognitionBytes))};
+    const bool tiff = h.at(0, QByteArrayView("II*\0", 4)) || h.at(0, QByteArrayView("MM\0*", 4));
+    return (tiff && h.at(8, QByteArrayView("CR\x02", 3))) ||                      // CR2
+           (h.at(4, "ftyp") && h.at(8, "crx ")) ||                                // CR3
+           (h.at(0, QByteArrayView("II\x1a\0\0\0", 6)) && h.at(6, "HEAPCCDR")) || // CRW
+           h.at(0, "FUJIFILMCCD-RAW") ||                                          // RAF
+           h.at(0, "IIRO") || h.at(0, "IIRS") || h.at(0, "MMOR") ||               // ORF
+           h.at(0, QByteArrayView("IIU\0", 4)) ||                                 // RW2, RWL
+           h.at(0, "FOVb") ||                                                     // X3F
+           h.at(0, QByteArrayView("\0MRM", 4)) ||                                 // MRW
+           (tiff && hasDngVersion(h.b));
+}
+
+bool isRawFile(const QString& path) {
+    if (isRawFileName(path))
+        return true;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && recognizeRawContent(f.read(kRecognitionBytes));
 }
 
 ExtraFormat recognizeFile(const QString& path) {

@@ -42,9 +42,24 @@ enum class ContainerFormat {
     Avif,   // avif: an "ftyp" box with an AVIF brand
     WebP,   // webp: "RIFF", a size, "WEBP"
     JpegXl, // jxl: the bare codestream (FF 0A) or the container's signature box
+    // A camera raw file, whose EXIF exif/raw_metadata.h reads: never the
+    // answer of recognizeContainerFormat (see recognizeRawContent).
+    Raw,
 };
 
 // From the first bytes, as recognizeExtraFormat (whose answers it never changes).
 ContainerFormat recognizeContainerFormat(QByteArrayView head);
+
+// A camera raw file, from its first bytes, where they tell: the signatures
+// of CR2, CR3, CRW, RAF, ORF, RW2 (and RWL), X3F and MRW, and a TIFF whose
+// first directory, inside the head, carries DNGVersion. The raws that are
+// plain TIFF structures (NEF, ARW, PEF...) say so by their extension only.
+// A raw file is read by LibRaw and lends its EXIF to the saved copy, even
+// where recognizeExtraFormat takes it for a TIFF.
+bool recognizeRawContent(QByteArrayView head);
+
+// A raw file by its extension (the "Images RAW" kind) or its content; false
+// when it cannot be read.
+bool isRawFile(const QString& path);
 
 } // namespace bordalys

@@ -242,6 +242,13 @@ ContainerBlocks readHeifBlocks(QByteArrayView data) {
             blocks.icc.resize(qsizetype(iccSize));
             if (heif_image_handle_get_raw_color_profile(handle, blocks.icc.data()).code != heif_error_Ok)
                 blocks.icc.clear();
+        } else if (profile == heif_color_profile_type_nclx) {
+            heif_color_profile_nclx* nclx = nullptr;
+            if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok && nclx) {
+                blocks.nclx = NclxColour{int(nclx->color_primaries), int(nclx->transfer_characteristics),
+                                         int(nclx->matrix_coefficients), nclx->full_range_flag != 0};
+                heif_nclx_color_profile_free(nclx);
+            }
         }
     } catch (const std::exception&) {
         return {}; // an allocation libheif could not make: nothing is lent

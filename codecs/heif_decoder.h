@@ -31,7 +31,7 @@ QImage decodeHeifPreview(QByteArrayView data, const DecodeLimits& limits);
 QStringList heifDecoderNames(const QString& codec);
 
 // The primary image's EXIF block (libheif's "Exif" metadata, its 4-byte
-// offset first), colour profile (an ICC one, not the nclx colour
+// offset first), colour profile (an ICC one, else the nclx colour
 // description) and XMP ("mime" metadata of type application/rdf+xml).
 // Never throws: a file libheif cannot read lends nothing.
 ContainerBlocks readHeifBlocks(QByteArrayView data);

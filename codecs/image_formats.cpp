@@ -34,6 +34,9 @@ const std::vector<ImageKind>& imageKinds() {
         {"Images HEIF/HEIC", {"heic", "heif", "hif"}, Decoder::LibHeif, "heif", false, {"image/heif"}},
         {"Images JPEG XL", {"jxl"}, Decoder::LibJxl, "jxl", false, {"image/jxl"}},
         {"Images WebP", {"webp"}, Decoder::LibWebp, "webp", false, {"image/webp"}},
+        // Raw files carry their EXIF as a TIFF does, read apart: saved with it.
+        // The desktop names no type for the rarer ones.
+        {"Images RAW", {"3fr", "arw", "cr2", "cr3", "crw", "dcr", "dng", "erf", "iiq", "kdc", "mrw", "nef", "nrw", "orf", "pef", "raf", "rw2", "rwl", "sr2", "srf", "srw", "x3f"}, Decoder::LibRaw, "raw", false, {"image/x-adobe-dng", "image/x-canon-cr2", "image/x-canon-cr3", "image/x-canon-crw", "image/x-fuji-raf", "image/x-kodak-dcr", "image/x-kodak-kdc", "image/x-minolta-mrw", "image/x-nikon-nef", "image/x-nikon-nrw", "image/x-olympus-orf", "image/x-panasonic-rw2", "image/x-pentax-pef", "image/x-sigma-x3f", "image/x-sony-arw", "image/x-sony-sr2", "image/x-sony-srf"}},
     };
     // clang-format on
     return kinds;
@@ -101,6 +104,11 @@ bool estvalideext(const QString& ext) {
     return false;
 }
 
+bool isRawFileName(const QString& path) {
+    const ImageKind* kind = kindForPath(path);
+    return kind && kind->decoder == Decoder::LibRaw;
+}
+
 const ImageKind* kindForPath(const QString& path) {
     const QString ext = extractFileExt(path);
     if (ext.size() < 2)
@@ -143,6 +151,8 @@ QString decoderName(Decoder decoder) {
         return "libwebp";
     case Decoder::LibJxl:
         return "libjxl";
+    case Decoder::LibRaw:
+        return "LibRaw";
     case Decoder::None:
         break;
     }

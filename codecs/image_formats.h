@@ -10,7 +10,7 @@
 
 namespace bordalys {
 
-enum class Decoder { LibJpeg, Qt, GraphicsMagick, OwnReader, LibHeif, LibWebp, LibJxl, None };
+enum class Decoder { LibJpeg, Qt, GraphicsMagick, OwnReader, LibHeif, LibWebp, LibJxl, LibRaw, None };
 
 struct ImageKind {
     QString description;
@@ -34,8 +34,8 @@ struct DecoderChoice {
 };
 
 // The 17 kinds of old, in the open dialog's order, then the kinds of today's
-// photos (HEIF, AVIF, WebP, JPEG XL) after them, so that everything the 17
-// gave stays as it was.
+// photos (HEIF, AVIF, WebP, JPEG XL, camera raw files) after them, so that
+// everything the 17 gave stays as it was.
 const std::vector<ImageKind>& imageKinds();
 constexpr size_t kOriginalKindCount = 17;
 
@@ -58,6 +58,9 @@ QStringList qtNameFilters(const QString& filter);
 // ext is the text of a file name from its last "." on, dot included.
 bool estvalideext(const QString& ext);
 
+// The file name's extension is one of a camera raw kind's (LibRaw's).
+bool isRawFileName(const QString& path);
+
 // The kind of a file name by its extension, or nullptr.
 const ImageKind* kindForPath(const QString& path);
 
@@ -66,7 +69,7 @@ const ImageKind* kindForPath(const QString& path);
 DecoderChoice decoderFor(const QString& extension);
 
 // "libjpeg", "Qt", "GraphicsMagick", "lecteur interne", "libheif", "libwebp",
-// "libjxl", "aucun".
+// "libjxl", "LibRaw", "aucun".
 QString decoderName(Decoder decoder);
 
 } // namespace bordalys

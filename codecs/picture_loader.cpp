@@ -3,13 +3,14 @@
 #include "codecs/format_recognition.h"
 
 #include "codecs/declared_data.h"
-
+#include "codecs/embedded_profile.h"
 #include "codecs/gm_decoder.h"
 #include "codecs/heif_decoder.h"
 #include "codecs/image_formats.h"
 #include "codecs/jpeg_decoder.h"
 #include "codecs/jxl_decoder.h"
 #include "codecs/qt_decoder.h"
+#include "codecs/raw_decoder.h"
 #include "codecs/tiff_decoder.h"
 #include "codecs/webp_decoder.h"
 #include "util/error.h"
@@ -200,6 +201,8 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
         return decodeWebp(data, limits, request);
     case Decoder::LibJxl:
         return decodeJxl(data, limits);
+    case Decoder::LibRaw:
+        return decodeRaw(data, limits);
     case Decoder::None:
         break;
     }
@@ -228,9 +231,9 @@ Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& 
 
 namespace {
 
-// The extension alone chooses the decoder, before the file is even opened.
+// The extension alone chooses the decoder, before the file is even opened;
+// what is not there, or is a folder, says so before its name is judged.
 QString checkedExtension(const QString& path) {
-    // What is not there, or is a folder, says so before its name is judged.
     const QFileInfo info(path);
     if (!info.exists())
         throwFor(path, QString::fromUtf8("Le fichier n'existe pas."));
@@ -255,18 +258,23 @@ Bitmap32 loadPicture(const QString& path) {
     return decodeFile(path, readWholeFile(path), ext);
 }
 
-LoadedPhoto loadPhoto(const QString& path, const SizeRequest& request) {
+DecodedPhoto loadPhoto(const QString& path, const SizeRequest& request) {
     const QString ext = checkedExtension(path);
     initDecoders();
-    LoadedPhoto loaded;
+    const QByteArray data = readWholeFile(path);
+    DecodedPhoto photo;
     const auto asked = [&](QSize full) {
-        loaded.fullSize = full;
+        photo.fullSize = full;
         return request ? request(full) : QSize();
     };
-    loaded.picture = decodeFile(path, readWholeFile(path), ext, asked);
-    if (!loaded.fullSize.isValid())
-        loaded.fullSize = loaded.picture.size(); // a decoder that does not ask
-    return loaded;
+    photo.picture = decodeFile(path, data, ext, request ? SizeRequest(asked) : SizeRequest());
+    if (!photo.fullSize.isValid())
+        photo.fullSize = photo.picture.size(); // a decoder that does not ask
+    // After the decode: a HEIF's profile is read by the module the decode
+    // loaded. LibRaw develops into sRGB, whatever a raw's TIFF tags say.
+    if (decoderFor(ext).decoder != Decoder::LibRaw)
+        photo.profile = photoColourProfile(data);
+    return photo;
 }
 
 QImage loadPreviewPicture(const QString& path) {
@@ -337,6 +345,8 @@ QString extensionOf(ContainerFormat kind) {
         return "webp";
     case ContainerFormat::JpegXl:
         return "jxl";
+    case ContainerFormat::Raw:
+        return "dng";
     case ContainerFormat::None:
         break;
     }
@@ -350,7 +360,11 @@ Bitmap32 loadPictureByContent(const QString& path) {
     const QByteArray data = readWholeFile(path);
     const QByteArrayView head =
         QByteArrayView(data).first(std::min<qsizetype>(data.size(), kRecognitionBytes));
-    QString ext = extensionOf(recognizeExtraFormat(head));
+    // A raw file is a TIFF to the extra-format readers, which would read its
+    // small preview.
+    QString ext = recognizeRawContent(head) ? extensionOf(ContainerFormat::Raw) : QString();
+    if (ext.isEmpty())
+        ext = extensionOf(recognizeExtraFormat(head));
     if (ext.isEmpty())
         ext = extensionOf(recognizeContainerFormat(head));
     if (ext.isEmpty())

@@ -3,6 +3,7 @@
 // choosing the decoder by the file's extension, through the registry.
 
 #include "codecs/decode_size.h"
+#include "colour/colour_profile.h"
 #include "image/bitmap32.h"
 #include "image/decode_limits.h"
 #include "readers/own_readers.h"
@@ -27,14 +28,17 @@ void initDecoders();
 // its kind has no decoder on this system.
 Bitmap32 loadPicture(const QString& path);
 
-// A photo that will only be shrunk: its full size as stored, and its pixels,
-// smaller where the decoder can and the request allows it (JPEG, WebP), else
-// at that full size.
-struct LoadedPhoto {
+// A photo with the colour space of its pixels (codecs/embedded_profile.h),
+// both from one reading of the file. Throws as loadPicture. With a request
+// (a photo that will only be shrunk), its pixels are smaller where the
+// decoder can and the request allows it (JPEG, WebP); fullSize is the
+// picture's size as stored either way.
+struct DecodedPhoto {
     Bitmap32 picture;
+    ColourProfile profile;
     QSize fullSize;
 };
-LoadedPhoto loadPhoto(const QString& path, const SizeRequest& request);
+DecodedPhoto loadPhoto(const QString& path, const SizeRequest& request = {});
 
 // The pattern picture's loader: the reader that recognises the file's content
 // wins whatever the extension; only a file none recognises (JPEG, bitmap,

@@ -7,6 +7,7 @@
 #include "output/save_framed.h"
 #include "render/zoom.h"
 #include "session/session.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/jpeg_save_dialog.h"
 #include "widgets/radio_choice_widget.h"
@@ -44,6 +45,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form3");
     guardWheel();
+    showDisabledControls();
     setWindowTitle("Recadrage");
     setFont(QFont("Tahoma", font().pointSize()));
     resize(1004, 587);
@@ -192,7 +194,7 @@ void TForm3::photoReceived() {
 
 void TForm3::showCrop() {
     const CropData& c = session_.crop();
-    ImgView321_->setPicture(c.imgrecadree);
+    ImgView321_->setPicture(c.imgrecadree, session_.photoProfile());
     ImgView321_->setSelection(c.location);
     if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked()) {
         const QSignalBlocker quiet(fmtsel_);

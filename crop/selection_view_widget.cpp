@@ -1,5 +1,6 @@
 #include "crop/selection_view_widget.h"
 
+#include "colour/colour_conversion.h"
 #include "image/numeric.h"
 #include "resample/resampler.h"
 
@@ -46,10 +47,11 @@ SelectionView::SelectionView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QString::fromUtf8("Photo et cadre de sélection"));
 }
 
-void SelectionView::setPicture(const Bitmap32& picture) {
-    const bool same =
-        picture.image().cacheKey() == picture_.image().cacheKey() && picture.size() == picture_.size();
+void SelectionView::setPicture(const Bitmap32& picture, const ColourProfile& space) {
+    const bool same = picture.image().cacheKey() == picture_.image().cacheKey() &&
+                      picture.size() == picture_.size() && space == space_;
     picture_ = picture;
+    space_ = space;
     if (!same)
         rebuildDisplay();
     update();
@@ -99,12 +101,12 @@ void SelectionView::rebuildDisplay() {
         return;
     }
     if (size == picture_.size()) {
-        display_ = picture_.image();
+        display_ = forDisplay(picture_.image(), space_);
         return;
     }
     Bitmap32 shown(size.width(), size.height());
     TDraftResampler().stretch(shown, QRect(QPoint(0, 0), size), picture_);
-    display_ = shown.image();
+    display_ = forDisplay(shown.image(), space_);
 }
 
 void SelectionView::resizeEvent(QResizeEvent* e) {

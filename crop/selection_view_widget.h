@@ -4,6 +4,7 @@
 // grid. The view only reports what the user does; the selection's rules are
 // the caller's (crop/selection_geometry.h).
 
+#include "colour/colour_profile.h"
 #include "crop/selection_geometry.h"
 #include "image/bitmap32.h"
 
@@ -18,7 +19,8 @@ class SelectionView : public QWidget {
 public:
     explicit SelectionView(QWidget* parent = nullptr);
 
-    void setPicture(const Bitmap32& picture);
+    // Shown converted from `space` to the display's profile.
+    void setPicture(const Bitmap32& picture, const ColourProfile& space = {});
     // The selection in picture pixels; an empty one is not drawn.
     void setSelection(const SelRect& selection);
     const SelRect& selection() const { return selection_; }
@@ -51,6 +53,7 @@ private:
 
     Bitmap32 picture_;
     QImage display_; // the picture at the view's scale
+    ColourProfile space_;
     SelRect selection_;
     struct Drag {
         DragState state;

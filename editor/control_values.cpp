@@ -51,8 +51,8 @@ QString pressOrRelease(FrameSettings& s, Button button, bool down) {
 
 } // namespace
 
-QString changeControl(EditorState& state, const QString& name, const QString& value) {
-    FrameSettings given = state.settings;
+QString controlValueError(const QString& name, const QString& value) {
+    FrameSettings given;
     if (const QString error = setFieldValue(given, name, value); !error.isEmpty())
         return error;
     const FieldInfo* field = findField(name);
@@ -67,6 +67,14 @@ QString changeControl(EditorState& state, const QString& name, const QString& va
             return QString::fromUtf8("%1 attend une couleur 0xBBGGRR de 0 à 16777215, pas « %2 »")
                 .arg(name, value);
     }
+    return {};
+}
+
+QString changeControl(EditorState& state, const QString& name, const QString& value) {
+    if (const QString error = controlValueError(name, value); !error.isEmpty())
+        return error;
+    FrameSettings given = state.settings;
+    setFieldValue(given, name, value);
 
     FrameSettings& s = state.settings;
     if (name == "typecadre") {

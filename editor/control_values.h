@@ -12,6 +12,10 @@
 
 namespace bordalys {
 
+// Why the value can be no control's, whatever the state: an unknown name, a
+// value of the wrong form or out of the control's range; empty when it can.
+QString controlValueError(const QString& name, const QString& value);
+
 // Applies one value; returns the error text in French, empty on success,
 // and then leaves the state as it was.
 QString changeControl(EditorState& state, const QString& name, const QString& value);

@@ -111,6 +111,9 @@ void TForm2::connectControls() {
     connect(textelis_, &QCheckBox::toggled, this, held(rendering(&FrameSettings::textelis)));
     connect(intens_, &QSlider::valueChanged, this, held(rendering(&FrameSettings::intens)));
     connect(repet_, &QSlider::valueChanged, this, held(rendering(&FrameSettings::repet)));
+    // The preview is in sRGB either way: only the saved file changes.
+    connect(convsrgb_, &QCheckBox::toggled, this,
+            held([edit](bool on) { edit([&](FrameSettings& s) { s.convsrgb = on; }); }));
     for (QRadioButton* side : {ombredroite_, ombregauche_}) {
         connect(side, &QRadioButton::toggled, this, [this, side](bool on) {
             if (showing_ || !on)
@@ -250,6 +253,7 @@ void TForm2::showSettings() {
     display(masquescale_, s.masquescale);
     display(infosexifs_, s.infosexifs);
     display(textelis_, s.textelis);
+    display(convsrgb_, s.convsrgb);
     for (QRadioButton* side : {ombredroite_, ombregauche_})
         side->setAutoExclusive(false);
     display(ombredroite_, s.ombredroite);

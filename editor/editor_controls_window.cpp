@@ -352,6 +352,8 @@ void TForm2::buildWeightPanel(QWidget* content) {
     grid->addWidget(tailleko_, 0, 1);
     // Below the value: beside it, the note would not fit the column's width.
     grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 1, 0, 1, 2);
+    convsrgb_ = check("convsrgb", u("Con&vertir en sRGB"), content);
+    grid->addWidget(convsrgb_, 2, 0, 1, 2);
 }
 
 void TForm2::buildShadowPanel(QWidget* content) {

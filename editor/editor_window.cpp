@@ -1,6 +1,8 @@
 #include "editor/editor_window.h"
+#include "util/file_name_bytes.h"
 
 #include "codecs/image_formats.h"
+#include "colour/colour_conversion.h"
 #include "editor/editor_rules.h"
 #include "editor/folding_panel_widget.h"
 #include "editor/preview_widget.h"
@@ -10,6 +12,7 @@
 #include "session/settings_location.h"
 #include "widgets/color_combo_widget.h"
 #include "widgets/cursors_widget.h"
+#include "widgets/disabled_look_widget.h"
 #include "widgets/error_dialog.h"
 #include "widgets/screen_fit_widget.h"
 #include "widgets/tab_chain_widget.h"
@@ -60,6 +63,9 @@ QStringList nameFilters(const QString& filter) {
 TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form2");
     guardWheel();
+    showDisabledControls();
+    // Its preview is in sRGB, the space of the colours chosen on it.
+    session_.setRendersForScreen(true);
     setWindowTitle("Bordalys");
     // The design font: Tahoma at a character height of 11 pixels.
     QFont design = font();
@@ -91,7 +97,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
         p->expand();
     column_->setFixedWidth(genSize.width());
 
-    auto* zoomLabel = new QLabel("Zoom", central);
+    auto* zoomLabel = new QLabel("&Zoom", central);
     zoom_ = makeZoomBox(central);
     zoom_->setFixedWidth(145);
     zoomLabel->setBuddy(zoom_);
@@ -232,7 +238,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
-        return dialog.selectedFiles().first();
+        return recoverFileName(dialog.selectedFiles().first());
     };
     chooseFont = [this](const QFont& initial, const QString& title) -> std::optional<QFont> {
         bool ok = false;
@@ -311,8 +317,11 @@ void TForm2::ajustetaille() {
         client =
             client.boundedTo(room).expandedTo(QSize(column_->width(), column_->height()).boundedTo(room));
     }
+    const QSize before = size();
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
-    fitToScreen(this);
+    // A window that grew is moved into the screen; one the user placed is left where it is.
+    if (size() != before)
+        fitToScreen(this);
     const int room = client.height() - statusBar()->sizeHint().height();
     const int bar = column_->height() > room ? columnScroll_->verticalScrollBar()->sizeHint().width() : 0;
     columnScroll_->setFixedWidth(column_->width() + bar);
@@ -323,7 +332,8 @@ void TForm2::showResult() {
     for (int i = 0; i < 4 && i < r.status.size(); ++i)
         statusPanels_[i]->setText(r.status[i]);
     const FrameSettings& s = session_.settings();
-    ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
+    ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList,
+                            r.profile);
     showSwatch();
     zoomChange();
     ajustetaille();
@@ -331,7 +341,7 @@ void TForm2::showResult() {
 
 void TForm2::showSwatch() {
     QPixmap swatch(25, 25);
-    swatch.fill(QColor::fromRgb(session_.settings().couleurcadre32));
+    swatch.fill(QColor::fromRgb(srgbForDisplay(session_.settings().couleurcadre32)));
     PaintBox321_->setPixmap(swatch);
 }
 
@@ -342,6 +352,7 @@ void TForm2::setPreviewCursor(int id) {
 void TForm2::showEvent(QShowEvent* e) {
     session_.setEditorVisible(true);
     QMainWindow::showEvent(e);
+    fitToScreen(this);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* e) {

@@ -199,6 +199,7 @@ private:
 
     // "Poids", "Ombre", "Paramètres Avancés"
     QSpinBox* tailleko_;
+    QCheckBox* convsrgb_;
     QSpinBox* tailleombre_;
     ColorCombo* ombrecolor_;
     QRadioButton* ombredroite_;

@@ -1,5 +1,6 @@
 #include "editor/preview_widget.h"
 
+#include "colour/colour_conversion.h"
 #include "image/numeric.h"
 #include "resample/resampler.h"
 #include "widgets/cursors_widget.h"
@@ -18,8 +19,10 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent) {
     setPalette(p);
 }
 
-void PreviewWidget::setPicture(const Bitmap32& picture, int resampler, int kernel, int mode) {
+void PreviewWidget::setPicture(const Bitmap32& picture, int resampler, int kernel, int mode,
+                               const ColourProfile& space) {
     picture_ = picture;
+    space_ = space;
     composite_ = Bitmap32();
     if (layer_.visible && !picture_.empty()) {
         composite_ = picture_;
@@ -56,17 +59,20 @@ const QImage& PreviewWidget::displayed() {
                      std::max(1, roundHalfEven(picture_.height() * s)));
     if (picture_.empty()) {
         display_ = QImage();
-    } else if (size == picture_.size()) {
-        display_ = shown().image();
     } else if (size != displaySize_ || display_.isNull()) {
-        // Shrunk once per size, not at every paint.
-        Bitmap32 small(size.width(), size.height());
-        try {
-            createResampler(resampler_, kernel_, mode_)->stretch(small, small.boundsRect(), shown());
-        } catch (const std::out_of_range&) {
-            createResampler(3, 6, 0)->stretch(small, small.boundsRect(), shown());
+        // Shrunk and converted once per size, not at every paint.
+        if (size == picture_.size()) {
+            display_ = shown().image();
+        } else {
+            Bitmap32 small(size.width(), size.height());
+            try {
+                createResampler(resampler_, kernel_, mode_)->stretch(small, small.boundsRect(), shown());
+            } catch (const std::out_of_range&) {
+                createResampler(3, 6, 0)->stretch(small, small.boundsRect(), shown());
+            }
+            display_ = small.image();
         }
-        display_ = small.image();
+        display_ = forDisplay(display_, space_);
     }
     displaySize_ = size;
     return display_;
@@ -76,7 +82,7 @@ void PreviewWidget::setMaskLayer(const MaskLayer& layer) {
     const bool overlayChanged = layer.visible != layer_.visible || layer.visible;
     layer_ = layer;
     if (overlayChanged)
-        setPicture(picture_, resampler_, kernel_, mode_);
+        setPicture(picture_, resampler_, kernel_, mode_, space_);
     setCursor(layer_.rubberband.active ? programCursor(layer_.rubberband.cursor) : cursor());
     update();
 }

@@ -4,6 +4,7 @@
 // larger, never enlarged; the shrink goes through the resampler chosen for
 // the render. Clicks come out in picture coordinates.
 
+#include "colour/colour_profile.h"
 #include "image/bitmap32.h"
 #include "render/mask.h"
 
@@ -17,8 +18,10 @@ class PreviewWidget : public QWidget {
 public:
     explicit PreviewWidget(QWidget* parent = nullptr);
 
-    // The picture and the resampler of its display (indexes of the lists).
-    void setPicture(const Bitmap32& picture, int resampler, int kernel, int mode);
+    // The picture and the resampler of its display (indexes of the lists);
+    // shown converted from `space` to the display's profile.
+    void setPicture(const Bitmap32& picture, int resampler, int kernel, int mode,
+                    const ColourProfile& space = {});
     const Bitmap32& picture() const { return picture_; }
 
     // The display scale (at most 1) and where the picture's top-left corner lies.
@@ -65,6 +68,7 @@ private:
     QPointF dragFrom_;
     FloatRect dragStart_;
     int resampler_ = 3, kernel_ = 6, mode_ = 0;
+    ColourProfile space_;
     QImage display_;
     QSize displaySize_;
 };

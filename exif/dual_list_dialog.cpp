@@ -27,7 +27,8 @@ QListWidget* namedList(const QString& name, const QString& label, QWidget* paren
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     caption = new QLabel(label, parent);
     caption->setBuddy(list);
-    list->setAccessibleName(label); // a list view does not take its name from its label
+    // A list view does not take its name from its label; the name is read without the access key.
+    list->setAccessibleName(QString(label).remove('&'));
 
     return list;
 }
@@ -38,8 +39,8 @@ TDualListDlg::TDualListDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("DualListDlg");
     setWindowTitle("Suppression des Favoris");
     QLabel *srcLabel = nullptr, *dstLabel = nullptr;
-    SrcList_ = namedList("SrcList", "Liste des Favoris", this, srcLabel);
-    DstList_ = namedList("DstList", QString::fromUtf8("Favoris à Supprimer :"), this, dstLabel);
+    SrcList_ = namedList("SrcList", "&Liste des Favoris", this, srcLabel);
+    DstList_ = namedList("DstList", QString::fromUtf8("Favoris à &Supprimer :"), this, dstLabel);
     const auto button = [this](const char* name, const char* caption, const char* what) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);

@@ -1,8 +1,11 @@
 #include "exif/exif_reader.h"
 
 #include "codecs/container_metadata.h"
+#include "codecs/format_recognition.h"
+#include "codecs/image_formats.h"
 #include "codecs/jpeg_segments.h"
 #include "exif/exiv2_decode.h"
+#include "exif/raw_metadata.h"
 #include "settings/text_encoding.h"
 
 #include <QFile>
@@ -161,6 +164,9 @@ void ExifReader::readFileImage(QByteArrayView file) {
         readJpeg(file);
     } else if (const std::optional<ContainerMetadata> c = readContainerMetadata(file)) {
         readContainerExif(c->exif, c->turnedByDecoder());
+    } else if (recognizeRawContent(file)) {
+        const ContainerMetadata raw = readRawMetadata(file);
+        readContainerExif(raw.exif, raw.turnedByDecoder());
     } else if (std::optional<DecodedExif> d = decodeTiffFile(file, kMaxFileBytes)) {
         takeExif(std::move(*d));
     } else {
@@ -176,13 +182,27 @@ void ExifReader::readFile(const QString& path) {
         return;
     fileSize_ = info.size();
     fileDate_ = info.lastModified();
-    static const QStringList kinds = {"jpg",  "jpeg", "jpe", "tif",  "tiff", "nef",
-                                      "heic", "heif", "hif", "avif", "webp", "jxl"};
-    if (!kinds.contains(info.suffix().toLower())) {
+    static const QStringList kinds = {"jpg",  "jpeg", "jpe",  "tif",  "tiff", "heic",
+                                      "heif", "hif",  "avif", "webp", "jxl"};
+    const bool raw = isRawFileName(path);
+    if (!raw && !kinds.contains(info.suffix().toLower())) {
         status_ = kStatusNotExif;
         return;
     }
     const ExifReader fileOnly = *this;
+    if (raw) {
+        // Raw files are read mapped, whatever their size; only exiv2's walk
+        // of their directories touches them.
+        const std::optional<ContainerMetadata> m = readRawMetadataFile(path);
+        if (m)
+            readContainerExif(m->exif, m->turnedByDecoder());
+        else
+            status_ = kStatusNotExif;
+        fileName_ = fileOnly.fileName_;
+        fileSize_ = fileOnly.fileSize_;
+        fileDate_ = fileOnly.fileDate_;
+        return;
+    }
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

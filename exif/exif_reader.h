@@ -31,13 +31,15 @@ public:
     static inline const QString kStatusDamaged = QStringLiteral("Illegal Exif construction");
 
     // The file at `path`, when its extension is one the reader reads (".jpg",
-    // ".jpeg", ".jpe", ".tif", ".tiff", ".nef", and the containers ".heic",
-    // ".heif", ".hif", ".avif", ".webp", ".jxl", compared in lower case); the
-    // content then decides between JPEG, a container and TIFF. Each read
+    // ".jpeg", ".jpe", ".tif", ".tiff", the containers ".heic", ".heif",
+    // ".hif", ".avif", ".webp", ".jxl", and those of the camera raw kind,
+    // compared in lower case); the content then decides between JPEG, a
+    // container and TIFF, a raw's EXIF read as a container's. Each read
     // replaces what an earlier one found.
     void readFile(const QString& path);
     // A whole file already in memory: a JPEG by its SOI marker, a HEIF, WebP
-    // or JPEG XL container by its signature, otherwise a TIFF-structured file.
+    // or JPEG XL container by its signature, a camera raw where its content
+    // tells (codecs/format_recognition.h), otherwise a TIFF-structured file.
     void readFileImage(QByteArrayView file);
     // A bare EXIF block: the TIFF structure that follows "Exif\0\0" in APP1.
     void readExifBlock(QByteArrayView tiff);

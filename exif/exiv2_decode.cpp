@@ -1,5 +1,6 @@
 #include "exif/exiv2_decode.h"
 
+#include "codecs/container_metadata.h"
 #include "codecs/tiff_directory.h"
 #include "exif/tiff_value_bytes.h"
 #include "image/numeric.h"
@@ -13,9 +14,16 @@
 // exiv2 0.27 still hands out std::auto_ptr.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/bmffimage.hpp>
+#include <exiv2/cr2image.hpp>
+#include <exiv2/crwimage.hpp>
 #include <exiv2/error.hpp>
 #include <exiv2/exif.hpp>
 #include <exiv2/image.hpp>
+#include <exiv2/mrwimage.hpp>
+#include <exiv2/orfimage.hpp>
+#include <exiv2/rafimage.hpp>
+#include <exiv2/rw2image.hpp>
 #include <exiv2/tags.hpp>
 #include <exiv2/tiffimage.hpp>
 #include <exiv2/types.hpp>
@@ -235,6 +243,76 @@ bool startsBigEndian(QByteArrayView tiff) {
     return tiff.startsWith(QByteArrayView("MM", 2));
 }
 
+// The tags of a raw's first directory that still describe a JPEG's picture
+// (what EXIF records for compressed pictures) and the pointers to the other
+// directories; the rest describes the raw's own image data.
+bool keptInJpeg(const Exiv2::Exifdatum& datum) {
+    const std::string group = datum.groupName();
+    if (group == "Photo" || group == "GPSInfo" || group == "Iop" || group == "Thumbnail")
+        return true;
+    if (Exiv2::ExifTags::isMakerGroup(group))
+        return true;
+    if (group != "Image")
+        return false;
+    static const uint16_t kKept[] = {0x010E, 0x010F, 0x0110, 0x0112, 0x011A, 0x011B, 0x0128, 0x0131,
+                                     0x0132, 0x013B, 0x8298, 0x8769, 0x8825, 0x4746, 0x4749};
+    for (const uint16_t tag : kKept)
+        if (datum.tag() == tag)
+            return true;
+    return false;
+}
+
+// The exiv2 readers of camera raws whose structure holds EXIF.
+bool rawImageType(int type) {
+    using namespace Exiv2::ImageType;
+    for (const int t : {tiff, cr2, crw, orf, rw2, raf, mrw, bmff})
+        if (type == t)
+            return true;
+    return false;
+}
+
+// The tags EXIF requires of a JPEG that a raw need not carry: the
+// resolution (EXIF's default, 72 dots per inch), the chroma siting of our
+// encoder (centred), the versions, the YCbCr components, sRGB (what the
+// raw is developed into) and the pixel size, which the save sets to the
+// saved picture's (here the raw's own, as exiv2 reads it, for the list).
+void completeForJpeg(Exiv2::ExifData& data, const Exiv2::Image& image) {
+    const auto absent = [&](const char* key) { return data.findKey(Exiv2::ExifKey(key)) == data.end(); };
+    const auto undefinedBytes = [&](const char* key, const char* bytes) {
+        if (!absent(key))
+            return;
+        const Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::undefined);
+        value->read(bytes);
+        data.add(Exiv2::ExifKey(key), value.get());
+    };
+    undefinedBytes("Exif.Photo.ExifVersion", "48 50 51 48");         // "0230"
+    undefinedBytes("Exif.Photo.FlashpixVersion", "48 49 48 48");     // "0100"
+    undefinedBytes("Exif.Photo.ComponentsConfiguration", "1 2 3 0"); // Y Cb Cr
+    if (absent("Exif.Photo.ColorSpace"))
+        data["Exif.Photo.ColorSpace"] = uint16_t(1);
+    if (absent("Exif.Image.XResolution") || absent("Exif.Image.YResolution") ||
+        absent("Exif.Image.ResolutionUnit")) {
+        data["Exif.Image.XResolution"] = Exiv2::URational(72, 1);
+        data["Exif.Image.YResolution"] = Exiv2::URational(72, 1);
+        data["Exif.Image.ResolutionUnit"] = uint16_t(2);
+    }
+    if (absent("Exif.Image.YCbCrPositioning"))
+        data["Exif.Image.YCbCrPositioning"] = uint16_t(1);
+    if ((absent("Exif.Photo.PixelXDimension") || absent("Exif.Photo.PixelYDimension")) &&
+        image.pixelWidth() > 0 && image.pixelHeight() > 0) {
+        data["Exif.Photo.PixelXDimension"] = uint32_t(image.pixelWidth());
+        data["Exif.Photo.PixelYDimension"] = uint32_t(image.pixelHeight());
+    }
+}
+
+QByteArray encodedForJpeg(const Exiv2::ExifData& data, Exiv2::ByteOrder order) {
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, order, data);
+    if (blob.empty() || qsizetype(blob.size()) > kMaxContainerExifBytes)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
+}
+
 constexpr uint16_t kExifPointerTag = 0x8769;
 constexpr uint16_t kMakerNoteTag = 0x927C;
 // What the maker note entry is renamed to for a read that must not decode it:
@@ -278,8 +356,8 @@ DecodedExif withoutUndecodableMakerNote(QByteArrayView tiff, DecodedExif first, 
     if (!note)
         return first;
     QByteArray setAside = tiff.toByteArray();
-    setAside[note->at] = char(kSetAsideTag >> 8);
-    setAside[note->at + 1] = char(kSetAsideTag & 0xFF);
+    setAside[qsizetype(note->at)] = char(kSetAsideTag >> 8);
+    setAside[qsizetype(note->at + 1)] = char(kSetAsideTag & 0xFF);
     DecodedExif second = decode(QByteArrayView(setAside));
     if (second.damaged)
         return first;
@@ -295,6 +373,52 @@ DecodedExif withoutUndecodableMakerNote(QByteArrayView tiff, DecodedExif first, 
 }
 
 } // namespace
+
+RawExif jpegExifOfRaw(QByteArrayView file) {
+    RawExif out;
+    DecodedExif d;
+    const auto* bytes = reinterpret_cast<const Exiv2::byte*>(file.data());
+    const long size = long(file.size());
+    guarded(d, [&] {
+        // Canon's CR3 is an ISO media file, which exiv2 reads only when asked.
+        static const bool bmff = Exiv2::enableBMFF(true);
+        (void)bmff;
+        if (!rawImageType(Exiv2::ImageFactory::getType(bytes, size)))
+            return;
+        const bool tiffHeaded =
+            file.startsWith(QByteArrayView("II*\0", 4)) || file.startsWith(QByteArrayView("MM\0*", 4));
+        if (tiffHeaded && !withinBudget(file))
+            return;
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(bytes, size);
+        if (!image.get() || !image->good())
+            return;
+        image->readMetadata();
+        const Exiv2::ExifData& all = image->exifData();
+        if (!withinBudget(all, file.size()))
+            return;
+        Exiv2::ExifData kept, withoutMaker;
+        for (const Exiv2::Exifdatum& datum : all) {
+            if (!keptInJpeg(datum))
+                continue;
+            kept.add(datum);
+            if (!Exiv2::ExifTags::isMakerGroup(datum.groupName()) && datum.groupName() != "MakerNote" &&
+                datum.key() != kMakerNoteKey)
+                withoutMaker.add(datum);
+        }
+        completeForJpeg(kept, *image);
+        completeForJpeg(withoutMaker, *image);
+        const Exiv2::ByteOrder order =
+            image->byteOrder() == Exiv2::invalidByteOrder ? Exiv2::littleEndian : image->byteOrder();
+        // A maker note too large for the segment goes; the photo's own tags stay.
+        out.tiff = encodedForJpeg(kept, order);
+        if (out.tiff.isEmpty())
+            out.tiff = encodedForJpeg(withoutMaker, order);
+        const std::string& xmp = image->xmpPacket();
+        if (!xmp.empty())
+            out.xmp = QByteArray::fromStdString(xmp);
+    });
+    return out;
+}
 
 QString orientationValueText(int64_t value) {
     switch (value) {

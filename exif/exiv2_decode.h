@@ -34,6 +34,18 @@ DecodedExif decodeExifBlock(QByteArrayView tiff);
 // A whole TIFF-structured file (TIFF, NEF); nullopt when it is not one.
 std::optional<DecodedExif> decodeTiffFile(QByteArrayView file, qsizetype maxBytes);
 
+// What a camera raw file lends a JPEG: its EXIF as one APP1 would carry it
+// (the TIFF structure alone, "II*\0" or "MM\0*" first), re-encoded from the
+// main, EXIF, GPS, interoperability and thumbnail directories and the maker
+// note without the raw's own image structure (strips, sub-images, the DNG
+// colour tags), at most kMaxContainerExifBytes; and its XMP packet. Each empty
+// when exiv2 finds none, cannot read the file, or it does not fit.
+struct RawExif {
+    QByteArray tiff;
+    QByteArray xmp;
+};
+RawExif jpegExifOfRaw(QByteArrayView file);
+
 // Sets exiv2's process-wide state (log handler, text domain); the first
 // decode does it too, the core's start-up does it before any worker runs.
 void initExiv2();

@@ -20,7 +20,7 @@ namespace bordalys {
 TOKRightDlg::TOKRightDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("OKRightDlg");
     setWindowTitle("Nouveau Favoris");
-    auto* label = new QLabel(QString::fromUtf8("Nom du nouveau favori :"), this);
+    auto* label = new QLabel(QString::fromUtf8("&Nom du nouveau favori :"), this);
     JvEdit1_ = new QLineEdit(this);
     JvEdit1_->setObjectName("JvEdit1");
     label->setBuddy(JvEdit1_);

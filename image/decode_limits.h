@@ -10,6 +10,12 @@ namespace bordalys {
 
 struct DecodeLimits {
     int64_t maxPixels = 400'000'000; // 400 megapixels
+    // The smallest picture the caller can use, when it knows (the size a
+    // frame scales the photo to); empty: the whole picture. A decoder that
+    // can develop at half the size for much less work (LibRaw's half size)
+    // may then return a picture of half the size on each side, never one
+    // smaller than this on either side.
+    QSize neededSize = {};
 };
 
 // The limits in force for the picture loader (settable, e.g. by tests or a setting).

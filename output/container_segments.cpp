@@ -45,6 +45,10 @@ QByteArray iccChunks(QByteArrayView profile) {
 
 } // namespace
 
+QByteArray iccProfileSegments(QByteArrayView profile) {
+    return iccChunks(profile);
+}
+
 SourceMetadata jpegSegmentsOf(const ContainerMetadata& container) {
     SourceMetadata m;
     if (!container.exif.isEmpty())

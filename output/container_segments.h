@@ -14,4 +14,8 @@ namespace bordalys {
 // than one segment, a profile larger than 255 chunks.
 SourceMetadata jpegSegmentsOf(const ContainerMetadata& container);
 
+// A colour profile as APP2 "ICC_PROFILE\0" chunks; empty for an empty
+// profile or one larger than 255 chunks.
+QByteArray iccProfileSegments(QByteArrayView profile);
+
 } // namespace bordalys

@@ -1,6 +1,7 @@
 #include "output/metadata_splice.h"
 
 #include "codecs/jpeg_segments.h"
+#include "exif/raw_metadata.h"
 #include "output/container_segments.h"
 #include "output/exif_patch.h"
 #include "output/xmp_payloads.h"
@@ -66,6 +67,8 @@ SourceMetadata readSourceMetadataFile(const QString& path) {
     // Today's photos keep their metadata in their container, not in segments.
     if (const std::optional<ContainerMetadata> container = readContainerMetadataFile(path))
         return jpegSegmentsOf(*container);
+    if (const std::optional<ContainerMetadata> raw = readRawMetadataFile(path))
+        return jpegSegmentsOf(*raw);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};

@@ -33,7 +33,8 @@ struct SourceMetadata {
 
 SourceMetadata readSourceMetadata(QByteArrayView file);
 // Reads the file; a file that cannot be read lends nothing. A HEIF, WebP or
-// JPEG XL file lends the EXIF, colour profile and XMP of its container.
+// JPEG XL file lends the EXIF, colour profile and XMP of its container, a
+// camera raw its EXIF and XMP (exif/raw_metadata.h).
 SourceMetadata readSourceMetadataFile(const QString& path);
 
 // FF E0 00 10 "JFIF" 00, version 1.02, dots per inch, 300 x 300, no thumbnail.

@@ -3,6 +3,8 @@
 #include "util/strings.h"
 
 #include "codecs/format_recognition.h"
+#include "output/container_segments.h"
+#include "output/exif_thumbnail.h"
 #include "output/metadata_splice.h"
 #include "output/quality_search.h"
 #include "util/error.h"
@@ -28,6 +30,9 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
 
 SaveMode saveModeFor(const QString& sourcePath) {
     try {
+        // A raw file is a TIFF to the recognition of extra formats.
+        if (isRawFile(sourcePath))
+            return SaveMode::WithMetadata;
         return recognizeFile(sourcePath) != ExtraFormat::None ? SaveMode::Plain : SaveMode::WithMetadata;
     } catch (...) { // e.g. the source is gone: the metadata writer then finds nothing
         return SaveMode::WithMetadata;
@@ -41,13 +46,19 @@ struct FramedFile {
     SaveOutcome outcome;
 };
 
-FramedFile framedFile(const Bitmap32& result, int tailleko, const QString& sourcePath, SaveMode mode) {
+FramedFile framedFile(const Bitmap32& result, int tailleko, const QString& sourcePath, SaveMode mode,
+                      const SavedColour& colour) {
     enforce(!result.empty() && result.height() >= 2, "Il n'y a pas de photo encadrée à enregistrer.");
     const int rows = result.height() - 1; // the spare white row is not part of the picture
     const QSize saved(result.width(), rows);
-    const MetadataSplice splice = mode == SaveMode::WithMetadata
-                                      ? MetadataSplice(readSourceMetadataFile(sourcePath), saved)
-                                      : MetadataSplice();
+    SourceMetadata metadata;
+    if (mode == SaveMode::WithMetadata) {
+        metadata = readSourceMetadataFile(sourcePath);
+        rewriteExifThumbnail(metadata.exif, result, rows);
+    }
+    if (colour.replaceProfile)
+        metadata.icc = iccProfileSegments(colour.icc);
+    const MetadataSplice splice(metadata, saved);
     QualityChoice choice = chooseQuality(result, rows, tailleko > 0 ? limitBytes(tailleko) : 0, splice);
     const SaveOutcome outcome{choice.quality, choice.file.size(), saved};
     return {std::move(choice.file), outcome};
@@ -56,23 +67,24 @@ FramedFile framedFile(const Bitmap32& result, int tailleko, const QString& sourc
 } // namespace
 
 SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sourcePath,
-                       const QString& outputPath, SaveMode mode) {
-    const FramedFile file = framedFile(result, tailleko, sourcePath, mode);
+                       const QString& outputPath, SaveMode mode, const SavedColour& colour) {
+    const FramedFile file = framedFile(result, tailleko, sourcePath, mode, colour);
     writeWhole(outputPath, file.bytes);
     return file.outcome;
 }
 
 std::optional<SaveOutcome> saveFramedAsNewFile(const Bitmap32& result, int tailleko,
-                                               const QString& sourcePath, const QString& outputPath) {
-    const FramedFile file = framedFile(result, tailleko, sourcePath, saveModeFor(sourcePath));
+                                               const QString& sourcePath, const QString& outputPath,
+                                               const SavedColour& colour) {
+    const FramedFile file = framedFile(result, tailleko, sourcePath, saveModeFor(sourcePath), colour);
     if (!createNewFile(outputPath, file.bytes))
         return std::nullopt;
     return file.outcome;
 }
 
 SaveOutcome enregistrerfichier(const Bitmap32& result, int tailleko, const QString& sourcePath,
-                               const QString& outputPath) {
-    return saveFramed(result, tailleko, sourcePath, outputPath, saveModeFor(sourcePath));
+                               const QString& outputPath, const SavedColour& colour) {
+    return saveFramed(result, tailleko, sourcePath, outputPath, saveModeFor(sourcePath), colour);
 }
 
 qint64 taillefichier(const QString& path) {

@@ -21,8 +21,18 @@ namespace bordalys {
 
 enum class SaveMode { Plain, WithMetadata };
 
-// Plain when the extra-format readers recognise the source's content;
-// through the metadata writer otherwise, or when the check itself fails.
+// What the saved file says of its colours. By default the source's profile
+// goes with the rest of its metadata; a photo converted into sRGB carries
+// `icc` in its place instead (none when empty), whatever the save mode, and
+// the weight limit counts it.
+struct SavedColour {
+    bool replaceProfile = false;
+    QByteArray icc;
+};
+
+// Plain when the extra-format readers recognise the source's content and it
+// is no camera raw file; through the metadata writer otherwise, or when the
+// check itself fails.
 SaveMode saveModeFor(const QString& sourcePath);
 
 struct SaveOutcome {
@@ -33,16 +43,17 @@ struct SaveOutcome {
 
 // tailleko is the limit in kilobytes (x 1024 bytes); 0 (or less) means no limit.
 SaveOutcome enregistrerfichier(const Bitmap32& result, int tailleko, const QString& sourcePath,
-                               const QString& outputPath);
+                               const QString& outputPath, const SavedColour& colour = {});
 // The same with the plain-or-metadata decision given.
 SaveOutcome saveFramed(const Bitmap32& result, int tailleko, const QString& sourcePath,
-                       const QString& outputPath, SaveMode mode);
+                       const QString& outputPath, SaveMode mode, const SavedColour& colour = {});
 
 // enregistrerfichier for a name that must not replace a file: nullopt, and
 // nothing written, when a file already stands at outputPath, even one that
 // appeared while the photo was being encoded.
 std::optional<SaveOutcome> saveFramedAsNewFile(const Bitmap32& result, int tailleko,
-                                               const QString& sourcePath, const QString& outputPath);
+                                               const QString& sourcePath, const QString& outputPath,
+                                               const SavedColour& colour = {});
 
 // Size in bytes of the file, or -1 when it cannot be opened.
 qint64 taillefichier(const QString& path);

@@ -55,6 +55,12 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     // A photo shrunk on load is laid out at its own size: the numbers are
     // those of the full photo, only the resampler starts from fewer pixels.
     const FrameLayout l = computeLayout(in.photoSize.isEmpty() ? in.photosource.size() : in.photoSize, s);
+    ScaledPhotoCache uncached;
+    ScaledPhotoCache& cache = in.cache ? *in.cache : uncached;
+    // Converted first, so that the band of "Image Flou  " and "Interne", cut
+    // from the photo, is in the same space as the photo it surrounds.
+    const Bitmap32 photo = in.inSrgb ? cache.inSrgb(in.photosource, in.profile) : in.photosource;
+    out.profile = in.inSrgb ? ColourProfile() : in.profile;
     out.taillemax = l.taillemax;
     out.rectphoto = l.rectphoto;
     out.W = l.W;
@@ -68,7 +74,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
 
     // The work copy shares photosource's pixels; it is only replaced, never
     // written, so the photo is not copied.
-    Bitmap32 work = in.photosource;
+    Bitmap32 work = photo;
     // Without an EXIF block the result is the composition and its spare white
     // row: made at that size at once, it needs no second picture to assemble.
     const bool spareRowOnly = !s.infosexifs;
@@ -78,8 +84,6 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     const auto resampler =
         createResampler(s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList);
 
-    ScaledPhotoCache uncached;
-    ScaledPhotoCache& cache = in.cache ? *in.cache : uncached;
     const int choice[3] = {s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList};
 
     // The full-frame photo: the whole photo stretched, proportions not kept,
@@ -92,16 +96,16 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     const bool kept = in.cache != nullptr;
     const FrameType& type = frameType(s);
     if (type.photoUnderBand && fullFrame && kept)
-        work = cache.stretched(in.photosource, QSize(frameW, frameH), *resampler, choice);
+        work = cache.stretched(photo, QSize(frameW, frameH), *resampler, choice);
     auto drawFullFramePart = [&](QPoint origin, const QRect& part) {
         if (kept)
             image.draw(part.left(), part.top(), QRect(part.topLeft() - origin, part.size()), work);
         else
-            resampler->stretchPart(image, QRect(origin, QSize(frameW, frameH)), in.photosource, part);
+            resampler->stretchPart(image, QRect(origin, QSize(frameW, frameH)), photo, part);
     };
     if (type.bandBlursPhoto && fullFrame) {
         // The blurred band is the same stretch, so it continues the sharp centre.
-        out.motifremp = cache.blurred(in.photosource, QSize(frameW, frameH));
+        out.motifremp = cache.blurred(photo, QSize(frameW, frameH));
     }
 
     // Under an inner frame the band shows through the photo's surround: the

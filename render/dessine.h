@@ -3,6 +3,7 @@
 // (with its spare white row), where the photo lies, the maximum size as the
 // render rewrote it and the four status texts out. It never reads a window.
 
+#include "colour/colour_profile.h"
 #include "image/bitmap32.h"
 #include "image/geometry.h"
 #include "render/mask.h"
@@ -19,6 +20,10 @@ struct RenderInputs {
     // Its own size, which the layout counts with, when photosource was
     // decoded smaller (shrunk on load); empty: photosource's size.
     QSize photoSize;
+    ColourProfile profile; // the colour space of its pixels
+    // The photo converted into sRGB before it is framed: for "Convertir en
+    // sRGB", and for the screen, whose frame and text colours are sRGB.
+    bool inSrgb = false;
     QSize photoorigSize; // the photo as opened, for the status bar
     // A photo whose file was cut short: the rows it gave of those it has
     // (-1: a whole file), which the status bar tells.
@@ -39,6 +44,7 @@ struct RenderInputs {
 struct RenderResult {
     bool rendered = false; // false: guard hit, nothing changed
     Bitmap32 result;       // composition (+ EXIF block) + one spare white row
+    ColourProfile profile; // the colour space of the result's photo: sRGB once converted
     TRect rectphoto;
     int taillemax = 0;   // to be written back into the taillemax field
     TColor32 swatch = 0; // colour of the editor's swatch

@@ -1,5 +1,6 @@
 #include "render/scaled_photo_cache.h"
 
+#include "colour/colour_conversion.h"
 #include "ornaments/gauss.h"
 #include "render/layout.h"
 #include "resample/resampler.h"
@@ -58,9 +59,20 @@ QImage ScaledPhotoCache::blurred(const Bitmap32& photo, QSize size) {
     return blurred_.pixels;
 }
 
+Bitmap32 ScaledPhotoCache::inSrgb(const Bitmap32& photo, const ColourProfile& profile) {
+    const qint64 key = photo.image().cacheKey();
+    if (converted_.photo == key && converted_.profile == profile && !converted_.pixels.empty())
+        return converted_.pixels;
+    const Bitmap32 converted = convertedToSrgb(photo, profile);
+    // Nothing converted: the photo itself, which the cache does not hold.
+    converted_ = converted.image().cacheKey() == key ? Converted() : Converted{key, profile, converted};
+    return converted;
+}
+
 void ScaledPhotoCache::clear() {
     stretched_.clear();
     blurred_ = Blurred();
+    converted_ = Converted();
 }
 
 } // namespace bordalys

@@ -5,6 +5,7 @@
 // again instead of resampling the full-resolution photo. A memo only: what a
 // render draws does not depend on whether the cache had the pixels.
 
+#include "colour/colour_profile.h"
 #include "image/bitmap32.h"
 
 #include <QImage>
@@ -36,6 +37,12 @@ public:
     // blurred with radius 4.
     QImage blurred(const Bitmap32& photo, QSize size);
 
+    // The photo converted from its profile into sRGB (the photo itself when
+    // there is nothing to convert, not kept): the one full-size picture
+    // kept, so that the next render finds the scaled photo of the same
+    // converted pixels.
+    Bitmap32 inSrgb(const Bitmap32& photo, const ColourProfile& profile);
+
     // Resamplings done, for tests and the benchmark.
     int stretchesMade() const { return stretchesMade_; }
     void clear();
@@ -55,6 +62,11 @@ private:
         QSize size;
         QImage pixels;
     } blurred_;
+    struct Converted {
+        qint64 photo = 0;
+        ColourProfile profile;
+        Bitmap32 pixels;
+    } converted_;
     int stretchesMade_ = 0;
 };
 

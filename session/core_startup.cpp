@@ -3,6 +3,7 @@
 #include "codecs/picture_loader.h"
 #include "exif/exiv2_decode.h"
 #include "util/c_numeric.h"
+#include "util/leak_sanitizer.h"
 #include "util/thread_sanitizer.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@ namespace bordalys {
 
 void startCore() {
     linkThreadSanitizerSettings();
+    linkLeakSanitizerSettings();
     keepCNumericLocale();
     initDecoders();
     initExiv2();

@@ -3,6 +3,7 @@
 #include "codecs/image_formats.h"
 #include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
 #include "ornaments/load_brush.h"
@@ -333,7 +334,9 @@ bool swapsSides(PhotoTurn turn) {
 }
 
 void openWhole(PreparedPhoto& p, bool autoorient) {
-    p.photo = loadPicture(p.path);
+    DecodedPhoto decoded = loadPhoto(p.path);
+    p.photo = std::move(decoded.picture);
+    p.profile = std::move(decoded.profile);
     p.rowsRead = jpegRowsBeforeCut(p.photo.image());
     p.rowsStored = p.photo.height();
     p.exif.readFile(p.path);
@@ -348,7 +351,7 @@ void openShrunk(PreparedPhoto& p, bool autoorient, const FrameSettings& framing)
     const PhotoTurn turn =
         p.exif.hasExif() && autoorient ? turnForOrientation(p.exif.orientation()) : PhotoTurn::None;
     const bool swap = swapsSides(turn);
-    LoadedPhoto loaded = loadPhoto(p.path, [&](QSize stored) {
+    DecodedPhoto loaded = loadPhoto(p.path, [&](QSize stored) {
         const QSize needs = scaledPhotoNeeds(swap ? stored.transposed() : stored, framing);
         return swap ? needs.transposed() : needs;
     });
@@ -359,6 +362,7 @@ void openShrunk(PreparedPhoto& p, bool autoorient, const FrameSettings& framing)
         return;
     }
     p.photo = std::move(loaded.picture);
+    p.profile = std::move(loaded.profile);
     p.photoSize = swap ? loaded.fullSize.transposed() : loaded.fullSize;
     p.thumbnail = thumbnailOf(p.photo.image());
     turnPhoto(p.photo, turn);
@@ -397,6 +401,7 @@ void Session::ouvrirfichier(const QString& path) {
 void Session::adoptPhoto(PreparedPhoto p) {
     photoPath_ = p.path;
     thumbnail_ = std::move(p.thumbnail);
+    photoProfile_ = std::move(p.profile);
     donneesexif_ = std::move(p.exif);
     motifimage_ = std::move(p.pattern);
     masklayer_ = std::move(p.mask);
@@ -428,10 +433,28 @@ void Session::transmetphoto() {
 
 // --- Saving ------------------------------------------------------------------
 
+SavedColour Session::savedColour() const {
+    SavedColour colour;
+    colour.replaceProfile = editor_.settings.convsrgb;
+    if (colour.replaceProfile)
+        colour.icc = convertedPhotoProfile(photoProfile_);
+    return colour;
+}
+
+Bitmap32 Session::savedPicture() {
+    const RenderJob job = outputRenderJob();
+    if (!last_.rendered || last_.profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
+        return last_.result;
+    // The screen's render, in sRGB, of a photo whose file keeps its own
+    // profile: the file's pixels are rendered from the photo as it is.
+    const RenderResult file = bordalys::dessine(job.settings, job.inputs);
+    return file.rendered ? file.result : last_.result;
+}
+
 SaveOutcome Session::enregistrerfichier() {
     refuseOverwritingSource(photoPath_, outputPath_);
-    const SaveOutcome outcome =
-        bordalys::enregistrerfichier(last_.result, editor_.settings.tailleko, photoPath_, outputPath_);
+    const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), editor_.settings.tailleko,
+                                                             photoPath_, outputPath_, savedColour());
     setPhotoenregistree(true);
     return outcome;
 }
@@ -475,6 +498,8 @@ RenderJob Session::renderJob() const {
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
     in.photoSize = photoSize_;
+    in.profile = photoProfile_;
+    in.inSrgb = editor_.settings.convsrgb || rendersForScreen_;
     in.photoorigSize = photoorigSize_;
     in.photoorigRowsRead = photoRowsRead_;
     in.photoorigRowsStored = photoRowsStored_;
@@ -489,6 +514,12 @@ RenderJob Session::renderJob() const {
         const Bitmap32 notes = creenote_();
         in.creenote = [notes] { return notes; };
     }
+    return job;
+}
+
+RenderJob Session::outputRenderJob() const {
+    RenderJob job = renderJob();
+    job.inputs.inSrgb = job.settings.convsrgb;
     return job;
 }
 

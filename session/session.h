@@ -35,8 +35,9 @@ using FramingSettings = std::function<std::optional<FrameSettings>(const EditorS
 // What opening a photo needs, read and checked before anything changes.
 struct PreparedPhoto {
     QString path;
-    Bitmap32 photo;  // upright; smaller than photoSize when shrunk on load
-    QSize photoSize; // the photo's own size, upright
+    Bitmap32 photo;        // upright; smaller than photoSize when shrunk on load
+    QSize photoSize;       // the photo's own size, upright
+    ColourProfile profile; // of its pixels
     // A file cut short: the rows it gave before the cut, of those it has (-1: whole).
     int rowsRead = -1, rowsStored = 0;
     ExifReader exif;
@@ -86,6 +87,9 @@ public:
     const ExifReader& donneesexif() const { return donneesexif_; }
     // The current photo as stored (unturned), at most 256 pixels a side.
     const QImage& thumbnail() const { return thumbnail_; }
+    // The colour space of the photo's pixels (photosource, photoorig, the
+    // crop picture, the thumbnail): the profile its file carries.
+    const ColourProfile& photoProfile() const { return photoProfile_; }
     // The user's settings file, once chargeparametres has located it.
     IniStorage* stockage() const { return stockage_.get(); }
 
@@ -137,6 +141,12 @@ public:
     // A single render, as the tool's, keeps nothing: the render then holds
     // no second picture of the scaled or full-frame photo at all.
     void setKeepScaledPhotos(bool keep);
+    // Whether renders are for a screen (the editor's): the photo then goes
+    // into sRGB before it is framed, as the frame, line and text colours are
+    // sRGB values, and a save renders again for the file when "Convertir en
+    // sRGB" is off. Off by default: a render is then exactly what is saved.
+    void setRendersForScreen(bool on) { rendersForScreen_ = on; }
+    bool rendersForScreen() const { return rendersForScreen_; }
 
     // --- Crop window -------------------------------------------------------
     const CropData& crop() const { return crop_; }
@@ -242,6 +252,14 @@ public:
     // then its result adopted as dessine adopts it.
     RenderJob renderJob() const;
     const RenderResult& finishRender(RenderResult r);
+    // The render of what is saved, for the screen or not: the photo into
+    // sRGB only for "Convertir en sRGB".
+    RenderJob outputRenderJob() const;
+    // What the saved file says of its colours (output/save_framed.h).
+    SavedColour savedColour() const;
+    // The picture a save writes: the last render, or, when that one was
+    // converted for the screen only, the render of the file.
+    Bitmap32 savedPicture();
 
     // The fill tile of the plain types: an 8 x 8 square of the frame colour
     // (T x T for "Motif").
@@ -357,6 +375,7 @@ private:
     bool usesPhotoParameters_ = true;
     ExifReader donneesexif_;
     QImage thumbnail_;
+    ColourProfile photoProfile_;
     std::unique_ptr<IniStorage> stockage_;
 
     // The settings with what a load touches (fill tile, load flag,
@@ -377,6 +396,7 @@ private:
     // scaled size and the resampler stay.
     ScaledPhotoCache scaled_;
     bool keepScaled_ = true;
+    bool rendersForScreen_ = false;
     QString editorCaption_ = "Bordalys";
 
     CropData crop_;

@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 
+#include "colour/colour_conversion.h"
 #include "editor/editor_rules.h"
 #include "ornaments/load_brush.h"
 #include "settings/frame_types.h"
@@ -148,7 +149,8 @@ void Session::pickFromPreview(Pipette pipette, QPoint p) {
     const Bitmap32& picture = last_.result;
     if (picture.empty() || pipette == Pipette::None)
         return;
-    const TColor32 pixel = samplePixel(picture, p);
+    // The colour as the screen shows it, in sRGB as every colour of the set.
+    const TColor32 pixel = pixelInSrgb(samplePixel(picture, p), last_.profile);
     editEditor([&](EditorState& state) {
         FrameSettings& s = state.settings;
         switch (pipette) {

@@ -107,6 +107,7 @@ const std::vector<Field>& fields() {
         {{"KernelClassNamesList", K::RadioIndex, 0, 12, "algorithme"}, &FS::KernelClassNamesList},
         {{"KernelModeList", K::RadioIndex, 0, 2, "mode"}, &FS::KernelModeList},
         {{"couleurcadre32", K::Color32, 0, 0, "couleur cadre"}, &FS::couleurcadre32},
+        {{"convsrgb", K::Boolean, 0, 1, "convsrgb"}, &FS::convsrgb},
     };
     return table;
 }

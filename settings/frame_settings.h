@@ -92,6 +92,11 @@ struct FrameSettings {
     int KernelClassNamesList = 6;    // TLanczosKernel
     int KernelModeList = 0;
 
+    // "Poids": the photo converted into sRGB before it is framed, the saved
+    // file carrying a small sRGB profile. Stored only when on, so that files
+    // written without it stay as they were.
+    bool convsrgb = false;
+
     // Values of the set that are not controls
     TColor32 couleurcadre32 = 0xFFFFFFFF;
     FontSettings fonttitre;

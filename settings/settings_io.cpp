@@ -207,6 +207,7 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
     readSecondLinePosition(r, state);
     applyTypeRules(state);
     readResampling(r, state);
+    state.settings.convsrgb = r.boolean(&FrameSettings::convsrgb);
     if (auto tile = fillTileAfterLoad(state.settings))
         state.motifremp = *tile;
     if (frameType(state.settings).picture == BandPicture::Mask) {
@@ -317,6 +318,12 @@ bool enregistrevaleurs(IniStorage& storage, const FrameSettings& s) {
     integer(&FS::intens);
     integer(&FS::repet);
     text(&FS::motifpath);
+    // A later addition, written only when on (and its key dropped when off),
+    // so that a set without it is written as it always was.
+    if (s.convsrgb)
+        boolean(&FS::convsrgb);
+    else
+        storage.deleteValue(keyOf(&FS::convsrgb));
     return storage.flush();
 }
 

@@ -1,6 +1,7 @@
 #include "util/file_identity.h"
 
 #include "util/error.h"
+#include "util/file_name_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,8 @@ bool sameFile(const QString& a, const QString& b) {
         return false;
     struct stat first {
     }, second{};
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+    if (::stat(encodeFileName(a).constData(), &first) != 0 ||
+        ::stat(encodeFileName(b).constData(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

@@ -1,6 +1,7 @@
 #include "util/new_file.h"
 
 #include "util/error.h"
+#include "util/file_name_bytes.h"
 #include "util/system_errors.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ bool writeInPlace(const QString& path, const QByteArray& target, const QByteArra
 } // namespace
 
 bool createNewFile(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = QFile::encodeName(path);
+    const QByteArray target = encodeFileName(path);
     QByteArray temporary;
     const int fd = openTemporary(target, temporary);
     if (fd < 0)

@@ -1,5 +1,6 @@
 #include "util/whole_file.h"
 
+#include "util/file_name_bytes.h"
 #include "util/system_errors.h"
 
 #include <QFile>
@@ -67,7 +68,7 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes) {
     QString real = path;
     if (info.isSymLink() && info.exists())
         real = info.canonicalFilePath();
-    const QByteArray target = QFile::encodeName(real.contains('/') ? real : "./" + real);
+    const QByteArray target = encodeFileName(real.contains('/') ? real : "./" + real);
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
@@ -102,7 +103,7 @@ QString writeFileWhole(const QString& path, const QByteArray& bytes) {
 }
 
 QString makeFolders(const QString& folder) {
-    const QByteArray path = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    const QByteArray path = encodeFileName(QFileInfo(folder).absoluteFilePath());
     for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
         const QByteArray part = end < 0 ? path : path.left(end);
         struct stat st {};

@@ -1,4 +1,5 @@
 #include "widgets/jpeg_save_dialog.h"
+#include "util/file_name_bytes.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ QString askJpegSaveName(QWidget* parent, const QString& proposed) {
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    return recoverFileName(dialog.selectedFiles().first());
 }
 
 } // namespace bordalys

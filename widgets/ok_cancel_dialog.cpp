@@ -11,7 +11,8 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog) {
     QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setObjectName("OKBtn");
     ok->setDefault(true);
-    buttons->addButton("Annuler", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
+    // OK is reached by Enter; Annuler by Escape and its access key.
+    buttons->addButton("&Annuler", QDialogButtonBox::RejectRole)->setObjectName("CancelBtn");
     // Through the virtual slots, so that a dialog's own accept() checks first.
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { dialog->accept(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, [dialog] { dialog->reject(); });

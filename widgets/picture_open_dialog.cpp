@@ -1,6 +1,8 @@
 #include "widgets/picture_open_dialog.h"
 
+#include "codecs/embedded_profile.h"
 #include "codecs/picture_loader.h"
+#include "colour/colour_conversion.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -60,7 +62,7 @@ void PictureOpenDialog::showPreview(const QString& path) {
         preview_->setText(path.isEmpty() ? QString() : QString::fromUtf8("Pas d'aperçu"));
         return;
     }
-    preview_->setPixmap(QPixmap::fromImage(picture));
+    preview_->setPixmap(QPixmap::fromImage(forDisplay(picture, fileColourProfile(path))));
 }
 
 } // namespace bordalys

@@ -4,6 +4,7 @@
 //
 // take_screenshots OUTPUT_DIR
 
+#include "app/exif_notes_widget.h"
 #include "app/main_window.h"
 #include "batch/batch_window.h"
 #include "crop/crop_window.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -102,6 +104,16 @@ int main(int argc, char** argv) {
     settle();
     // Open: the EXIF list, and its lines chosen for the notes image.
     w.main->ouvrirfichier(photo);
+    // A few lines chosen, and a comment: the notes image they make.
+    ExifNotesPanel* panel = w.main->exifNotes();
+    std::vector<bool> chosen;
+    for (const QString& line : panel->lines())
+        chosen.push_back(line.startsWith("Exposure Time =") || line.startsWith("FNumber =") ||
+                         line.startsWith("ISO Speed Ratings =") || line.startsWith("Focal Length ="));
+    panel->setSelection(chosen);
+    if (auto* memo = panel->findChild<QPlainTextEdit*>())
+        memo->setPlainText(QString::fromUtf8("Calanque de Sugiton, au soir"));
+    w.main->creenote();
     save(w.main, out, "01-main-window.png");
 
     // "Encadrer la photo...": the editor, with a frame worth showing.

@@ -9,8 +9,10 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -104,6 +106,11 @@ void throughAccessibility(QWidget* w) {
         i->valueInterface()->setCurrentValue(slider->value() + slider->singleStep());
         return;
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        ASSERT_TRUE(i->editableTextInterface());
+        i->editableTextInterface()->insertText(int(edit->text().size()), "x");
+        return;
+    }
     QAccessibleActionInterface* actions = i->actionInterface();
     ASSERT_TRUE(actions) << w->objectName().toStdString();
     const QStringList names = actions->actionNames();
@@ -118,8 +125,15 @@ void throughAccessibility(QWidget* w) {
     QApplication::processEvents();
 }
 
-// The user's way: a click, or the Up key in a focused value.
+// The user's way: a click, the Up key in a focused value, a letter typed
+// at the end of a text.
 void byTheUser(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_X);
+        return;
+    }
     if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QSlider*>(w)) {
         w->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w, Qt::Key_Up);
@@ -129,9 +143,9 @@ void byTheUser(QWidget* w) {
     QApplication::processEvents();
 }
 
-// Controls that open a dialog of Qt's own (a folder or file chooser), which
-// no test answers, are left to the dialogs' tests.
-const QStringList kOpensDialog = {"destBrowse", "modeleBrowse"};
+// Controls that open a dialog (a folder or file chooser, an error box),
+// which no test answers here, are left to their own tests.
+const QStringList kOpensDialog = {"destBrowse", "modeleBrowse", "motifpath"}; // a path "x" is an error box
 
 struct Start {
     const char* name;
@@ -141,8 +155,12 @@ struct Start {
 QStringList controlsOf(QWidget* window) {
     QStringList names;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        const bool control =
-            qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w) || qobject_cast<QSlider*>(w);
+        // A spin box's or a combo box's own text field is theirs.
+        const bool text = qobject_cast<QLineEdit*>(w) &&
+                          !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+                          !qobject_cast<QComboBox*>(w->parentWidget());
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w) ||
+                             qobject_cast<QSlider*>(w) || text;
         if (control && !w->objectName().isEmpty() && w->isVisible() && w->isEnabled() &&
             !kOpensDialog.contains(w->objectName()) && !names.contains(w->objectName()))
             names << w->objectName();

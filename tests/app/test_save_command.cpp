@@ -85,4 +85,31 @@ TEST_F(SaveFixture, CancellingWritesNothingAndAFailureShowsTheErrorOnly) {
     EXPECT_NE(closer.seen.first(), QString::fromUtf8("Résultat d'enregistrement"));
 }
 
+TEST_F(SaveFixture, TheSaveDialogsRefuseThePhotoItself) {
+    QImage img(400, 300, QImage::Format_RGB32);
+    img.fill(0xFF446688);
+    const QString photo = dir.filePath("photo.jpg");
+    ASSERT_TRUE(img.save(photo, "JPEG", 90));
+    QFile f(photo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    w.main->ouvrirfichier(photo);
+    w.main->JvXPButton1Click();
+    w.editor->hide();
+    w.main->chooseSaveName = [&](const QString&) { return dir.filePath("./photo"); };
+    for (void (TForm1::*save)() :
+         {&TForm1::Enregistrer1Click, &TForm1::EnregistrerImagetteInfosExifs1Click}) {
+        ModalCloser closer;
+        closer.arm();
+        (w.main->*save)();
+        ASSERT_FALSE(closer.seen.isEmpty());
+        EXPECT_TRUE(closer.seen.join(' ').contains(QString::fromUtf8("est la photo d'origine")))
+            << closer.seen.join(' ').toStdString();
+    }
+    EXPECT_FALSE(session.photoenregistree());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
 } // namespace

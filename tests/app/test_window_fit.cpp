@@ -21,9 +21,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextDocument>
 
@@ -60,6 +63,23 @@ QList<QWidget*> largestWindows(AllWindows& a) {
     a.w.batch->show();
     QApplication::processEvents();
     return {a.w.main, a.w.editor, a.w.crop, a.w.batch};
+}
+
+TEST(WindowFitAtScreen, AWideNotesImageScrollsWithinTheMainWindow) {
+    if (screenUnderTest().isEmpty())
+        GTEST_SKIP() << "run by WindowFit with a screen of its size";
+    AllWindows a;
+    a.openPhoto();
+    ASSERT_TRUE(showActive(a.w.main));
+    a.w.main->findChild<QPlainTextEdit*>("JvMemo1")->setPlainText(
+        QString("Une note bien plus large que sa place ").repeated(8));
+    QApplication::processEvents();
+    auto* notes = a.w.main->findChild<QScrollArea*>("PaintBox321Scroll");
+    ASSERT_TRUE(notes);
+    EXPECT_GT(a.w.main->findChild<QWidget*>("PaintBox321")->width(), notes->viewport()->width());
+    EXPECT_TRUE(a.w.main->rect().contains(QRect(notes->mapTo(a.w.main, QPoint(0, 0)), notes->size())));
+    EXPECT_TRUE(notes->horizontalScrollBar()->isVisible());
+    EXPECT_GT(notes->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(WindowFitAtScreen, EveryWindowLiesWithinTheAvailableGeometryWithItsStatusBarInSight) {
@@ -141,7 +161,7 @@ TEST(WindowFit, TheWindowsFitScreensOf1280x800And1600x1000) {
                                           {"--gtest_filter=WindowFitAtScreen.*"}, {}, env);
         EXPECT_TRUE(run.ok()) << size.width() << "x" << size.height() << "\n"
                               << run.out.toStdString() << run.err.toStdString();
-        EXPECT_TRUE(run.out.contains("[  PASSED  ] 2 tests")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("[  PASSED  ] 3 tests")) << run.out.toStdString();
     }
 }
 

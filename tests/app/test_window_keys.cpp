@@ -18,9 +18,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QSlider>
 
 using namespace bordalys;
 using namespace windows_test;
@@ -37,7 +40,9 @@ QList<QWidget*> mainWindows(AllWindows& a) {
 
 TEST(WindowKeys, MenusButtonsAndCheckBoxesHaveAccessKeysUniqueInTheirWindow) {
     AllWindows a;
-    for (QWidget* window : mainWindows(a)) {
+    QList<QWidget*> windows = mainWindows(a);
+    windows << static_cast<QWidget*>(a.w.newFavourite) << static_cast<QWidget*>(a.w.dualList);
+    for (QWidget* window : windows) {
         QStringList taken; // Alt+letter is one space per window: the menu bar and the buttons
         auto take = [&](const QString& text, const QString& what) {
             const QString key = mnemonicOf(text);
@@ -68,6 +73,11 @@ TEST(WindowKeys, MenusButtonsAndCheckBoxesHaveAccessKeysUniqueInTheirWindow) {
         }
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
             if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QCheckBox*>(b))
+                continue;
+            // A dialog's default button is Enter's; a button of arrows has no letter to mark.
+            auto* push = qobject_cast<QPushButton*>(b);
+            if ((push && push->isDefault() && window->inherits("QDialog")) ||
+                !b->text().contains(QRegularExpression("\\w")))
                 continue;
             take(b->text(), b->objectName());
         }
@@ -221,25 +231,67 @@ TEST(WindowKeys, TabFollowsTheVisualOrder) {
     a.w.main->JvXPButton3Click();
     const struct {
         QWidget* window;
-        const char* part; // the part of the window read as one column
+        const char* part; // the part of the window read as one column; none: the first control's parent
         const char* first;
     } parts[] = {
         {a.w.editor, "genpanel", "typecadre0"},
         {a.w.editor, "txtpanel", "signature"},
+        {a.w.editor, "ombrepanel", "tailleombre"},
         {a.w.crop, "JvPanel2", "fmtsel0"},
         {a.w.batch, "Form4", "JvListView1"},
+        {a.w.main, nullptr, "autoorient"}, // the column under the thumbnail
+        {a.w.main, "JvPanel1", "stylenotes1"},
     };
     for (const auto& p : parts) {
         ASSERT_TRUE(showActive(p.window));
-        QWidget* part = p.window->objectName() == p.part ? p.window : p.window->findChild<QWidget*>(p.part);
-        ASSERT_TRUE(part) << p.part;
+        QWidget* part = !p.part ? p.window->findChild<QWidget*>(p.first)->parentWidget()
+                        : p.window->objectName() == p.part ? p.window
+                                                           : p.window->findChild<QWidget*>(p.part);
+        ASSERT_TRUE(part) << p.first;
         if (auto* scroll = qobject_cast<QScrollArea*>(a.w.editor->findChild<QWidget*>("colonneDefilante")))
             scroll->ensureWidgetVisible(part->findChild<QWidget*>(p.first));
         const QList<QWidget*> walked =
             tabWalk(part == p.window ? p.window : part, part->findChild<QWidget*>(p.first));
-        EXPECT_GT(walked.size(), 3) << p.part;
-        EXPECT_EQ(names(walked), names(readingOrder(walked, p.window))) << p.part;
+        EXPECT_GT(walked.size(), 3) << p.first;
+        EXPECT_EQ(names(walked), names(readingOrder(walked, p.window))) << p.first;
     }
+}
+
+// The darkest grey a widget is drawn with: an enabled slider's handle has a
+// dark outline.
+int darkest(QWidget* w) {
+    // Over the window's own background: a faded widget is drawn translucent.
+    QImage shot(w->size(), QImage::Format_RGB32);
+    shot.fill(w->palette().color(QPalette::Window));
+    {
+        QPainter p(&shot);
+        p.drawPixmap(0, 0, w->grab());
+    }
+    int out = 255;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            out = std::min(out, qGray(shot.pixel(x, y)));
+    return out;
+}
+
+TEST(WindowKeys, ADisabledSliderIsDrawnFadedAndItsLabelWithIt) {
+    AllWindows a;
+    a.openPhoto();
+    ASSERT_TRUE(showActive(a.w.editor));
+    auto* intens = a.w.editor->findChild<QSlider*>("intens");
+    QLabel* label = nullptr;
+    for (QLabel* l : a.w.editor->findChildren<QLabel*>())
+        if (l->buddy() == intens)
+            label = l;
+    ASSERT_TRUE(label);
+    a.session.editSettings([](FrameSettings& s) { s.troisd = true; });
+    ASSERT_TRUE(intens->isEnabled());
+    EXPECT_TRUE(label->isEnabled());
+    const int enabled = darkest(intens);
+    a.session.editSettings([](FrameSettings& s) { s.troisd = false; });
+    ASSERT_FALSE(intens->isEnabled());
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_GT(darkest(intens), enabled + 40);
 }
 
 } // namespace

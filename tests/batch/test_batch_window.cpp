@@ -6,6 +6,7 @@
 #include "crop/crop_window.h"
 #include "editor/editor_window.h"
 #include "session/session.h"
+#include "util/file_name_bytes.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace bordalys;
@@ -309,6 +311,21 @@ TEST_F(BatchWindow, TheListTakesDroppedImagesOnlyShowsAThumbnailAndRemovesTheSel
     child<QToolButton>("JvBitBtn2")->click();
     EXPECT_TRUE(batch->photos().isEmpty());
     EXPECT_FALSE(thumb->isVisible());
+}
+
+TEST_F(BatchWindow, ADroppedFileWhoseNameIsNotUtf8IsTakenByItsOwnBytes) {
+    const QString utf8 = folder.photo("photo.jpg", 300, 200);
+    const QByteArray raw = QFile::encodeName(folder.in) + "/\xe9t\xe9.jpg";
+    ASSERT_EQ(::rename(QFile::encodeName(utf8).constData(), raw.constData()), 0);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
+    batch->show();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    ASSERT_EQ(batch->photos(), QStringList({decodeFileName(raw)}));
+    EXPECT_TRUE(QFileInfo(batch->photos().first()).isFile());
 }
 
 TEST_F(BatchWindow, ClosingShowsTheMainWindowAgainWithTheLastPhotoOpened) {

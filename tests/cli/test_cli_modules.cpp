@@ -1,7 +1,8 @@
-// GraphicsMagick, libheif and libjxl are modules the tool loads only for a
+// GraphicsMagick, libheif, libjxl and LibRaw are modules the tool loads only for a
 // picture that needs one: the dynamic loader's own account (LD_DEBUG=files)
 // of a run names every library the process opened.
 
+#include "codecs/raw_files.h"
 #include "output/jpeg_encoder.h"
 #include "output/output_fixtures.h"
 #include "process_run.h"
@@ -34,7 +35,8 @@ TEST(CliModules, FramingAJpegLoadsNoneOfTheHeavyDecoders) {
     file.close();
     const QString opened = librariesOpened({"frame", jpeg, "-o", dir.filePath("framed.jpg")});
     ASSERT_TRUE(opened.contains("libjpeg")) << "the loader said nothing: LD_DEBUG unsupported?";
-    for (const char* library : {"GraphicsMagick", "libbordalys_", "libheif", "libde265", "libjxl", "libhwy"})
+    for (const char* library :
+         {"GraphicsMagick", "libbordalys_", "libheif", "libde265", "libjxl", "libhwy", "libraw"})
         EXPECT_FALSE(opened.contains(library, Qt::CaseInsensitive)) << library;
 
     // A Targa is GraphicsMagick's: the module comes in then, and the library with it.
@@ -51,4 +53,14 @@ TEST(CliModules, FramingAJpegLoadsNoneOfTheHeavyDecoders) {
     const QString withModule = librariesOpened({"frame", t.fileName(), "-o", dir.filePath("framed2.jpg")});
     EXPECT_TRUE(withModule.contains("libbordalys_graphicsmagick"));
     EXPECT_TRUE(withModule.contains("libGraphicsMagick"));
+
+    // A raw file is LibRaw's, through its own module.
+    QFile dng(dir.filePath("photo.dng"));
+    ASSERT_TRUE(dng.open(QIODevice::WriteOnly));
+    dng.write(bordalys::test::makeDng(bordalys::test::rawScene(), 1));
+    dng.close();
+    const QString withRaw = librariesOpened({"frame", dng.fileName(), "-o", dir.filePath("framed3.jpg")});
+    EXPECT_TRUE(withRaw.contains("libbordalys_raw"));
+    EXPECT_TRUE(withRaw.contains("libraw_r"));
+    EXPECT_FALSE(withRaw.contains("libbordalys_graphicsmagick"));
 }

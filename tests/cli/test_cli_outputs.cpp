@@ -5,11 +5,15 @@
 #include "session/session.h"
 #include "util/error.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace bordalys;
 
@@ -75,6 +79,47 @@ TEST_F(SourcePhoto, TheWindowsSavesRefuseThePhotoItself) {
     crop.clear(0xFF000000);
     EXPECT_THROW(saveCroppedPhoto(crop, photo, link), Error);
     EXPECT_EQ(contents(photo), bytes);
+}
+
+} // namespace
+
+namespace {
+
+// Latin-1 bytes, as an old card or a copy with the wrong character set leaves them.
+const QByteArray kRawName("vacances \xe9t\xe9");
+
+TEST(RawFileNames, FrameAndBatchOpenANameThatIsNotUtf8AndSaveBesideIt) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QImage picture(240, 160, QImage::Format_RGB32);
+    picture.fill(0xFF5080B0);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "JPEG", 90));
+    }
+    const QByteArray photo = kRawName + ".jpg";
+    {
+        const int fd = ::open((folder + "/" + photo).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, jpeg.constData(), size_t(jpeg.size())), jpeg.size());
+        ::close(fd);
+    }
+    const ProgramRun frame = runProgramWithBytes(
+        BORDALYS_CLI, {"frame", photo, "-o", kRawName + "_cadre.jpg", "--save-params"}, folder);
+    EXPECT_EQ(frame.status, 0) << frame.err.toStdString();
+    const ProgramRun batch = runProgramWithBytes(BORDALYS_CLI, {"batch", "--dest", ".", photo}, folder);
+    EXPECT_EQ(batch.status, 0) << batch.err.toStdString();
+    EXPECT_TRUE(frame.out.contains("params: " + kRawName + ".bdc")) << frame.out.toStdString();
+    // The line names the files by their own bytes.
+    EXPECT_TRUE(batch.out.startsWith("ok " + photo + " -> ./" + kRawName + "_cadres.jpg quality "))
+        << batch.out.toStdString();
+    for (const QByteArray& written : {kRawName + "_cadre.jpg", kRawName + "_cadres.jpg", kRawName + ".bdc"}) {
+        struct stat st {};
+        EXPECT_EQ(::stat((folder + "/" + written).constData(), &st), 0) << written.toStdString();
+        EXPECT_GT(st.st_size, 0);
+    }
 }
 
 } // namespace

@@ -117,6 +117,13 @@ TEST(CliRender, SetValuesFollowTheRulesOfTheirControls) {
 
     const CliRun none = runCli({"render", writePhoto(dir, 300, 200), "--out", out, "--set", "textec=false"});
     EXPECT_EQ(none.status, 2);
+    // Judged on the photo's own parameters, where another button is down.
+    QFile own(dir.filePath("photo.bdc"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("[cadre]\r\ntextec=FALSE\r\ntexted=TRUE\r\n");
+    own.close();
+    const CliRun up = runCli({"render", dir.filePath("photo.png"), "--out", out, "--set", "textec=false"});
+    EXPECT_EQ(up.status, 0) << up.err.toStdString();
 }
 
 } // namespace

@@ -96,7 +96,8 @@ TEST(CliUsage, TheToolItselfAndItsMistakes) {
         {{"render", "x.jpg", "--out"}, 2, "", "--out attend RESULTAT.png (voir bordalys-cli render --help)"},
         {{"render", "x.jpg"}, 2, "", "--out RESULTAT.png est obligatoire (voir bordalys-cli render --help)"},
         {{"frame", "a.jpg", "b.jpg", "-o", "c.jpg"}, 2, "", "argument en trop : b.jpg"},
-        {{"render", "--out", "r.png"}, 2, "", "il manque PHOTO"},
+        {{"render", "--out", "r.png"}, 2, "", "il manque PHOTO : render attend 1 PHOTO"},
+        {{"model", "--out", "m.bdm", "x"}, 2, "", "argument en trop : x : model n'attend aucun argument"},
         {{"formats", "--mime=yes"}, 2, "", "--mime ne prend pas de valeur"},
         {{"batch", "--dest", "d", "-jx", "a.jpg"}, 2, "", "-j attend un nombre"},
     };
@@ -124,6 +125,8 @@ TEST(CliUsage, OptionsAndOperandsInAnyOrderAndDoubleDashEndsTheOptions) {
         {{"render", "--set", "taillecadre=9", "--out=" + out, "--", "-p.png"}, 0},
         {{"render", "--", "-p.png", "--set", "taillecadre=9"}, 2}, // after "--", "--set" is a photo
         {{"render", "-p.png", "--out", out}, 2},                   // without it, an unknown option
+        {{"render", "--out", "x.tif", "--out", out, "--set=taillecadre=9", "--", "-p.png"},
+         0}, // the last --out counts
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");

@@ -31,22 +31,29 @@ const QString kOriginalKinds = QString::fromUtf8(
 } // namespace
 
 TEST(ImageRegistry, SeventeenKindsAndThirtyNineExtensionsFirstThenTodaysPhotos) {
-    ASSERT_EQ(imageKinds().size(), kOriginalKindCount + 4);
+    ASSERT_EQ(imageKinds().size(), kOriginalKindCount + 5);
     EXPECT_EQ(imageKinds()[kOriginalKindCount - 1].description, "Metafiles Windows");
     const QStringList all = allImageExtensions();
-    ASSERT_EQ(all.size(), 39 + 6);
+    ASSERT_EQ(all.size(), 39 + 6 + 22);
     EXPECT_EQ("*." + all.mid(0, 39).join("; *."), kOriginalExtensions);
-    EXPECT_EQ(all.mid(39), QStringList({"avif", "heic", "heif", "hif", "jxl", "webp"}));
+    EXPECT_EQ(all.mid(39).join(" "), "3fr arw avif cr2 cr3 crw dcr dng erf heic heif hif iiq jxl kdc mrw nef "
+                                     "nrw orf pef raf rw2 rwl sr2 srf srw webp x3f");
     EXPECT_EQ(QStringList(all).removeDuplicates(), 0);
 }
 
 TEST(ImageRegistry, DialogFilterKeepsItsTextAndAppendsTheNewKinds) {
     const QString filter = imageDialogFilter();
-    const QString newPatterns = "*.avif; *.heic; *.heif; *.hif; *.jxl; *.webp";
+    const QString newPatterns = "*.3fr; *.arw; *.avif; *.cr2; *.cr3; *.crw; *.dcr; *.dng; *.erf; *.heic; "
+                                "*.heif; *.hif; *.iiq; *.jxl; *.kdc; *.mrw; *.nef; *.nrw; *.orf; *.pef; "
+                                "*.raf; *.rw2; *.rwl; *.sr2; *.srf; *.srw; *.webp; *.x3f";
+    const QString rawPatterns =
+        "*.3fr; *.arw; *.cr2; *.cr3; *.crw; *.dcr; *.dng; *.erf; *.iiq; *.kdc; *.mrw; *.nef; *.nrw; *.orf; "
+        "*.pef; *.raf; *.rw2; *.rwl; *.sr2; *.srf; *.srw; *.x3f";
     EXPECT_EQ(filter,
               "Toutes les images|" + kOriginalExtensions + "; " + newPatterns + "|" + kOriginalKinds +
                   "|Images AVIF (*.avif)|*.avif|Images HEIF/HEIC (*.heic; *.heif; *.hif)|*.heic; *.heif; "
-                  "*.hif|Images JPEG XL (*.jxl)|*.jxl|Images WebP (*.webp)|*.webp");
+                  "*.hif|Images JPEG XL (*.jxl)|*.jxl|Images WebP (*.webp)|*.webp|Images RAW (" +
+                  rawPatterns + ")|" + rawPatterns);
 }
 
 TEST(ImageRegistry, EstvalideextNeedsTheDotAndIgnoresCase) {

@@ -112,4 +112,41 @@ TEST(Windows, OnlyTheMainWindowKeepsTheProgramRunning) {
         delete *it;
 }
 
+// A load changes many controls at once: their rules do not run one by one
+// (no render per control), the controls show the loaded values, and the
+// command renders once.
+TEST_F(EditorFixture, AModelLoadShowsEveryValueAndRendersOnce) {
+    session.editSettings([](FrameSettings& s) {
+        s.troisd = true;
+        s.intens = 40;
+        s.ombredroite = false;
+        s.ombregauche = true;
+        s.tailleombre = 6;
+        s.posexif = 1;
+        s.infosexifs = true;
+        s.texteg = true;
+        s.textec = false;
+    });
+    editor.chooseFile = [&](const QString&, const QString&, const QString&, bool) {
+        return dir.filePath("m");
+    };
+    editor.EnregistrerlesParamtresentantqueModle1Click();
+    session.editSettings([](FrameSettings& s) { s = FrameSettings(); });
+    ASSERT_FALSE(child<QAbstractButton>("troisd")->isChecked());
+    renders = 0;
+    editor.chooseFile = [&](const QString&, const QString&, const QString&, bool) {
+        return dir.filePath("m.bdm");
+    };
+    editor.ChargerunModle1Click();
+    EXPECT_EQ(renders, 1);
+    EXPECT_TRUE(child<QAbstractButton>("troisd")->isChecked());
+    EXPECT_TRUE(child<QWidget>("intens")->isEnabled());
+    EXPECT_TRUE(child<QAbstractButton>("ombregauche")->isChecked());
+    EXPECT_FALSE(child<QAbstractButton>("ombredroite")->isChecked());
+    EXPECT_TRUE(child<QAbstractButton>("posexif1")->isChecked());
+    EXPECT_TRUE(child<QAbstractButton>("texteg")->isChecked());
+    EXPECT_FALSE(child<QAbstractButton>("textec")->isChecked());
+    EXPECT_TRUE(session.settings().troisd && session.settings().ombregauche && session.settings().texteg);
+}
+
 } // namespace

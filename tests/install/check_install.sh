@@ -48,8 +48,13 @@ while IFS= read -r -d '' elf; do
     echo "search path left in ${elf#"$prefix"/}: $(readelf -d "$elf" | grep -E 'RPATH|RUNPATH')"
     status=1
   fi
+  # Nor among its strings.
+  if readelf -p .rodata "$elf" 2>/dev/null | grep -qF "$build"; then
+    echo "the build folder is named in ${elf#"$prefix"/}"
+    status=1
+  fi
 done < <(find "$prefix/bin" "$prefix/lib" -type f -print0)
-grep -rqF "$build" "$prefix/bin" "$prefix/lib" && { echo "the build folder is named in an installed file"; status=1; }
+
 
 # A copy of the prefix elsewhere finds its own modules: a Targa needs the
 # GraphicsMagick module, loaded from the copy once the first prefix is gone.

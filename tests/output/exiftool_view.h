@@ -39,8 +39,10 @@ inline bool comparedGroup(const QString& group) {
 }
 // exiftool shows the thumbnail's offset from the start of the file, which
 // moves with the segments before the EXIF one; the stored value is the same.
-inline const QStringList kChangedTags{"IFD0:Orientation", "ExifIFD:ExifImageWidth", "ExifIFD:ExifImageHeight",
-                                      "IFD1:ThumbnailOffset"};
+// The thumbnail itself is the framed picture's.
+inline const QStringList kChangedTags{"IFD0:Orientation",        "ExifIFD:ExifImageWidth",
+                                      "ExifIFD:ExifImageHeight", "IFD1:ThumbnailOffset",
+                                      "IFD1:ThumbnailLength",    "IFD1:ThumbnailImage"};
 
 inline ExiftoolView parseExiftool(const QString& text) {
     ExiftoolView v;

@@ -50,6 +50,7 @@ inline FrameSettings everyFieldChanged() {
     s.KernelClassNamesList = 9;
     s.KernelModeList = 2;
     s.couleurcadre32 = 0x80FF8040;
+    s.convsrgb = true;
     s.rectlayer = {1.0f, 100.0f, 0.1f, -2.75f};
 
     s.fonttitre.Charset = 0;

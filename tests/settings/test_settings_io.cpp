@@ -327,8 +327,38 @@ TEST(SavedText, IsExactlyTheKnownFile) {
     ASSERT_FALSE(fixture.isEmpty());
     QTemporaryDir dir;
     IniStorage out(dir.filePath("m.bdm"));
-    ASSERT_TRUE(enregistrevaleurs(out, everyFieldChanged()));
+    // The sRGB conversion off, the file is the one written before it existed.
+    FrameSettings s = everyFieldChanged();
+    s.convsrgb = false;
+    ASSERT_TRUE(enregistrevaleurs(out, s));
     EXPECT_EQ(readAll(dir.filePath("m.bdm")).toStdString(), fixture.toStdString());
+}
+
+TEST(SavedText, TheSrgbConversionIsOneLineOfItsOwnWrittenOnlyWhileOn) {
+    const QByteArray fixture = readAll(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
+    ASSERT_FALSE(fixture.isEmpty());
+    const QByteArray lastKey = "chemin motif=C:\\Cadres\\bois \xC3\xA9.jpg\r\n";
+    ASSERT_TRUE(fixture.contains(lastKey));
+    QByteArray expected = fixture;
+    expected.replace(lastKey, lastKey + "convsrgb=TRUE\r\n");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("m.bdm");
+    FrameSettings s = everyFieldChanged();
+    {
+        IniStorage out(file);
+        ASSERT_TRUE(enregistrevaleurs(out, s));
+    }
+    EXPECT_EQ(readAll(file).toStdString(), expected.toStdString());
+    EditorState loaded;
+    chargevaleurs(IniStorage(file), loaded);
+    EXPECT_TRUE(loaded.settings.convsrgb);
+    // Turned off and saved over the same file: the line goes, the file is as before.
+    s.convsrgb = false;
+    {
+        IniStorage out(file);
+        ASSERT_TRUE(enregistrevaleurs(out, s));
+    }
+    EXPECT_EQ(readAll(file).toStdString(), fixture.toStdString());
 }
 
 TEST(SavedText, SavingTwiceIntoOneModelKeepsOneOfEachKeyAndTheForeignOnes) {
