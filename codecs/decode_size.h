@@ -1,7 +1,7 @@
 #pragma once
 // Shrink on load: a caller that will only shrink a picture tells the decoder
 // how small it may decode it. Decoders whose library can decode smaller
-// (libjpeg's DCT scaling, libwebp's scaled decode) skip the work and the
+// (libjpeg's DCT scaling, libwebp's scaled decode, LibRaw's half size) skip the work and the
 // memory of the pixels that would be resampled away; the others ignore it.
 
 #include <QSize>
@@ -9,9 +9,11 @@
 
 namespace bordalys {
 
-// Given the picture's full size as stored, the size the decoded picture must
-// at least reach in each direction; an empty size asks for the full size.
-// Decoders call it once, after the header and before any pixel is made.
+// Given the picture's full size as stored, the size it will be shrunk to
+// (its largest stretch); an empty size asks for the full size. A decoder
+// that decodes smaller keeps at least twice that in each direction, so that
+// the resampler still shrinks by two or more. Decoders call it once, after
+// the header and before any pixel is made.
 using SizeRequest = std::function<QSize(QSize full)>;
 
 // The libjpeg scale M/8 (1..8) for a picture of `full` pixels that will be

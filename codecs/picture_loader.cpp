@@ -202,6 +202,13 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
     case Decoder::LibJxl:
         return decodeJxl(data, limits);
     case Decoder::LibRaw:
+        if (request) {
+            // Half size (2 x 2 sensor blocks, no demosaicing) when it keeps
+            // twice the need, as a JPEG's scale does.
+            DecodeLimits asked = limits;
+            asked.neededFor = [&request](QSize full) { return request(full) * 2; };
+            return decodeRaw(data, asked);
+        }
         return decodeRaw(data, limits);
     case Decoder::None:
         break;

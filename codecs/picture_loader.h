@@ -31,7 +31,7 @@ Bitmap32 loadPicture(const QString& path);
 // A photo with the colour space of its pixels (codecs/embedded_profile.h),
 // both from one reading of the file. Throws as loadPicture. With a request
 // (a photo that will only be shrunk), its pixels are smaller where the
-// decoder can and the request allows it (JPEG, WebP); fullSize is the
+// decoder can and the request allows it (JPEG, WebP, camera raw); fullSize is the
 // picture's size as stored either way.
 struct DecodedPhoto {
     Bitmap32 picture;

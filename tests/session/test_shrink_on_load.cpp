@@ -2,6 +2,7 @@
 // the photo's pixels within what resampling from fewer pixels moves them.
 
 #include "codecs/decode_size.h"
+#include "codecs/raw_files.h"
 #include "exif/exif_fixtures.h"
 #include "render/scaled_photo_cache.h"
 #include "requirements.h"
@@ -258,3 +259,26 @@ TEST(ShrinkOnLoad, ScaleRuleAndWhereTheFullSizeStays) {
 }
 
 } // namespace
+
+// A camera raw develops at half size (2 x 2 sensor blocks) when that keeps
+// twice the frame's need; LibRaw turns it by its own orientation.
+TEST(ShrinkOnLoad, ARawDevelopsAtHalfSizeForASmallFrame) {
+    QTemporaryDir dir;
+    const QString raw = writeFile(dir.filePath("p.dng"), test::makeDng(photoLike(800, 576, 6), 6));
+    for (const int type : {Simple, ImageFlou}) {
+        FrameSettings s = framed(type, {"raw", raw, 150, 10, 0});
+        Session full, shrunk;
+        shrunk.setShrinkOnLoad([&](const EditorState&) { return s; });
+        full.ouvrirfichier(raw);
+        shrunk.ouvrirfichier(raw);
+        ASSERT_TRUE(shrunk.photoShrunk()) << type;
+        EXPECT_EQ(shrunk.photosource().size(), full.photosource().size() / 2) << type;
+        EXPECT_EQ(shrunk.photoSize(), full.photosource().size()) << type;
+        full.setSettings(s);
+        shrunk.setSettings(s);
+        const RenderResult a = full.dessine(), b = shrunk.dessine();
+        EXPECT_EQ(b.status, a.status) << type;
+        EXPECT_EQ(b.rectphoto.toQRect(), a.rectphoto.toQRect()) << type;
+        EXPECT_GE(psnr(a.result.image(), b.result.image(), a.rectphoto.toQRect()), 40.0) << type;
+    }
+}
