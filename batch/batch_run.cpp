@@ -1,5 +1,7 @@
 #include "batch/batch_run.h"
 
+#include "exif/text_fields.h"
+
 #include "settings/models.h"
 #include "util/error.h"
 #include "util/file_identity.h"
@@ -42,6 +44,8 @@ const IniStorage& settingsFor(Session& session, const SettingsSource& source) {
 void frame(Session& session, const BatchOptions& options, const IniStorage& settings,
            const BatchHooks& hooks) {
     showform2(session, options, settings);
+    if (hooks.settingsLoaded)
+        hooks.settingsLoaded(session);
     session.setSelectDown(false);
     session.loadPattern();
     // What is saved, even when the editor shows the render.
@@ -147,10 +151,14 @@ void showform2(Session& session, const BatchOptions& options, const IniStorage& 
         enforce(QFileInfo(options.modele).isFile(),
                 QString::fromUtf8("Le modèle « %1 » est introuvable.").arg(options.modele));
         session.loadModel(options.modele);
+        // A title with fields is written for every photo: it is kept; a
+        // plain one belongs to the photo the model was made with.
         if (!options.usetext)
             session.editSettings([](FrameSettings& s) {
-                s.titre.clear();
-                s.titre2.clear();
+                if (!hasFields(s.titre))
+                    s.titre.clear();
+                if (!hasFields(s.titre2))
+                    s.titre2.clear();
             });
     }
     // chargevaleursphoto, read as the editor reads any parameter file.

@@ -63,6 +63,9 @@ struct BatchHooks {
     // Manual mode, the photo framed: returns once the user is done with it
     // (saved or not, with the editor's own commands).
     std::function<void()> manual;
+    // After the settings, the model and the photo's own parameters, before
+    // the render: the tool's --set values, which have the last word.
+    std::function<void(Session&)> settingsLoaded;
 };
 
 // One photo, as one pass of the run's loop.

@@ -113,5 +113,6 @@ const CommandSpec& exifCommand();
 const CommandSpec& notesCommand();
 const CommandSpec& formatsCommand();
 const CommandSpec& batchCommand();
+const CommandSpec& fieldsCommand();
 
 } // namespace bordalys::cli

@@ -66,6 +66,7 @@ struct BatchArgs {
     BatchOptions options;
     std::shared_ptr<const IniStorage> settings;
     FrameOptions notes; // the EXIF block: the settings' current favourite
+    FrameOptions sets;  // --set, over what every photo loads
     int jobs = 1;
     QStringList photos; // as given
 };
@@ -95,6 +96,16 @@ BatchArgs parseArgs(CommandLine line) {
     o.orientauto = !takeFlag(args, "--no-orient");
     o.fullDecode = takeFlag(args, "--full-decode");
     const QString settings = takeOption(args, "--settings");
+    for (QString set = takeOption(args, "--set"); !set.isEmpty(); set = takeOption(args, "--set"))
+        b.sets.sets << set;
+    {
+        // Checked once here rather than failing on every photo.
+        Args check;
+        for (const QString& set : b.sets.sets)
+            check << "--set" << set;
+        EditorState scratch;
+        applySetOptions(check, scratch);
+    }
     const QString jobs = takeOption(args, "--jobs");
     b.jobs = jobs.isEmpty() ? hardwareThreads() : jobsFrom(jobs);
     expectNoMoreOptions(args);
@@ -261,7 +272,9 @@ int cmdBatch(CommandLine line) {
                 if (stopSignal)
                     break;
                 const MemoryBudget::Ticket admitted = memory.admit(decodedPhotoBytes(plan.photos[index]));
-                report.record(index, framePhoto(session, b.options, settings, plan.photos[index]));
+                BatchHooks hooks;
+                hooks.settingsLoaded = [&](Session& s) { applyFrameSets(s, b.sets); };
+                report.record(index, framePhoto(session, b.options, settings, plan.photos[index], hooks));
                 // The photo's pixels go with its share of the budget.
                 session.initvaleurs();
                 session.setCrop(CropData());
@@ -301,6 +314,11 @@ const CommandSpec& batchCommand() {
             fullDecodeOptionSpec(),
             {"--settings", {}, u("FICHIER"), u("le fichier de paramètres appliqué avant le modèle")},
             {"--user-settings", {}, {}, u("le fichier de paramètres de la fenêtre")},
+            {"--set",
+             {},
+             u("CHAMP=VALEUR"),
+             u("un réglage du cadre, après tout ce que chaque photo charge"),
+             true},
             {"--jobs", "-j", u("N"), u("encadre N photos à la fois (par défaut : un par cœur)")},
         };
         c.description =

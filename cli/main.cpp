@@ -19,8 +19,8 @@ namespace {
 
 const std::vector<const CommandSpec*>& commands() {
     static const std::vector<const CommandSpec*> table{
-        &renderCommand(), &frameCommand(), &cropCommand(),  &batchCommand(),
-        &modelCommand(),  &exifCommand(),  &notesCommand(), &formatsCommand(),
+        &renderCommand(), &frameCommand(), &cropCommand(),    &batchCommand(),  &modelCommand(),
+        &exifCommand(),   &notesCommand(), &formatsCommand(), &fieldsCommand(),
     };
     return table;
 }

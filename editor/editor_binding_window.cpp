@@ -150,6 +150,12 @@ void TForm2::connectControls() {
     connect(infosexifs_, &QCheckBox::toggled, this, held([this](bool on) { infosexifsClick(on); }));
     choice(posexifGroup_, &TForm2::posexifClick);
     choice(aligntxt2Group_, &TForm2::aligntxt2Click);
+    connect(formatfinal_, &QComboBox::currentIndexChanged, this, [this, edit](int i) {
+        if (showing_)
+            return;
+        edit([&](FrameSettings& s) { s.formatfinal = i; });
+        renderIfActive();
+    });
     connect(ResamplerClassNamesList_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!showing_)
             ResamplerClassNamesListChange(i);
@@ -271,6 +277,7 @@ void TForm2::showSettings() {
     display(lis3color_, s.lis3color);
     display(ombrecolor_, s.ombrecolor);
     display(colormasque_, s.colormasque);
+    displayIndex(formatfinal_, s.formatfinal);
     displayIndex(ResamplerClassNamesList_, s.ResamplerClassNamesList);
     displayIndex(KernelClassNamesList_, s.KernelClassNamesList);
     displayIndex(KernelModeList_, s.KernelModeList);

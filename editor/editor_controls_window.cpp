@@ -4,6 +4,7 @@
 #include "editor/editor_window.h"
 
 #include "editor/folding_panel_widget.h"
+#include "exif/text_fields.h"
 #include "resample/kernels.h"
 #include "resample/resampler.h"
 #include "settings/frame_settings.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -202,6 +204,12 @@ QWidget* TForm2::buildGeneralPanel() {
     sizes->addWidget(taillecadre_, 2, 1);
     sizes->addWidget(buddyLabel(u("Marge supplémentaire en bas"), supl_, panel), 3, 0);
     sizes->addWidget(supl_, 3, 1);
+    formatfinal_ = new QComboBox(panel);
+    formatfinal_->setObjectName("formatfinal");
+    formatfinal_->addItems(formatfinalItems());
+    formatfinal_->setToolTip(u("Le cadre s'élargit pour donner ce format à la photo encadrée"));
+    sizes->addWidget(buddyLabel(u("Format final"), formatfinal_, panel), 4, 0);
+    sizes->addWidget(formatfinal_, 4, 1);
     sizes->setColumnStretch(0, 1);
     layout->addLayout(sizes);
 
@@ -296,6 +304,30 @@ void TForm2::buildTextPanel(QWidget* content) {
         fonts_[i]->setToolTip(u(fontHints[i]));
         fonts_[i]->setAccessibleName(u(fontHints[i]) + (i == 1 ? u(" (ligne 2)") : QString()));
     }
+    // A field inserted where the caret stands, by its French name.
+    QLineEdit* texts[3] = {signature_, titre_, titre2_};
+    const char* menuNames[3] = {"signaturefields", "titrefields", "titre2fields"};
+    const char* menuTargets[3] = {"la signature", "le titre", "le titre ligne 2"};
+    for (int i = 0; i < 3; ++i) {
+        fieldMenus_[i] = new QToolButton(content);
+        fieldMenus_[i]->setObjectName(menuNames[i]);
+        fieldMenus_[i]->setText("{ }");
+        fieldMenus_[i]->setPopupMode(QToolButton::InstantPopup);
+        fieldMenus_[i]->setAccessibleName(u("Insérer un champ dans ") + u(menuTargets[i]));
+        fieldMenus_[i]->setToolTip(fieldMenus_[i]->accessibleName());
+        auto* menu = new QMenu(fieldMenus_[i]);
+        menu->setObjectName(QString(menuNames[i]) + "menu");
+        QLineEdit* target = texts[i];
+        for (const CaptionField& field : captionFields()) {
+            QAction* action = menu->addAction(field.label);
+            const QString insert = field.insert;
+            connect(action, &QAction::triggered, target, [target, insert] {
+                target->insert(insert);
+                target->setFocus();
+            });
+        }
+        fieldMenus_[i]->setMenu(menu);
+    }
     const char* alignNames[6] = {"texteg", "textec", "texted", "texte2g", "texte2c", "texte2d"};
     const char* alignHints[3] = {"Aligné à gauche", "Centré", "Aligné à droite"};
     const char* alignMarks[3] = {"G", "C", "D"};
@@ -321,12 +353,15 @@ void TForm2::buildTextPanel(QWidget* content) {
     grid->addWidget(buddyLabel(u("Signature"), signature_, content), 0, 0);
     grid->addWidget(signature_, 0, 1);
     grid->addWidget(fonts_[2], 0, 2);
+    grid->addWidget(fieldMenus_[0], 0, 3);
     grid->addWidget(buddyLabel(u("Titre"), titre_, content), 1, 0);
     grid->addWidget(titre_, 1, 1);
     grid->addWidget(fonts_[0], 1, 2);
-    grid->addLayout(firstLine, 2, 1, 1, 2, Qt::AlignLeft);
+    grid->addWidget(fieldMenus_[1], 1, 3);
+    grid->addLayout(firstLine, 2, 1, 1, 3, Qt::AlignLeft);
     grid->addWidget(titre2_, 3, 1);
     grid->addWidget(fonts_[1], 3, 2);
+    grid->addWidget(fieldMenus_[2], 3, 3);
     grid->addLayout(alignRow(3), 4, 1, Qt::AlignLeft);
     aligntxt2_ = new QGroupBox(u("Alignement vertical ligne 2"), content);
     aligntxt2_->setObjectName("aligntxt2");
@@ -341,7 +376,7 @@ void TForm2::buildTextPanel(QWidget* content) {
     postxt2_ = spin("postxt2", aligntxt2_);
     postxt2_->setAccessibleName(u("Position fixe de la ligne 2"));
     items->addWidget(postxt2_, 3, 1);
-    grid->addWidget(aligntxt2_, 5, 0, 1, 3);
+    grid->addWidget(aligntxt2_, 5, 0, 1, 4);
 }
 
 void TForm2::buildWeightPanel(QWidget* content) {

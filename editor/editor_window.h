@@ -192,6 +192,9 @@ private:
     QLineEdit* titre2_;
     QToolButton* align_[6]; // texteg, textec, texted, texte2g, texte2c, texte2d
     QToolButton* fonts_[3]; // titrefont, titrefont2, signaturefont
+    // Beside each text, the menu that inserts a field: signaturefields,
+    // titrefields, titre2fields.
+    QToolButton* fieldMenus_[3];
     QCheckBox* textelis_;
     QGroupBox* aligntxt2_;
     QButtonGroup* aligntxt2Group_;
@@ -205,6 +208,7 @@ private:
     QRadioButton* ombredroite_;
     QRadioButton* ombregauche_;
     QCheckBox* ombreexterne_;
+    QComboBox* formatfinal_;
     QComboBox* ResamplerClassNamesList_;
     QComboBox* KernelClassNamesList_;
     QComboBox* KernelModeList_;

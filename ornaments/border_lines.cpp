@@ -36,7 +36,12 @@ void DessineLisere(Bitmap32& image, int X1, int Y1, int X2, int Y2, double width
 }
 
 void drawBorderLines(Bitmap32& image, int W, int H, const FrameSettings& s, const TitleGap& title) {
-    const int T = s.taillecadre, S = s.supl, p = s.lis2pos, E = s.tailleombre;
+    drawBorderLines(image, W, H, s, title, FrameBand::uniform(s.taillecadre));
+}
+
+void drawBorderLines(Bitmap32& image, int W, int H, const FrameSettings& s, const TitleGap& title,
+                     const FrameBand& band) {
+    const int S = s.supl, p = s.lis2pos, E = s.tailleombre;
     const bool fallsLeft = !s.ombredroite;
 
     if (s.lis2 != 0) {
@@ -65,9 +70,10 @@ void drawBorderLines(Bitmap32& image, int W, int H, const FrameSettings& s, cons
 
     if (s.lis3 != 0) {
         // The photo's place; E is 0 without a shadow.
-        const int L3 = fallsLeft ? T + E : T;
-        const int R3 = fallsLeft ? W - T : W - T - E;
-        DessineLisere(image, L3, T, R3, H - E - T - S, s.lis3, Color32(s.lis3color), TRect{}, s);
+        const int L3 = fallsLeft ? band.left + E : band.left;
+        const int R3 = fallsLeft ? W - band.right : W - band.right - E;
+        DessineLisere(image, L3, band.top, R3, H - E - band.bottom - S, s.lis3, Color32(s.lis3color), TRect{},
+                      s);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "image/bitmap32.h"
 #include "image/geometry.h"
+#include "ornaments/frames.h"
 #include "settings/frame_settings.h"
 
 namespace bordalys {
@@ -20,7 +21,10 @@ struct TitleGap {
 void DessineLisere(Bitmap32& image, int X1, int Y1, int X2, int Y2, double width, TColor32 colour,
                    const TRect& clip, const FrameSettings& s);
 
-// Lines 2 and 3 of a W x H composition, in that order.
+// Lines 2 and 3 of a W x H composition, in that order. Line 2 keeps to the
+// outer edge, line 3 to the photo, inside a band of those widths.
 void drawBorderLines(Bitmap32& image, int W, int H, const FrameSettings& s, const TitleGap& title);
+void drawBorderLines(Bitmap32& image, int W, int H, const FrameSettings& s, const TitleGap& title,
+                     const FrameBand& band);
 
 } // namespace bordalys

@@ -102,6 +102,11 @@ void CreeCadreRemp(Bitmap32& image, int W, int H, const FrameSettings& s, const 
 }
 
 void CreeCadre3D(Bitmap32& image, int W, int H, const FrameSettings& s, const QImage& motifremp) {
+    CreeCadre3D(image, W, H, s, motifremp, FrameBand::uniform(s.taillecadre));
+}
+
+void CreeCadre3D(Bitmap32& image, int W, int H, const FrameSettings& s, const QImage& motifremp,
+                 const FrameBand& band) {
     const int T = s.taillecadre, S = s.supl;
     if (T == 0)
         return;
@@ -113,43 +118,63 @@ void CreeCadre3D(Bitmap32& image, int W, int H, const FrameSettings& s, const QI
     if (area.empty())
         return;
 
-    Bitmap32 tile(plainStretch(fillTile(motifremp, s), QSize(T, T)));
-    PaintBar(tile, TRect{0, 0, T, T}, s);
+    // One shaded tile per band width; a uniform band shares one.
+    const QImage fill = fillTile(motifremp, s);
+    auto shadedTile = [&](int side) {
+        Bitmap32 tile(plainStretch(fill, QSize(side, side)));
+        PaintBar(tile, TRect{0, 0, side, side}, s, side);
+        return tile;
+    };
+    const Bitmap32 tile = shadedTile(band.top);
+    auto tileFor = [&](int side) { return side == band.top ? tile : shadedTile(side); };
 
     // Each band's tile turned so that its top row faces the outer edge; the
     // side bands come last and their slanted ends mitre the corners.
     const int Wp = area.width, Hp = area.height;
+    const int Lb = band.left, Tb = band.top, Rb = band.right, Bb = band.bottom;
     struct Band {
         Contour outline;
         int quarterTurns;
         QPoint origin;
+        int side;
     };
     const Band bands[] = {
-        {{{0, 0}, {0, double(T)}, {double(Wp), double(T)}, {double(Wp), 0}}, 0, {0, 0}},
-        {{{0, double(Hp - T - S)},
+        {{{0, 0}, {0, double(Tb)}, {double(Wp), double(Tb)}, {double(Wp), 0}}, 0, {0, 0}, Tb},
+        {{{0, double(Hp - Bb - S)},
           {0, double(Hp)},
           {double(Wp), double(Hp)},
-          {double(Wp), double(Hp - T - S)}},
+          {double(Wp), double(Hp - Bb - S)}},
          2,
-         {0, Hp - T - S}},
-        {{{double(Wp - T), double(T)},
-          {double(Wp - T), double(Hp - T - S)},
+         {0, Hp - Bb - S},
+         Bb},
+        {{{double(Wp - Rb), double(Tb)},
+          {double(Wp - Rb), double(Hp - Bb - S)},
           {double(Wp), double(Hp - S)},
           {double(Wp), 0}},
          1,
-         {Wp - T, 0}},
-        {{{0, 0}, {double(T), double(T)}, {double(T), double(Hp - T - S)}, {0, double(Hp - S)}}, 3, {0, 0}},
+         {Wp - Rb, 0},
+         Rb},
+        {{{0, 0}, {double(Lb), double(Tb)}, {double(Lb), double(Hp - Bb - S)}, {0, double(Hp - S)}},
+         3,
+         {0, 0},
+         Lb},
     };
-    for (const Band& band : bands) {
-        const Bitmap32 bandTile = band.quarterTurns == 0 ? tile : turned(tile, band.quarterTurns);
-        fillPolygon(image, translated({band.outline}, area.left, 0), bandTile,
-                    band.origin + QPoint(area.left, 0), area.rect());
+    for (const Band& b : bands) {
+        if (b.side <= 0)
+            continue;
+        const Bitmap32 sideTile = tileFor(b.side);
+        const Bitmap32 bandTile = b.quarterTurns == 0 ? sideTile : turned(sideTile, b.quarterTurns);
+        fillPolygon(image, translated({b.outline}, area.left, 0), bandTile, b.origin + QPoint(area.left, 0),
+                    area.rect());
     }
     drawLine1(image, area, s);
 }
 
 void PaintBar(Bitmap32& tile, const TRect& R, const FrameSettings& s) {
-    const int T = s.taillecadre;
+    PaintBar(tile, R, s, s.taillecadre);
+}
+
+void PaintBar(Bitmap32& tile, const TRect& R, const FrameSettings& s, int T) {
     if (R.isEmpty() || T == 0 || tile.empty())
         return;
     const int P = s.intens, Hgt = R.Bottom - R.Top;

@@ -19,13 +19,13 @@ Align alignment(bool left, bool centre, bool right) {
 
 // A title that does not fit between the frame's sides (or, centred, between
 // the shadow and a small margin) is left out rather than drawn over the edge.
-bool dropped(Align a, int tw, int W, int T, int E) {
+bool dropped(Align a, int tw, int W, const FrameBand& band, int E) {
     switch (a) {
     case Align::Centre:
         return truncDiv(W - tw, 2) - E - 6 <= 0;
     case Align::Left:
     case Align::Right:
-        return tw + T + E > W - T;
+        return tw + band.left + E > W - band.right;
     case Align::None:
         break;
     }
@@ -35,15 +35,16 @@ bool dropped(Align a, int tw, int W, int T, int E) {
 // The external shadow moves the frame: to the left of the composition when it
 // falls right, so the texts move with it; falling left, the centre and the
 // right side stay where they are without shadow.
-int titleX(Align a, int tw, int W, int T, int E, ShadowConfig shadow) {
+int titleX(Align a, int tw, int W, const FrameBand& band, int E, ShadowConfig shadow) {
     const int shift = shadow == ShadowConfig::ExternalRight ? -E : 0;
+    const int L = band.left;
     switch (a) {
     case Align::Left:
-        return shadow == ShadowConfig::Internal ? T : shadow == ShadowConfig::ExternalRight ? T - E : T + E;
+        return shadow == ShadowConfig::Internal ? L : shadow == ShadowConfig::ExternalRight ? L - E : L + E;
     case Align::Centre:
         return truncDiv(W - tw, 2) + shift;
     case Align::Right:
-        return W - tw - T + shift;
+        return W - tw - band.right + shift;
     case Align::None:
         break;
     }
@@ -68,7 +69,11 @@ CaptionExtents measureCaptions(const QImage& device, const FrameSettings& s) {
 
 CaptionLayout placeCaptions(const FrameLayout& l, const FrameSettings& s, const CaptionExtents& e) {
     CaptionLayout c;
-    const int W = l.W, H = l.H, T = l.T, E = l.E, S = l.S;
+    // The bottom texts keep to the bottom band and the side bands, as wide
+    // as a final format made them.
+    const int W = l.W, H = l.H, E = l.E, S = l.S;
+    const FrameBand& band = l.band;
+    const int T = band.bottom;
     const int p = s.lis2pos, L1 = s.lis1, L2 = s.lis2, L3 = s.lis3;
     const int Ex = s.ombreexterne ? E : 0;
 
@@ -81,16 +86,16 @@ CaptionLayout placeCaptions(const FrameLayout& l, const FrameSettings& s, const 
 
     const Align a1 = alignment(s.texteg, s.textec, s.texted);
     const Align a2 = alignment(s.texte2g, s.texte2c, s.texte2d);
-    if (dropped(a1, c.tw1, W, T, E))
+    if (dropped(a1, c.tw1, W, band, E))
         c.tw1 = 0;
-    if (dropped(a2, c.tw2, W, T, E))
+    if (dropped(a2, c.tw2, W, band, E))
         c.tw2 = 0;
     c.g = c.tw1 != 0 ? 3 : 0;
 
-    c.x1 = titleX(a1, c.tw1, W, T, E, l.shadow);
-    c.x2 = titleX(a2, c.tw2, W, T, E, l.shadow);
+    c.x1 = titleX(a1, c.tw1, W, band, E, l.shadow);
+    c.x2 = titleX(a2, c.tw2, W, band, E, l.shadow);
     // Ten pixels inside the photo's right edge.
-    c.xs = W - c.sw - T - 10 - (s.ombredroite ? E : 0);
+    c.xs = W - c.sw - band.right - 10 - (s.ombredroite ? E : 0);
     // Its bottom lies L3 above the bottom of the photo.
     c.ys = H - c.sh - T - E - L3 - S;
 

@@ -1,5 +1,6 @@
 #include "render/dessine.h"
 
+#include "exif/text_fields.h"
 #include "ornaments/border_lines.h"
 #include "ornaments/frames.h"
 #include "ornaments/gauss.h"
@@ -45,16 +46,36 @@ QStringList statusTexts(const Bitmap32& result, const TRect& rectphoto, int W, i
             QString::fromUtf8("Poids Maxi : %1 Ko ").arg(tailleko)};
 }
 
-RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
+// The settings with their three texts filled for this photo; a text without
+// fields is left exactly as it is.
+FrameSettings filledTexts(const FrameSettings& s, const PhotoFields& photo, int W, int H) {
+    if (!hasFields(s.signature) && !hasFields(s.titre) && !hasFields(s.titre2))
+        return s;
+    PhotoFields fields = photo;
+    fields.width = W;
+    fields.height = H;
+    FrameSettings filled = s;
+    filled.signature = expandFields(s.signature, fields);
+    filled.titre = expandFields(s.titre, fields);
+    filled.titre2 = expandFields(s.titre2, fields);
+    return filled;
+}
+
+RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     RenderResult out;
     if (in.photosource.empty() || in.chargementencours)
         return out;
     out.rendered = true;
-    out.swatch = s.couleurcadre32;
+    out.swatch = settings.couleurcadre32;
 
+    // Drawn first: a final format counts the EXIF block in the picture it
+    // brings to its ratio.
+    const Bitmap32 notes = in.creenote ? in.creenote() : Bitmap32();
     // A photo shrunk on load is laid out at its own size: the numbers are
     // those of the full photo, only the resampler starts from fewer pixels.
-    const FrameLayout l = computeLayout(in.photoSize.isEmpty() ? in.photosource.size() : in.photoSize, s);
+    const FrameLayout l =
+        computeLayout(in.photoSize.isEmpty() ? in.photosource.size() : in.photoSize, settings, notes.size());
+    const FrameSettings s = filledTexts(settings, in.fields, l.W, l.H);
     ScaledPhotoCache uncached;
     ScaledPhotoCache& cache = in.cache ? *in.cache : uncached;
     // Converted first, so that the band of "Image Flou  " and "Interne", cut
@@ -63,6 +84,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     out.profile = in.inSrgb ? ColourProfile() : in.profile;
     out.taillemax = l.taillemax;
     out.rectphoto = l.rectphoto;
+    out.band = l.band;
     out.W = l.W;
     out.H = l.H;
     out.motifremp = in.motifremp;
@@ -130,7 +152,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     };
     auto drawFrame = [&] {
         if (s.troisd)
-            CreeCadre3D(image, W, H, s, out.motifremp);
+            CreeCadre3D(image, W, H, s, out.motifremp, l.band);
         else
             CreeCadreRemp(image, W, H, s, out.motifremp);
     };
@@ -143,7 +165,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
         drawFullFramePhoto(externalLeft ? E : 0);
         drawFrame();
     }
-    drawBorderLines(image, W, H, s, TitleGap{captions.x1, captions.tw1, captions.g});
+    drawBorderLines(image, W, H, s, TitleGap{captions.x1, captions.tw1, captions.g}, l.band);
 
     // The photo goes over the frame and its lines.
     if (type.photoScaledOnTop) {
@@ -158,7 +180,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
         }
     } else if (type.bandBlursPhoto) {
         // The part of the full-frame photo under rectphoto, at (T, T) or (T + E, T).
-        const QPoint at(externalLeft ? T + E : T, T);
+        const QPoint at(externalLeft ? l.band.left + E : l.band.left, l.band.top);
         const QRect under = l.rectphoto.toQRect();
         if (fullFrame)
             drawFullFramePart(at - under.topLeft(), QRect(at, under.size()));
@@ -167,7 +189,7 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
     }
 
     if (type.picture == BandPicture::Mask) {
-        CreeCadremask(out.masklayer, out.rectlayer, out.rectphoto, s);
+        CreeCadremask(out.masklayer, out.rectlayer, out.rectphoto, s, l.band);
         if (!in.selectDown)
             flatenmask(image, out.masklayer, s, in.selectDown);
     } else {
@@ -176,7 +198,6 @@ RenderResult dessine(const FrameSettings& s, const RenderInputs& in) {
 
     drawCaptions(image, captions, s);
 
-    const Bitmap32 notes = in.creenote ? in.creenote() : Bitmap32();
     if (spareRowOnly) {
         // Whatever the drawing left below the composition gives way to the white row.
         image.fillRect(QRect(0, H, W, 1), 0xFFFFFFFF);

@@ -4,6 +4,7 @@
 // render rewrote it and the four status texts out. It never reads a window.
 
 #include "colour/colour_profile.h"
+#include "exif/photo_fields.h"
 #include "image/bitmap32.h"
 #include "image/geometry.h"
 #include "render/mask.h"
@@ -33,6 +34,9 @@ struct RenderInputs {
     MaskLayer masklayer;     // the mask picture and where it was last placed
     bool selectDown = false; // the mask selection button `select`
     bool chargementencours = false;
+    // The photo's values for the fields in the three texts; the render adds
+    // the framed picture's size.
+    PhotoFields fields;
     // Redraws the notes image of the main window and returns it; called on
     // every render so that the thumbnail always matches.
     std::function<Bitmap32()> creenote;
@@ -46,6 +50,7 @@ struct RenderResult {
     Bitmap32 result;       // composition (+ EXIF block) + one spare white row
     ColourProfile profile; // the colour space of the result's photo: sRGB once converted
     TRect rectphoto;
+    FrameBand band;      // the frame band around rectphoto, side by side
     int taillemax = 0;   // to be written back into the taillemax field
     TColor32 swatch = 0; // colour of the editor's swatch
     QStringList status;  // panels 0 to 3 of the status bar

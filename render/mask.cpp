@@ -64,8 +64,13 @@ void DoloadMasque(MaskLayer& layer, const QString& path, TColor colormasque) {
 }
 
 TRect maskRectangle(const TRect& rectphoto, const FrameSettings& s) {
+    return maskRectangle(rectphoto, s, FrameBand::uniform(s.taillecadre));
+}
+
+TRect maskRectangle(const TRect& rectphoto, const FrameSettings& s, const FrameBand& band) {
     const int T = s.taillecadre, E = s.tailleombre;
-    TRect R{rectphoto.Left - T, rectphoto.Top - T, rectphoto.Right + T, rectphoto.Bottom + T};
+    TRect R{rectphoto.Left - band.left, rectphoto.Top - band.top, rectphoto.Right + band.right,
+            rectphoto.Bottom + band.bottom};
     // An internal shadow lies on the frame band, so the mask covers it too;
     // an external one lies outside the frame and stays uncovered.
     if (T != 0 && !s.ombreexterne) {
@@ -79,6 +84,11 @@ TRect maskRectangle(const TRect& rectphoto, const FrameSettings& s) {
 }
 
 void CreeCadremask(MaskLayer& layer, FloatRect& rectlayer, const TRect& rectphoto, const FrameSettings& s) {
+    CreeCadremask(layer, rectlayer, rectphoto, s, FrameBand::uniform(s.taillecadre));
+}
+
+void CreeCadremask(MaskLayer& layer, FloatRect& rectlayer, const TRect& rectphoto, const FrameSettings& s,
+                   const FrameBand& band) {
     if (s.motifpath.isEmpty())
         return;
     layer.visible = true;
@@ -86,7 +96,7 @@ void CreeCadremask(MaskLayer& layer, FloatRect& rectlayer, const TRect& rectphot
     layer.drawMode = modulation ? MaskDrawMode::Custom : MaskDrawMode::Blend;
     layer.masterAlpha = std::clamp(s.alpha, 0, 255);
     if (s.masquescale) {
-        const TRect R = maskRectangle(rectphoto, s);
+        const TRect R = maskRectangle(rectphoto, s, band);
         layer.location = {float(R.Left), float(R.Top), float(R.Right), float(R.Bottom)};
         rectlayer = layer.location;
     } else {
@@ -152,10 +162,15 @@ void flatenmask(Bitmap32& image, MaskLayer& layer, const FrameSettings& s, bool 
 
 void RBResizing(MaskLayer& layer, FloatRect& rectlayer, const FloatRect& newLocation, const TRect& rectphoto,
                 const FrameSettings& s) {
+    RBResizing(layer, rectlayer, newLocation, rectphoto, s, FrameBand::uniform(s.taillecadre));
+}
+
+void RBResizing(MaskLayer& layer, FloatRect& rectlayer, const FloatRect& newLocation, const TRect& rectphoto,
+                const FrameSettings& s, const FrameBand& band) {
     layer.rubberband.location = newLocation;
     layer.location = newLocation;
     rectlayer = newLocation;
-    CreeCadremask(layer, rectlayer, rectphoto, s);
+    CreeCadremask(layer, rectlayer, rectphoto, s, band);
 }
 
 void LayerMouseDown(RubberBand& band) {

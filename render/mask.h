@@ -6,6 +6,7 @@
 
 #include "image/bitmap32.h"
 #include "image/geometry.h"
+#include "ornaments/frames.h"
 #include "render/pixel_combiners.h"
 #include "settings/frame_settings.h"
 
@@ -48,11 +49,15 @@ void DoloadMasque(MaskLayer& layer, const QString& path, TColor colormasque);
 // The rectangle R the mask covers in automatic placement: the photo grown by
 // the frame, and by the shadow when it falls inside the frame.
 TRect maskRectangle(const TRect& rectphoto, const FrameSettings& s);
+// The same for a band a final format widened.
+TRect maskRectangle(const TRect& rectphoto, const FrameSettings& s, const FrameBand& band);
 
 // Shows the layer with its blend for the chosen effect, at R (automatic
 // placement; rectlayer takes it) or at the rubber band's location. Nothing
 // happens while motifpath is empty.
 void CreeCadremask(MaskLayer& layer, FloatRect& rectlayer, const TRect& rectphoto, const FrameSettings& s);
+void CreeCadremask(MaskLayer& layer, FloatRect& rectlayer, const TRect& rectphoto, const FrameSettings& s,
+                   const FrameBand& band);
 
 // Paints the layer, when visible, over `image` at its location: the mask
 // stretched to it (nearest pixel) and combined by its draw mode.
@@ -66,6 +71,8 @@ void flatenmask(Bitmap32& image, MaskLayer& layer, const FrameSettings& s, bool 
 // resized the layer and rectlayer follow it and the layer is placed again.
 void RBResizing(MaskLayer& layer, FloatRect& rectlayer, const FloatRect& newLocation, const TRect& rectphoto,
                 const FrameSettings& s);
+void RBResizing(MaskLayer& layer, FloatRect& rectlayer, const FloatRect& newLocation, const TRect& rectphoto,
+                const FrameSettings& s, const FrameBand& band);
 void LayerMouseDown(RubberBand& band);
 void LayerMouseUp(RubberBand& band);
 

@@ -6,6 +6,7 @@
 #include "colour/colour_conversion.h"
 #include "crop/adapt_taillemax.h"
 #include "exif/orientation.h"
+#include "exif/photo_fields.h"
 #include "ornaments/load_brush.h"
 #include "render/scaled_photo_cache.h"
 #include "session/settings_location.h"
@@ -140,7 +141,8 @@ void Session::frameCrop() {
     if (cropped.recadrer())
         setCrop(cropped);
     setPhotosource(crop_.imgrecadree);
-    if (!isWholeFrameFormat(crop_.fmtsel))
+    wholeFrameCrop_ = isWholeFrameFormat(crop_.fmtsel);
+    if (!wholeFrameCrop_)
         return;
     restoreTaillemaxuser();
     const int taillemax = adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photoSize_,
@@ -206,6 +208,7 @@ void Session::initvaleurs() {
     photoRowsRead_ = -1;
     photosource_ = Bitmap32();
     photoSize_ = photoorigSize_ = QSize();
+    wholeFrameCrop_ = false;
     motifimage_ = Bitmap32();
     editor_.motifremp = QImage();
     masklayer_ = MaskLayer();
@@ -424,6 +427,7 @@ void Session::transmetphoto() {
     // photoorig first, so that a render shows the new photo's original size.
     photoorig_ = photosource_;
     photoorigSize_ = photoSize_;
+    wholeFrameCrop_ = false;
     crop_ = cropDataFor(photosource_);
     emit photosourceChanged();
     emit cropChanged();
@@ -495,6 +499,8 @@ const RenderResult& Session::dessine() {
 RenderJob Session::renderJob() const {
     RenderJob job;
     job.settings = editor_.settings;
+    if (wholeFrameCrop_)
+        job.settings.formatfinal = 0;
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
     in.photoSize = photoSize_;
@@ -508,6 +514,7 @@ RenderJob Session::renderJob() const {
     in.masklayer = masklayer_;
     in.selectDown = selectDown_;
     in.chargementencours = editor_.chargementencours;
+    in.fields = readPhotoFields(donneesexif_, photoPath_);
     // Drawn here, on the session's thread: the notes come from the main
     // window's EXIF list.
     if (creenote_) {

@@ -157,6 +157,9 @@ public:
     // the maximum size, first put back to the user's, is lowered until the
     // whole framed picture has the format's ratio (adapttaillemax).
     void frameCrop();
+    // The photo to frame came from a "Cadre entier" crop, which renders
+    // without the final format (until another photo is opened).
+    bool framesWholeFrameCrop() const { return wholeFrameCrop_; }
 
     // --- Hooks of the main window -------------------------------------------
     // Redraws the notes image and returns it; every render calls it, so the
@@ -397,6 +400,9 @@ private:
     ScaledPhotoCache scaled_;
     bool keepScaled_ = true;
     bool rendersForScreen_ = false;
+    // The photo to frame is a "Cadre entier" crop, already at its ratio: the
+    // final format is not applied over it.
+    bool wholeFrameCrop_ = false;
     QString editorCaption_ = "Bordalys";
 
     CropData crop_;

@@ -90,13 +90,22 @@ bool Session::pressSelect() {
     return true;
 }
 
+namespace {
+
+// The band around the last render's photo (a final format may have widened it).
+FrameBand lastBand(const RenderResult& last, const FrameSettings& s) {
+    return last.rendered ? last.band : FrameBand::uniform(s.taillecadre);
+}
+
+} // namespace
+
 void Session::mergeMaskIntoPreview() {
     if (last_.result.empty())
         return;
     MaskLayer layer = masklayer_;
     FrameSettings s = editor_.settings;
     layer.rubberband.active = false;
-    CreeCadremask(layer, s.rectlayer, last_.rectphoto, s);
+    CreeCadremask(layer, s.rectlayer, last_.rectphoto, s, lastBand(last_, s));
     Bitmap32 merged = last_.result;
     flatenmask(merged, layer, s, false);
     last_.result = merged;
@@ -107,7 +116,7 @@ void Session::mergeMaskIntoPreview() {
 void Session::moveRubberBand(const FloatRect& location) {
     MaskLayer layer = masklayer_;
     FrameSettings s = editor_.settings;
-    RBResizing(layer, s.rectlayer, location, last_.rectphoto, s);
+    RBResizing(layer, s.rectlayer, location, last_.rectphoto, s, lastBand(last_, s));
     setMasklayer(layer);
     setSettings(s);
 }

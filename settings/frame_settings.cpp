@@ -2,6 +2,7 @@
 
 #include "settings/frame_types.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <variant>
 
@@ -30,6 +31,22 @@ const QStringList& aligntxt2Items() {
 const QStringList& maskeffectItems() {
     static const QStringList items{"Transparence", "Modulation"};
     return items;
+}
+
+const QStringList& formatfinalItems() {
+    static const QStringList items{"Aucun",        QString::fromUtf8("Carré 1:1"),
+                                   "Portrait 4:5", "Paysage 5:4",
+                                   "3:2",          "2:3",
+                                   "16:9",         "9:16",
+                                   "1.91:1",       "A4 portrait",
+                                   "A4 paysage"};
+    return items;
+}
+
+double formatfinalRatio(int index) {
+    static const double ratios[] = {0,        1,        4.0 / 5, 5.0 / 4,     3.0 / 2,    2.0 / 3,
+                                    16.0 / 9, 9.0 / 16, 1.91,    210.0 / 297, 297.0 / 210};
+    return index >= 0 && index < int(std::size(ratios)) ? ratios[index] : 0.0;
 }
 
 namespace {
@@ -71,6 +88,7 @@ const std::vector<Field>& fields() {
         {{"motifpath", K::Text, 0, 0, "chemin motif"}, &FS::motifpath},
         {{"infosexifs", K::Boolean, 0, 1, "infosexif"}, &FS::infosexifs},
         {{"posexif", K::RadioIndex, -1, 2, nullptr, posexifKeys}, &FS::posexif},
+        {{"formatfinal", K::RadioIndex, 0, 10, "format final"}, &FS::formatfinal},
         {{"troisd", K::Boolean, 0, 1, "effet 3d"}, &FS::troisd},
         {{"intens", K::Integer, 0, 255, "intensite 3d"}, &FS::intens},
         {{"repet", K::Integer, 1, 10, "repetion 3D"}, &FS::repet},

@@ -46,6 +46,9 @@ struct FrameSettings {
     QString motifpath;
     bool infosexifs = false;
     int posexif = 2;
+    // The ratio the whole framed picture is brought to by widening the band
+    // (formatfinalItems); 0 "Aucun" keeps the photo's own.
+    int formatfinal = 0;
 
     // 3D relief
     bool troisd = false;
@@ -114,6 +117,10 @@ const QStringList& typecadreItems();
 const QStringList& posexifItems();
 const QStringList& aligntxt2Items();
 const QStringList& maskeffectItems();
+const QStringList& formatfinalItems();
+// The width / height ratio of a formatfinal item; 0 for "Aucun" or an index
+// out of the list.
+double formatfinalRatio(int index);
 
 // The field table: every value of the editor's controls with its bounds and
 // its key in the settings files, so that loading and saving read one

@@ -131,6 +131,7 @@ void readGeneral(const Reader& r, FrameSettings& s) {
     s.troisd = r.boolean(&FS::troisd);
     s.intens = r.bounded(&FS::intens);
     s.repet = r.bounded(&FS::repet);
+    s.formatfinal = r.listIndex(&FS::formatfinal);
 }
 
 void readMotifpath(const Reader& r, EditorState& state, const LoadHooks& hooks) {
@@ -324,6 +325,11 @@ bool enregistrevaleurs(IniStorage& storage, const FrameSettings& s) {
         boolean(&FS::convsrgb);
     else
         storage.deleteValue(keyOf(&FS::convsrgb));
+    // The same for the final format: written when chosen, its key dropped for "Aucun".
+    if (s.formatfinal != 0)
+        integer(&FS::formatfinal);
+    else
+        storage.deleteValue(keyOf(&FS::formatfinal));
     return storage.flush();
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 
 using namespace bordalys;
 using namespace windows_test;
@@ -143,9 +144,14 @@ void byTheUser(QWidget* w) {
     QApplication::processEvents();
 }
 
-// Controls that open a dialog (a folder or file chooser, an error box),
-// which no test answers here, are left to their own tests.
+// Controls that open a dialog (a folder or file chooser, an error box), or
+// a menu, which no test answers here, are left to their own tests.
 const QStringList kOpensDialog = {"destBrowse", "modeleBrowse", "motifpath"}; // a path "x" is an error box
+
+bool opensMenu(QWidget* w) {
+    auto* tool = qobject_cast<QToolButton*>(w);
+    return tool && tool->menu();
+}
 
 struct Start {
     const char* name;
@@ -162,7 +168,7 @@ QStringList controlsOf(QWidget* window) {
         const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w) ||
                              qobject_cast<QSlider*>(w) || text;
         if (control && !w->objectName().isEmpty() && w->isVisible() && w->isEnabled() &&
-            !kOpensDialog.contains(w->objectName()) && !names.contains(w->objectName()))
+            !kOpensDialog.contains(w->objectName()) && !opensMenu(w) && !names.contains(w->objectName()))
             names << w->objectName();
     }
     return names;

@@ -78,6 +78,30 @@ TEST_F(BatchRun, ThePhotoWinsOverTheModelAndTheModelOverTheSettings) {
     }
 }
 
+// Without "Utiliser les textes...", a model's title that holds fields is
+// kept and filled for each photo; a plain title is still emptied.
+TEST_F(BatchRun, AModelsTitlesWithFieldsAreKeptForEveryPhoto) {
+    const QString model = folder.parameters(folder.dir.filePath("champs.bdm"),
+                                            {"texte titre={FileName}", "texte titre2=Vacances"});
+    QByteArray framed[2];
+    int i = 0;
+    for (const QString name : {"premiere.jpg", "seconde.jpg"}) {
+        Session fresh;
+        options.modele = model;
+        options.usetext = false;
+        options.remplacer = true;
+        const PhotoOutcome o = framePhoto(fresh, options, settings, folder.photo(name));
+        ASSERT_EQ(o.state, PhotoState::Framed) << o.message.toStdString();
+        EXPECT_EQ(fresh.settings().titre, "{FileName}");
+        EXPECT_EQ(fresh.settings().titre2, "");
+        QFile out(o.output);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        framed[i++] = out.readAll();
+    }
+    // The same pixels but for the file name in the bottom band.
+    EXPECT_NE(framed[0], framed[1]);
+}
+
 TEST_F(BatchRun, ExistingFilesAreKeptReplacedOrSavedUnderTheChosenName) {
     const QString photo = folder.photo("x.jpg");
     const QString target = outFile("x_cadres.jpg");

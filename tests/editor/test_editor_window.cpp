@@ -61,6 +61,8 @@ TEST_F(EditorFixture, EveryControlHasAnAccessibleNameAndTheFieldsTheirCaptions) 
                  {"intens", "Intensité de l'effet"},
                  {"repet", "Répétion Motif"},
                  {"signature", "Signature"},
+                 {"formatfinal", "Format final"},
+                 {"titrefields", "Insérer un champ dans le titre"},
                  {"ResamplerClassNamesList", "Filtre"},
                  {"zoom", "Zoom"},
                  {"troisd", "Effet 3D"},
@@ -76,6 +78,42 @@ TEST_F(EditorFixture, EveryControlHasAnAccessibleNameAndTheFieldsTheirCaptions) 
     EXPECT_EQ(child<QWidget>("texted")->toolTip(), QString::fromUtf8("Aligné à droite"));
     EXPECT_EQ(child<QSpinBox>("tailleko")->maximum(), 9999999);
     EXPECT_EQ(child<QSlider>("repet")->minimum(), 1);
+}
+
+// The text keeps its template; the preview shows it filled, exactly as the
+// same text typed out would be.
+TEST_F(EditorFixture, AFieldMenuInsertsAtTheCaretAndThePreviewFillsIt) {
+    auto* titre = child<QLineEdit>("titre");
+    titre->setText("Photo  de");
+    titre->setCursorPosition(6);
+    auto* menu = child<QMenu>("titrefieldsmenu");
+    QStringList labels;
+    for (QAction* a : menu->actions())
+        labels << a->text();
+    for (const char* label :
+         {"Appareil", "Objectif", "Focale", "Ouverture", "Vitesse", "ISO", "Date de prise de vue"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << label;
+    menu->actions().at(labels.indexOf("Nom du fichier"))->trigger();
+    EXPECT_EQ(titre->text(), "Photo {FileName} de");
+    EXPECT_EQ(session.settings().titre, "Photo {FileName} de");
+    EXPECT_EQ(child<QLineEdit>("signature")->text(), "");
+
+    const Bitmap32 filled = session.dessine().result;
+    session.editSettings([](FrameSettings& s) { s.titre = "Photo photo.png de"; });
+    EXPECT_EQ(session.dessine().result, filled);
+    session.editSettings([](FrameSettings& s) { s.titre = "{Model} {FileName}"; });
+    EXPECT_EQ(titre->text(), "{Model} {FileName}"); // shown as the template
+}
+
+TEST_F(EditorFixture, TheFinalFormatRendersAtOnce) {
+    auto* formatfinal = child<QComboBox>("formatfinal");
+    EXPECT_EQ(formatfinal->count(), 11);
+    EXPECT_EQ(formatfinal->currentIndex(), 0);
+    formatfinal->setCurrentIndex(1);
+    EXPECT_EQ(session.settings().formatfinal, 1);
+    EXPECT_EQ(renders, 1);
+    const Bitmap32& result = session.last().result;
+    EXPECT_EQ(result.width(), result.height() - 1);
 }
 
 TEST_F(EditorFixture, TheMenuHoldsItsEntriesInOrder) {

@@ -37,6 +37,7 @@ FrameLayout layoutOf(int W, int H, const FrameSettings& s) {
     l.T = s.taillecadre;
     l.E = s.tailleombre;
     l.S = s.supl;
+    l.band = FrameBand::uniform(l.T);
     l.shadow = shadowConfig(s);
     return l;
 }

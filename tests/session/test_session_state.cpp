@@ -173,3 +173,33 @@ TEST(SessionRender, ASessionThatKeepsNoScaledPhotoRendersTheSamePixels) {
         EXPECT_EQ(single.scaledPhotos().stretchesMade(), 0) << type;
     }
 }
+
+// A "Cadre entier" crop already has its ratio: it is framed without the
+// final format; a plain crop, or the next photo, takes the format again.
+TEST(SessionRender, AWholeFrameCropIsFramedWithoutTheFinalFormat) {
+    QTemporaryDir dir;
+    const QString photo = writeFile(dir.filePath("p.jpg"), encodeJpeg(cornerPicture(1200, 800)));
+    Session session;
+    session.ouvrirfichier(photo);
+    session.editSettings([](FrameSettings& f) {
+        f.formatfinal = 1; // square
+        f.taillemax = 500;
+    });
+    const auto square = [&] {
+        const RenderResult& r = session.dessine();
+        return r.result.width() == r.result.height() - 1;
+    };
+    EXPECT_TRUE(square());
+    for (const int format : {int(FormatCadre3x2), int(Format3x2)}) {
+        CropData crop = session.crop();
+        crop.fmtsel = format;
+        crop.selectAll(frameValuesOf(session.settings()));
+        session.setCrop(crop);
+        session.frameCrop();
+        EXPECT_EQ(session.framesWholeFrameCrop(), format == FormatCadre3x2);
+        EXPECT_EQ(square(), format != FormatCadre3x2) << format;
+    }
+    session.ouvrirfichier(photo);
+    EXPECT_FALSE(session.framesWholeFrameCrop());
+    EXPECT_TRUE(square());
+}

@@ -16,6 +16,7 @@ inline FrameSettings everyFieldChanged() {
     s.motifpath = QString::fromUtf8("C:\\Cadres\\bois é.jpg");
     s.infosexifs = true;
     s.posexif = 0;
+    s.formatfinal = 3;
     s.troisd = true;
     s.intens = 200;
     s.repet = 3;

@@ -323,15 +323,62 @@ TEST(RoundTrip, SavedThenLoadedGivesBackEveryField) {
 }
 
 TEST(SavedText, IsExactlyTheKnownFile) {
+    // The known file has no final format: a frame without one is saved as
+    // it always was, and one with a final format only adds its key.
     const QByteArray fixture = readAll(BORDALYS_FIXTURES "/settings/every-field-changed.bdm");
     ASSERT_FALSE(fixture.isEmpty());
+    QByteArray withFormat = fixture;
+    withFormat.replace(".jpg\r\n\r\n[cadre\\font titre]",
+                       ".jpg\r\nformat final=3\r\n\r\n[cadre\\font titre]");
+    ASSERT_NE(withFormat, fixture);
     QTemporaryDir dir;
-    IniStorage out(dir.filePath("m.bdm"));
-    // The sRGB conversion off, the file is the one written before it existed.
-    FrameSettings s = everyFieldChanged();
-    s.convsrgb = false;
-    ASSERT_TRUE(enregistrevaleurs(out, s));
-    EXPECT_EQ(readAll(dir.filePath("m.bdm")).toStdString(), fixture.toStdString());
+    for (const int formatfinal : {0, 3}) {
+        // The sRGB conversion off, the file is the one written before it existed.
+        FrameSettings s = everyFieldChanged();
+        s.convsrgb = false;
+        s.formatfinal = formatfinal;
+        const QString file = dir.filePath(QString("m%1.bdm").arg(formatfinal));
+        IniStorage out(file);
+        ASSERT_TRUE(enregistrevaleurs(out, s));
+        EXPECT_EQ(readAll(file).toStdString(), (formatfinal ? withFormat : fixture).toStdString());
+    }
+}
+
+TEST(SavedText, AFileWithoutFinalFormatLoadsAndSavesByteForByte) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("photo.bdc");
+    QFile::copy(BORDALYS_FIXTURES "/settings/every-field-changed.bdm", file);
+    const QByteArray before = readAll(file);
+    EditorState state;
+    chargevaleurs(IniStorage(file), state);
+    EXPECT_EQ(state.settings.formatfinal, 0);
+    {
+        IniStorage again(file);
+        ASSERT_TRUE(enregistrevaleurs(again, state.settings));
+    }
+    EXPECT_EQ(readAll(file).toStdString(), before.toStdString());
+
+    // Once chosen and then put back to "Aucun", the file says so rather than
+    // keeping the old choice.
+    state.settings.formatfinal = 9;
+    {
+        IniStorage chosen(file);
+        ASSERT_TRUE(enregistrevaleurs(chosen, state.settings));
+    }
+    chargevaleurs(IniStorage(file), state);
+    EXPECT_EQ(state.settings.formatfinal, 9);
+    state.settings.formatfinal = 0;
+    {
+        IniStorage none(file);
+        ASSERT_TRUE(enregistrevaleurs(none, state.settings));
+    }
+    chargevaleurs(IniStorage(file), state);
+    EXPECT_EQ(state.settings.formatfinal, 0);
+    // An index out of the list is "Aucun".
+    IniStorage odd(file);
+    odd.writeInteger("cadre\\format final", 11);
+    chargevaleurs(odd, state);
+    EXPECT_EQ(state.settings.formatfinal, 0);
 }
 
 TEST(SavedText, TheSrgbConversionIsOneLineOfItsOwnWrittenOnlyWhileOn) {
@@ -344,6 +391,7 @@ TEST(SavedText, TheSrgbConversionIsOneLineOfItsOwnWrittenOnlyWhileOn) {
     QTemporaryDir dir;
     const QString file = dir.filePath("m.bdm");
     FrameSettings s = everyFieldChanged();
+    s.formatfinal = 0; // the other later addition, off
     {
         IniStorage out(file);
         ASSERT_TRUE(enregistrevaleurs(out, s));
