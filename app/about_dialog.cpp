@@ -9,7 +9,7 @@
 
 namespace bordalys {
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutBox");
     setWindowTitle("A propos");
     auto* panel = new QFrame(this);

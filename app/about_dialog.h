@@ -5,10 +5,10 @@
 namespace bordalys {
 
 // "A propos": the program's name, its version and what it does.
-class TAboutBox : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 };
 
 } // namespace bordalys

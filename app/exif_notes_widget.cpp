@@ -115,7 +115,7 @@ ExifNotesPanel::ExifNotesPanel(QWidget* parent) : QWidget(parent) {
         settings_.fond = c;
         creenote();
     });
-    connect(font, &QPushButton::clicked, this, &ExifNotesPanel::JvBitBtn1Click);
+    connect(font, &QPushButton::clicked, this, &ExifNotesPanel::onChooseFont);
     connect(save, &QPushButton::clicked, this, &ExifNotesPanel::saveSettingsRequested);
 }
 
@@ -166,7 +166,7 @@ Bitmap32 ExifNotesPanel::creenote() {
     return image_;
 }
 
-void ExifNotesPanel::copierClick() {
+void ExifNotesPanel::onCopyExif() {
     QString text;
     for (const QString& line : selectedLines())
         text += line + "\r\n";
@@ -174,7 +174,7 @@ void ExifNotesPanel::copierClick() {
     creenote();
 }
 
-void ExifNotesPanel::JvBitBtn1Click() {
+void ExifNotesPanel::onChooseFont() {
     bool ok = false;
     const QFont chosen =
         QFontDialog::getFont(&ok, fontForDialog(settings_.font), this, "Police de l'imagette");

@@ -42,9 +42,9 @@ public:
     // The image as last drawn.
     const Bitmap32& notesImage() const { return image_; }
     // The selected lines to the clipboard as plain text, comments left out.
-    void copierClick();
+    void onCopyExif();
     // "Police": the notes font from the font dialog, then a redraw (after a cancel too).
-    void JvBitBtn1Click();
+    void onChooseFont();
 
 signals:
     // "Enregistrer les paramètres": the main window stores the settings.

@@ -76,8 +76,8 @@ int runApplication(QApplication& app, int argc, char** argv) {
 
     Session session;
     Windows w = createWindows(session);
-    QObject::connect(&instance, &SingleInstance::activationRequested, w.main, &TForm1::bringToFront);
-    QObject::connect(&instance, &SingleInstance::filesHandedOver, w.main, &TForm1::openHandedOver);
+    QObject::connect(&instance, &SingleInstance::activationRequested, w.main, &MainWindow::bringToFront);
+    QObject::connect(&instance, &SingleInstance::filesHandedOver, w.main, &MainWindow::openHandedOver);
     parameters.removeAll("--");
     w.main->setCommandLine(parameters);
     w.main->show();

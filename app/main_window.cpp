@@ -4,17 +4,17 @@
 
 #include "app/about_dialog.h"
 #include "app/exif_notes_widget.h"
-#include "batch/batch_window.h"
+#include "batch/window/batch_window.h"
 #include "codecs/image_formats.h"
 #include "codecs/picture_loader.h"
 #include "colour/colour_conversion.h"
-#include "crop/crop_window.h"
-#include "editor/editor_window.h"
-#include "exif/dual_list_dialog.h"
+#include "crop/window/crop_window.h"
+#include "editor/window/editor_window.h"
 #include "exif/exif_list.h"
-#include "exif/new_favourite_dialog.h"
 #include "exif/notes_save.h"
-#include "output/result_dialog.h"
+#include "exif/window/dual_list_dialog.h"
+#include "exif/window/new_favourite_dialog.h"
+#include "output/window/result_dialog.h"
 #include "session/session.h"
 #include "session/settings_location.h"
 #include "util/error.h"
@@ -41,7 +41,7 @@
 
 namespace bordalys {
 
-TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form1");
     guardWheel();
     showDisabledControls();
@@ -77,10 +77,10 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     recadrer->setObjectName("JvXPButton3");
     for (QPushButton* b : {copier, selfav, encadrer, recadrer})
         b->setStyleSheet("text-align: left; padding: 4px;");
-    connect(copier, &QPushButton::clicked, this, &TForm1::copierClick);
-    connect(selfav, &QPushButton::clicked, this, &TForm1::selfavoris);
-    connect(encadrer, &QPushButton::clicked, this, &TForm1::JvXPButton1Click);
-    connect(recadrer, &QPushButton::clicked, this, &TForm1::JvXPButton3Click);
+    connect(copier, &QPushButton::clicked, this, &MainWindow::onCopyExif);
+    connect(selfav, &QPushButton::clicked, this, &MainWindow::selfavoris);
+    connect(encadrer, &QPushButton::clicked, this, &MainWindow::onFrame);
+    connect(recadrer, &QPushButton::clicked, this, &MainWindow::onCrop);
     // The commands on the photo wait for one.
     photoCommands_ = {encadrer, recadrer};
     for (QWidget* w : photoCommands_)
@@ -94,7 +94,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     leftLayout->addStretch();
 
     panel_ = new ExifNotesPanel(central);
-    connect(panel_, &ExifNotesPanel::saveSettingsRequested, this, &TForm1::JvXPButton2Click);
+    connect(panel_, &ExifNotesPanel::saveSettingsRequested, this, &MainWindow::onSaveNotesSettings);
 
     auto* layout = new QHBoxLayout(central);
     layout->addWidget(left);
@@ -104,7 +104,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     buildMenu();
     chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
     connect(&session_, &Session::saveFramedEnabledChanged, Enregistrer1_, &QAction::setEnabled);
-    connect(&session_, &Session::photoOpened, this, &TForm1::litexif);
+    connect(&session_, &Session::photoOpened, this, &MainWindow::litexif);
     connect(&session_, &Session::photoOpened, this, [this] {
         const bool open = !session_.photoPath().isEmpty();
         for (QWidget* w : photoCommands_)
@@ -121,21 +121,21 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     });
 }
 
-void TForm1::buildMenu() {
+void MainWindow::buildMenu() {
     // Access keys unique in the window (menus and buttons) and in each menu;
     // the standard shortcuts reach the commands from every window.
     QMenu* fichier = menuBar()->addMenu("&Fichier");
     fichier->setObjectName("Fichier1");
-    QAction* ouvrir = fichier->addAction("&Ouvrir", this, &TForm1::Ouvrir2Click);
+    QAction* ouvrir = fichier->addAction("&Ouvrir", this, &MainWindow::onOpen);
     ouvrir->setObjectName("Ouvrir2");
     ouvrir->setShortcut(QKeySequence::Open);
     ouvrir->setShortcutContext(Qt::ApplicationShortcut);
-    QAction* imagette = fichier->addAction("Enregistrer &Imagette Infos Exifs...", this,
-                                           &TForm1::EnregistrerImagetteInfosExifs1Click);
+    QAction* imagette =
+        fichier->addAction("Enregistrer &Imagette Infos Exifs...", this, &MainWindow::onSaveNotesImage);
     imagette->setObjectName("EnregistrerImagetteInfosExifs1");
     imagette->setEnabled(false);
     photoActions_ = {imagette};
-    Enregistrer1_ = fichier->addAction("&Enregistrer Photo avec cadre...", this, &TForm1::Enregistrer1Click);
+    Enregistrer1_ = fichier->addAction("&Enregistrer Photo avec cadre...", this, &MainWindow::onSaveFramed);
     Enregistrer1_->setObjectName("Enregistrer1");
     Enregistrer1_->setShortcut(QKeySequence::Save);
     Enregistrer1_->setEnabled(false);
@@ -147,18 +147,20 @@ void TForm1::buildMenu() {
 
     Favoris1_ = menuBar()->addMenu("Fa&voris");
     Favoris1_->setObjectName("Favoris1");
-    Favoris1_->addAction("&" + kAddEntry, this, &TForm1::Ajouter1Click)->setObjectName("Ajouter1");
-    Favoris1_->addAction("&" + kRemoveEntry, this, &TForm1::supprimer1Click)->setObjectName("Supprimer1");
+    Favoris1_->addAction("&" + kAddEntry, this, &MainWindow::onAddFavourite)->setObjectName("Ajouter1");
+    Favoris1_->addAction("&" + kRemoveEntry, this, &MainWindow::onRemoveFavourites)
+        ->setObjectName("Supprimer1");
 
-    QAction* lot = menuBar()->addAction("&Traitement par lot", this, &TForm1::raitementparlot1Click);
+    QAction* lot = menuBar()->addAction("&Traitement par lot", this, &MainWindow::onBatch);
     lot->setObjectName("raitementparlot1");
-    QAction* apropos = menuBar()->addAction("A &Propos...", this, &TForm1::APropos1Click);
+    QAction* apropos = menuBar()->addAction("A &Propos...", this, &MainWindow::onAbout);
     apropos->setObjectName("APropos1");
     apropos->setShortcut(QKeySequence::HelpContents);
     apropos->setShortcutContext(Qt::ApplicationShortcut);
 }
 
-void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRightDlg1* result, TForm4* batch) {
+void MainWindow::setWindows(EditorWindow* editor, CropWindow* crop, AboutDialog* about, ResultDialog* result,
+                            BatchWindow* batch) {
     editor_ = editor;
     crop_ = crop;
     about_ = about;
@@ -166,19 +168,19 @@ void TForm1::setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRight
     batch_ = batch;
 }
 
-void TForm1::setFavouriteDialogs(TOKRightDlg* newFavourite, TDualListDlg* dualList) {
+void MainWindow::setFavouriteDialogs(NewFavouriteDialog* newFavourite, DualListDialog* dualList) {
     newFavourite_ = newFavourite;
     dualList_ = dualList;
 }
 
-void TForm1::showEvent(QShowEvent* e) {
+void MainWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     fitToScreen(this);
     if (!e->spontaneous())
-        FormShow();
+        onShown();
 }
 
-void TForm1::FormShow() {
+void MainWindow::onShown() {
     const StartUpPlaces places{QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(),
                                userDocumentsFolder()};
     for (const QString& failure : session_.startUp(places))
@@ -188,7 +190,7 @@ void TForm1::FormShow() {
     runCommand(this, [this] { session_.openCommandLinePhoto(parameters_); });
 }
 
-void TForm1::litexif() {
+void MainWindow::litexif() {
     const QFileInfo info(session_.photoPath());
     titrethumb_->setText(info.fileName());
     titrethumb_->setToolTip(session_.photoPath());
@@ -198,7 +200,7 @@ void TForm1::litexif() {
         session_.photoProfile())));
 }
 
-void TForm1::ouvrirfichier(const QString& path) {
+void MainWindow::ouvrirfichier(const QString& path) {
     runCommand(this, [&] {
         // Decoding a large photo takes a while: the windows keep repainting.
         // The thread works on copies taken here.
@@ -212,14 +214,14 @@ void TForm1::ouvrirfichier(const QString& path) {
     });
 }
 
-void TForm1::Ouvrir2Click() {
+void MainWindow::onOpen() {
     PictureOpenDialog dialog(this, "Ouvrir", qtNameFilters(imageDialogFilter()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     ouvrirfichier(recoverFileName(dialog.selectedFiles().first()));
 }
 
-void TForm1::Enregistrer1Click() {
+void MainWindow::onSaveFramed() {
     const QString proposed = proposedOutputName(session_.photoPath());
     const QString chosen = chooseSaveName ? chooseSaveName(proposed) : QString();
     if (chosen.isEmpty())
@@ -235,7 +237,7 @@ void TForm1::Enregistrer1Click() {
     result_->exec();
 }
 
-void TForm1::JvXPButton1Click() {
+void MainWindow::onFrame() {
     Enregistrer1_->setEnabled(true);
     if (editor_) {
         editor_->show();
@@ -244,7 +246,7 @@ void TForm1::JvXPButton1Click() {
     }
 }
 
-void TForm1::JvXPButton3Click() {
+void MainWindow::onCrop() {
     session_.restoreTaillemaxuser();
     session_.ensureFullPhoto(); // the crop is saved at full size
     if (crop_) {
@@ -253,7 +255,7 @@ void TForm1::JvXPButton3Click() {
     }
 }
 
-void TForm1::raitementparlot1Click() {
+void MainWindow::onBatch() {
     if (!batch_)
         return;
     hide();
@@ -266,12 +268,12 @@ void TForm1::raitementparlot1Click() {
         ouvrirfichier(current);
 }
 
-void TForm1::APropos1Click() {
+void MainWindow::onAbout() {
     if (about_)
         about_->exec();
 }
 
-void TForm1::bringToFront() {
+void MainWindow::bringToFront() {
     // During a batch run the main window is hidden behind the modal batch
     // window: that one comes to the front, and the main window is not shown
     // (showing it would run the start-up sequence in the middle of the run).
@@ -286,7 +288,7 @@ void TForm1::bringToFront() {
     target->activateWindow();
 }
 
-void TForm1::openHandedOver(const QStringList& files) {
+void MainWindow::openHandedOver(const QStringList& files) {
     bringToFront();
     if (files.isEmpty() || QApplication::activeModalWidget())
         return;
@@ -298,11 +300,11 @@ void TForm1::openHandedOver(const QStringList& files) {
 
 // --- EXIF list, notes and favourites -----------------------------------------
 
-void TForm1::inform(const QString& message) {
+void MainWindow::inform(const QString& message) {
     QMessageBox::information(this, "Bordalys", message);
 }
 
-void TForm1::readWindowSettings(IniStorage& storage) {
+void MainWindow::readWindowSettings(IniStorage& storage) {
     favourites_.build(storage);
     showFavourites();
     NotesSettings notes = panel_->notesSettings();
@@ -310,7 +312,7 @@ void TForm1::readWindowSettings(IniStorage& storage) {
     panel_->setNotesSettings(notes);
 }
 
-void TForm1::showFavourites() {
+void MainWindow::showFavourites() {
     for (QAction* a : Favoris1_->actions()) {
         if (a->data().isValid()) {
             Favoris1_->removeAction(a);
@@ -324,32 +326,32 @@ void TForm1::showFavourites() {
         a->setData(entries[size_t(i)].name);
         a->setCheckable(true);
         a->setChecked(entries[size_t(i)].checked);
-        connect(a, &QAction::triggered, this, [this, i] { MenuClick(i); });
+        connect(a, &QAction::triggered, this, [this, i] { onFavouriteChosen(i); });
     }
 }
 
-void TForm1::creenote() {
+void MainWindow::creenote() {
     panel_->creenote();
 }
 
-void TForm1::copierClick() {
-    panel_->copierClick();
+void MainWindow::onCopyExif() {
+    panel_->onCopyExif();
 }
 
-void TForm1::selfavoris() {
+void MainWindow::selfavoris() {
     if (session_.stockage() && !panel_->lines().isEmpty())
         panel_->setSelection(favourites_.selection(*session_.stockage(), panel_->lines()));
     panel_->creenote();
 }
 
-void TForm1::MenuClick(int index) {
+void MainWindow::onFavouriteChosen(int index) {
     if (IniStorage* storage = session_.stockage())
         favourites_.menuClick(*storage, index);
     showFavourites();
     selfavoris();
 }
 
-void TForm1::Ajouter1Click() {
+void MainWindow::onAddFavourite() {
     const QStringList chosen = panel_->selectedLines();
     if (chosen.isEmpty()) {
         inform(QString::fromUtf8(
@@ -368,7 +370,7 @@ void TForm1::Ajouter1Click() {
     selfavoris();
 }
 
-void TForm1::supprimer1Click() {
+void MainWindow::onRemoveFavourites() {
     IniStorage* storage = session_.stockage();
     if (!storage || !dualList_)
         return;
@@ -380,7 +382,7 @@ void TForm1::supprimer1Click() {
     selfavoris();
 }
 
-void TForm1::JvXPButton2Click() {
+void MainWindow::onSaveNotesSettings() {
     IniStorage* storage = session_.stockage();
     if (!storage)
         return;
@@ -390,7 +392,7 @@ void TForm1::JvXPButton2Click() {
                             .arg(storage->fileName()));
 }
 
-void TForm1::EnregistrerImagetteInfosExifs1Click() {
+void MainWindow::onSaveNotesImage() {
     const QString chosen =
         chooseSaveName ? chooseSaveName(proposedNotesName(session_.photoPath())) : QString();
     if (chosen.isEmpty())
@@ -407,18 +409,18 @@ void TForm1::EnregistrerImagetteInfosExifs1Click() {
 
 Windows createWindows(Session& session) {
     Windows w;
-    w.main = new TForm1(session);
-    w.crop = new TForm3(session);
-    w.about = new TAboutBox;
-    w.editor = new TForm2(session);
-    w.dualList = new TDualListDlg;
-    w.newFavourite = new TOKRightDlg;
-    w.saveResult = new TOKRightDlg1;
-    w.batch = new TForm4(session);
+    w.main = new MainWindow(session);
+    w.crop = new CropWindow(session);
+    w.about = new AboutDialog;
+    w.editor = new EditorWindow(session);
+    w.dualList = new DualListDialog;
+    w.newFavourite = new NewFavouriteDialog;
+    w.saveResult = new ResultDialog;
+    w.batch = new BatchWindow(session);
     w.creationOrder = {w.main, w.crop, w.about, w.editor, w.dualList, w.newFavourite, w.saveResult, w.batch};
     w.main->setWindows(w.editor, w.crop, w.about, w.saveResult, w.batch);
     w.crop->setEditor(w.editor);
-    w.editor->saveFramedPhoto = [main = w.main] { main->Enregistrer1Click(); };
+    w.editor->saveFramedPhoto = [main = w.main] { main->onSaveFramed(); };
     w.editor->showCropWindow = [crop = w.crop] {
         crop->show();
         crop->raise();

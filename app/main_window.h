@@ -19,43 +19,44 @@ class QPushButton;
 namespace bordalys {
 
 class Session;
-class TForm2;
-class TForm3;
-class TForm4;
-class TAboutBox;
-class TOKRightDlg1;
-class TOKRightDlg;
-class TDualListDlg;
+class EditorWindow;
+class CropWindow;
+class BatchWindow;
+class AboutDialog;
+class ResultDialog;
+class NewFavouriteDialog;
+class DualListDialog;
 class ExifNotesPanel;
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Session& session, QWidget* parent = nullptr);
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
 
     // The other windows, known once they exist.
-    void setWindows(TForm2* editor, TForm3* crop, TAboutBox* about, TOKRightDlg1* result, TForm4* batch);
-    void setFavouriteDialogs(TOKRightDlg* newFavourite, TDualListDlg* dualList);
+    void setWindows(EditorWindow* editor, CropWindow* crop, AboutDialog* about, ResultDialog* result,
+                    BatchWindow* batch);
+    void setFavouriteDialogs(NewFavouriteDialog* newFavourite, DualListDialog* dualList);
     // The command-line parameters (without the program name).
     void setCommandLine(const QStringList& parameters) { parameters_ = parameters; }
 
     // Opens a photo; an error is shown and the previous photo kept.
     void ouvrirfichier(const QString& path);
     // "Ouvrir" of the menu "Fichier": the open dialog, then ouvrirfichier.
-    void Ouvrir2Click();
+    void onOpen();
     // "Enregistrer Photo avec cadre...": asks for the name, saves, shows the result.
-    void Enregistrer1Click();
+    void onSaveFramed();
     // Chooses the output name from the proposed one; empty when cancelled.
     // The save dialog by default; tests put their own answer here.
     std::function<QString(const QString& proposed)> chooseSaveName;
     // "Encadrer la photo...": shows the frame editor and renders.
-    void JvXPButton1Click();
+    void onFrame();
     // "Recadrer la photo...": restores taillemaxuser, shows the crop window.
-    void JvXPButton3Click();
+    void onCrop();
     // "Traitement par lot": the batch window, modal, the main window hidden meanwhile.
-    void raitementparlot1Click();
+    void onBatch();
     // "A Propos...": the About box.
-    void APropos1Click();
+    void onAbout();
     void bringToFront();
     // Files handed over by a later start (a file manager's "Open with"):
     // the first is opened as if chosen in the open dialog, then the window
@@ -68,25 +69,25 @@ public:
     // Redraws the notes image; what the editor's EXIF block shows.
     void creenote();
     // "Copier les Infos Exif vers Presse-Papier".
-    void copierClick();
+    void onCopyExif();
     // "Enregistrer Imagette Infos Exifs...": the notes image as a JPEG.
-    void EnregistrerImagetteInfosExifs1Click();
+    void onSaveNotesImage();
     // "Enregistrer les paramètres" of the notes panel.
-    void JvXPButton2Click();
+    void onSaveNotesSettings();
 
     // Favourites: the "Favoris" menu's entries and the selection they make.
     const FavouritesMenu& favourites() const { return favourites_; }
     void selfavoris();
-    void MenuClick(int index); // a favourite's entry: it becomes the current one
-    void Ajouter1Click();      // "Ajouter...": a new favourite from the selected lines
-    void supprimer1Click();    // "Supprimer...": the removal dialog
+    void onFavouriteChosen(int index); // a favourite's entry: it becomes the current one
+    void onAddFavourite();             // "Ajouter...": a new favourite from the selected lines
+    void onRemoveFavourites();         // "Supprimer...": the removal dialog
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     // Each time the window is shown: the start-up sequence.
-    void FormShow();
+    void onShown();
     void buildMenu();
     void litexif();
     // chargeparametres' part of the main window: favourites and notes settings.
@@ -96,13 +97,13 @@ private:
     void inform(const QString& message);
 
     Session& session_;
-    TForm2* editor_ = nullptr;
-    TForm3* crop_ = nullptr;
-    TAboutBox* about_ = nullptr;
-    TOKRightDlg1* result_ = nullptr;
-    TForm4* batch_ = nullptr;
-    TOKRightDlg* newFavourite_ = nullptr;
-    TDualListDlg* dualList_ = nullptr;
+    EditorWindow* editor_ = nullptr;
+    CropWindow* crop_ = nullptr;
+    AboutDialog* about_ = nullptr;
+    ResultDialog* result_ = nullptr;
+    BatchWindow* batch_ = nullptr;
+    NewFavouriteDialog* newFavourite_ = nullptr;
+    DualListDialog* dualList_ = nullptr;
     QStringList parameters_;
     FavouritesMenu favourites_;
 
@@ -118,14 +119,14 @@ private:
 
 // The windows of the program, created once, in their order.
 struct Windows {
-    TForm1* main = nullptr;
-    TForm3* crop = nullptr;
-    TAboutBox* about = nullptr;
-    TForm2* editor = nullptr;
-    TDualListDlg* dualList = nullptr;
-    TOKRightDlg* newFavourite = nullptr;
-    TOKRightDlg1* saveResult = nullptr;
-    TForm4* batch = nullptr;
+    MainWindow* main = nullptr;
+    CropWindow* crop = nullptr;
+    AboutDialog* about = nullptr;
+    EditorWindow* editor = nullptr;
+    DualListDialog* dualList = nullptr;
+    NewFavouriteDialog* newFavourite = nullptr;
+    ResultDialog* saveResult = nullptr;
+    BatchWindow* batch = nullptr;
     std::vector<QWidget*> creationOrder;
 };
 

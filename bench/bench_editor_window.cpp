@@ -6,7 +6,7 @@
 // change to the repainted preview. Medians of REPEATS runs (default 7).
 
 #include "bench/synthetic_photo.h"
-#include "editor/editor_window.h"
+#include "editor/window/editor_window.h"
 #include "render/dessine.h"
 #include "session/session.h"
 #include "widgets/color_combo_widget.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     // The window: a colour chosen in lis1color renders and repaints the preview.
     Session session;
     session.setPhotosource(photo);
-    TForm2 editor(session);
+    EditorWindow editor(session);
     editor.show();
     editor.activateWindow();
     QTest::qWaitForWindowActive(&editor);

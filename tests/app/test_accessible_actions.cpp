@@ -174,7 +174,7 @@ QStringList controlsOf(QWidget* window) {
     return names;
 }
 
-void expandEditorPanels(TForm2* editor) {
+void expandEditorPanels(EditorWindow* editor) {
     for (const char* name : {"textesplus", "koplus", "ombreplus", "plus"})
         if (auto* b = editor->findChild<QAbstractButton*>(name); b && b->isVisible())
             b->click();
@@ -211,7 +211,7 @@ const Start kStarts[] = {
     {"crop window",
      [](AllWindows& a) {
          a.openPhoto(300, 200);
-         a.w.main->JvXPButton3Click();
+         a.w.main->onCrop();
          EXPECT_TRUE(showActive(a.w.crop));
          return static_cast<QWidget*>(a.w.crop);
      }},

@@ -3,11 +3,11 @@
 #include "app/exif_notes_widget.h"
 #include "app/main_window.h"
 #include "exif/camera_block.h"
-#include "exif/dual_list_dialog.h"
 #include "exif/exif_fixtures.h"
 #include "exif/exif_list.h"
-#include "exif/new_favourite_dialog.h"
 #include "exif/notes_image.h"
+#include "exif/window/dual_list_dialog.h"
+#include "exif/window/new_favourite_dialog.h"
 #include "modal_steps.h"
 #include "session/session.h"
 #include "widgets/color_combo_widget.h"
@@ -89,12 +89,12 @@ struct ExifWindow : ::testing::Test {
     void addFavourite(const QString& name, std::initializer_list<const char*> lines) {
         select(lines);
         ModalSteps s;
-        s.on<TOKRightDlg>([name](TOKRightDlg* d) {
+        s.on<NewFavouriteDialog>([name](NewFavouriteDialog* d) {
             d->findChild<QLineEdit*>("JvEdit1")->setText(name);
             d->findChild<QPushButton*>("OKBtn")->click();
         });
         s.arm();
-        w.main->Ajouter1Click();
+        w.main->onAddFavourite();
         ASSERT_TRUE(s.done());
     }
 };
@@ -197,7 +197,7 @@ TEST_F(ExifWindow, CopyingPutsTheSelectedLinesWithoutTheCommentsOnTheClipboard) 
     w.main->findChild<QPushButton*>("copier")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Exposure Time = 1/125 s\r\nFNumber = F5.6\r\n");
     list->clearSelection();
-    w.main->copierClick();
+    w.main->onCopyExif();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
 }
 
@@ -209,14 +209,14 @@ TEST_F(ExifWindow, TheNotesImageIsSavedAsAJpegBesideThePhoto) {
         proposed = p;
         return dir.filePath("mes notes");
     };
-    w.main->EnregistrerImagetteInfosExifs1Click();
+    w.main->onSaveNotesImage();
     EXPECT_EQ(proposed, dir.filePath("IMG_0001_notes.jpg"));
     const QImage saved(dir.filePath("mes notes.jpg"));
     EXPECT_EQ(saved.size(), w.main->exifNotes()->notesImage().size());
     EXPECT_TRUE(session.outputPath().isEmpty()); // the framed photo's target is not touched
 
     w.main->chooseSaveName = [](const QString&) { return QString(); }; // cancelled
-    w.main->EnregistrerImagetteInfosExifs1Click();
+    w.main->onSaveNotesImage();
 }
 
 TEST_F(ExifWindow, AFavouriteNeedsSelectedLinesAndAFreeName) {
@@ -224,7 +224,7 @@ TEST_F(ExifWindow, AFavouriteNeedsSelectedLinesAndAFreeName) {
     ModalSteps nothing;
     nothing.on<QMessageBox>([](QMessageBox* m) { m->accept(); });
     nothing.arm();
-    w.main->Ajouter1Click();
+    w.main->onAddFavourite();
     ASSERT_TRUE(nothing.done());
     EXPECT_TRUE(nothing.seen.contains(
         u8("Il faut sélectionner des EXIFS dans la liste avant de créer un nouveau favoris")));
@@ -234,19 +234,19 @@ TEST_F(ExifWindow, AFavouriteNeedsSelectedLinesAndAFreeName) {
     select({"ISO Speed Ratings = 200"});
     ModalSteps refused;
     refused
-        .on<TOKRightDlg>([](TOKRightDlg* d) {
+        .on<NewFavouriteDialog>([](NewFavouriteDialog* d) {
             d->findChild<QLineEdit*>("JvEdit1")->setText(" MENU ");
             d->findChild<QPushButton*>("OKBtn")->click();
         })
         .on<QMessageBox>([](QMessageBox* m) { m->accept(); })
-        .on<TOKRightDlg>([](TOKRightDlg* d) {
+        .on<NewFavouriteDialog>([](NewFavouriteDialog* d) {
             d->findChild<QLineEdit*>("JvEdit1")->setText("exposition");
             d->findChild<QPushButton*>("OKBtn")->click();
         })
         .on<QMessageBox>([](QMessageBox* m) { m->accept(); })
-        .on<TOKRightDlg>([](TOKRightDlg* d) { d->reject(); });
+        .on<NewFavouriteDialog>([](NewFavouriteDialog* d) { d->reject(); });
     refused.arm();
-    w.main->Ajouter1Click();
+    w.main->onAddFavourite();
     ASSERT_TRUE(refused.done());
     EXPECT_EQ(refused.seen.count(u8("Le nom de Menu entré existe déjà, ou est un nom réservé")), 2);
     EXPECT_EQ(favouriteEntries(), QStringList{"Exposition *"});
@@ -279,7 +279,7 @@ TEST_F(ExifWindow, FavouritesAreAddedAppliedAndRemovedThroughTheMenu) {
     EXPECT_EQ(favouriteEntries(), (QStringList{"Exposition", "R&D *"}));
 
     ModalSteps removal;
-    removal.on<TDualListDlg>([](TDualListDlg* d) {
+    removal.on<DualListDialog>([](DualListDialog* d) {
         auto* src = d->findChild<QListWidget*>("SrcList");
         EXPECT_EQ(src->count(), 2);
         src->item(1)->setSelected(true); // R&D, the current one
@@ -289,7 +289,7 @@ TEST_F(ExifWindow, FavouritesAreAddedAppliedAndRemovedThroughTheMenu) {
         d->findChild<QPushButton*>("OKBtn")->click();
     });
     removal.arm();
-    w.main->supprimer1Click();
+    w.main->onRemoveFavourites();
     ASSERT_TRUE(removal.done());
     EXPECT_EQ(favouriteEntries(), QStringList{"Exposition *"});
     EXPECT_EQ(w.main->exifNotes()->selectedLines(),
@@ -297,17 +297,17 @@ TEST_F(ExifWindow, FavouritesAreAddedAppliedAndRemovedThroughTheMenu) {
     EXPECT_FALSE(IniStorage(dir.filePath("bordalys.ini")).sectionExists("R&D"));
 
     ModalSteps cancelled;
-    cancelled.on<TDualListDlg>([](TDualListDlg* d) {
+    cancelled.on<DualListDialog>([](DualListDialog* d) {
         d->findChild<QPushButton*>("IncAllBtn")->click();
         d->findChild<QPushButton*>("CancelBtn")->click();
     });
     cancelled.arm();
-    w.main->supprimer1Click();
+    w.main->onRemoveFavourites();
     EXPECT_EQ(favouriteEntries(), QStringList{"Exposition *"});
 }
 
 TEST_F(ExifWindow, TheDualListButtonsFollowTheLists) {
-    TDualListDlg& d = *w.dualList;
+    DualListDialog& d = *w.dualList;
     d.fill({"Paysage", "Macro"});
     auto* include = d.findChild<QPushButton*>("IncludeBtn");
     auto* incAll = d.findChild<QPushButton*>("IncAllBtn");
@@ -317,13 +317,13 @@ TEST_F(ExifWindow, TheDualListButtonsFollowTheLists) {
     EXPECT_TRUE(include->isEnabled() && incAll->isEnabled());
     EXPECT_FALSE(exclude->isEnabled() || exAll->isEnabled());
     EXPECT_EQ(src->item(0)->text(), "Macro");
-    d.IncAllBtnClick();
+    d.onIncludeAll();
     EXPECT_FALSE(include->isEnabled() || incAll->isEnabled());
     EXPECT_TRUE(exclude->isEnabled() && exAll->isEnabled());
-    d.ExAllBtnClick();
+    d.onExcludeAll();
     EXPECT_EQ(d.src(), (QStringList{"Macro", "Paysage"}));
     src->item(1)->setSelected(true);
-    d.IncludeBtnClick();
+    d.onInclude();
     EXPECT_EQ(src->currentRow(), 0); // lowered to the last item left
     EXPECT_TRUE(src->item(0)->isSelected());
 }

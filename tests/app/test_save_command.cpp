@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "editor/editor_window.h"
-#include "output/result_dialog.h"
+#include "editor/window/editor_window.h"
+#include "output/window/result_dialog.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -46,7 +46,7 @@ struct SaveFixture : ::testing::Test {
         img.fill(0xFF446688);
         ASSERT_TRUE(img.save(dir.filePath("photo.png")));
         w.main->ouvrirfichier(dir.filePath("photo.png"));
-        w.main->JvXPButton1Click();
+        w.main->onFrame();
         w.editor->hide();
     }
 };
@@ -60,7 +60,7 @@ TEST_F(SaveFixture, SavingProposesTheFramedNameAddsJpgAndShowsTheQuality) {
     };
     ModalCloser closer;
     closer.arm();
-    w.main->Enregistrer1Click();
+    w.main->onSaveFramed();
     EXPECT_EQ(proposed, dir.filePath("photo_cadre.jpg"));
     EXPECT_TRUE(QFile::exists(dir.filePath("sortie.jpeg.jpg")));
     EXPECT_TRUE(session.photoenregistree());
@@ -72,14 +72,14 @@ TEST_F(SaveFixture, SavingProposesTheFramedNameAddsJpgAndShowsTheQuality) {
 TEST_F(SaveFixture, CancellingWritesNothingAndAFailureShowsTheErrorOnly) {
     openAndFrame();
     w.main->chooseSaveName = [](const QString&) { return QString(); };
-    w.main->Enregistrer1Click();
+    w.main->onSaveFramed();
     EXPECT_FALSE(session.photoenregistree());
     EXPECT_FALSE(QFile::exists(dir.filePath("photo_cadre.jpg")));
 
     w.main->chooseSaveName = [&](const QString&) { return dir.filePath("no/such/folder/x.jpg"); };
     ModalCloser closer;
     closer.arm();
-    w.main->Enregistrer1Click();
+    w.main->onSaveFramed();
     EXPECT_FALSE(session.photoenregistree());
     ASSERT_FALSE(closer.seen.isEmpty());
     EXPECT_NE(closer.seen.first(), QString::fromUtf8("Résultat d'enregistrement"));
@@ -95,11 +95,10 @@ TEST_F(SaveFixture, TheSaveDialogsRefuseThePhotoItself) {
     const QByteArray bytes = f.readAll();
     f.close();
     w.main->ouvrirfichier(photo);
-    w.main->JvXPButton1Click();
+    w.main->onFrame();
     w.editor->hide();
     w.main->chooseSaveName = [&](const QString&) { return dir.filePath("./photo"); };
-    for (void (TForm1::*save)() :
-         {&TForm1::Enregistrer1Click, &TForm1::EnregistrerImagetteInfosExifs1Click}) {
+    for (void (MainWindow::*save)() : {&MainWindow::onSaveFramed, &MainWindow::onSaveNotesImage}) {
         ModalCloser closer;
         closer.arm();
         (w.main->*save)();

@@ -66,7 +66,7 @@ TEST(SecondStart, TheRunningWindowOpensThePhotoTheSecondStartWasGiven) {
     Running running;
     SingleInstance first(key);
     ASSERT_TRUE(first.claim());
-    QObject::connect(&first, &SingleInstance::filesHandedOver, running.w.main, &TForm1::openHandedOver);
+    QObject::connect(&first, &SingleInstance::filesHandedOver, running.w.main, &MainWindow::openHandedOver);
 
     SingleInstance second(key);
     EXPECT_FALSE(second.claim({photo, dir.filePath("second.png")}));

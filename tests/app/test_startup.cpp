@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "crop/crop_window.h"
-#include "editor/editor_window.h"
+#include "crop/window/crop_window.h"
+#include "editor/window/editor_window.h"
 #include "session/session.h"
 #include "util/error.h"
 
@@ -54,7 +54,7 @@ TEST_F(AppFixture, SaveFramedIsDisabledUntilFramingAndAgainAfterOpening) {
         EXPECT_TRUE(findAction(w.main, name) && findAction(w.main, name)->isEnabled()) << name;
 
     w.main->ouvrirfichier(writePhoto("a.png", 300, 200));
-    w.main->JvXPButton1Click();
+    w.main->onFrame();
     EXPECT_TRUE(enregistrer->isEnabled());
     EXPECT_EQ(session.last().result.size(), QSize(300 + 80, 200 + 80 + 1));
 
@@ -101,10 +101,10 @@ TEST_F(AppFixture, CommandLinePiecesAreJoinedAndOnlyRegisteredExtensionsOpen) {
 TEST_F(AppFixture, RecadrerRestoresTheMaximumSizeTheUserTyped) {
     session.editSettings([](FrameSettings& f) { f.taillemax = 300; });
     session.setTaillemaxuser(0);
-    w.main->JvXPButton3Click();
+    w.main->onCrop();
     EXPECT_EQ(session.editor().settings.taillemax, 300);
     session.setTaillemaxuser(750);
-    w.main->JvXPButton3Click();
+    w.main->onCrop();
     EXPECT_EQ(session.editor().settings.taillemax, 750);
     w.crop->hide();
 }

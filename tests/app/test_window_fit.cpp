@@ -8,10 +8,10 @@
 #include "windows_fixture.h"
 
 #include "app/about_dialog.h"
-#include "exif/dual_list_dialog.h"
-#include "exif/new_favourite_dialog.h"
-#include "output/result_dialog.h"
+#include "exif/window/dual_list_dialog.h"
+#include "exif/window/new_favourite_dialog.h"
 #include "output/save_framed.h"
+#include "output/window/result_dialog.h"
 #include "process_run.h"
 
 #include <QAbstractButton>
@@ -42,7 +42,7 @@ QSize screenUnderTest() {
     return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
 }
 
-void expandEditorPanels(TForm2* editor) {
+void expandEditorPanels(EditorWindow* editor) {
     for (const char* name : {"textesplus", "koplus", "ombreplus", "plus"})
         if (auto* b = editor->findChild<QAbstractButton*>(name); b && b->isVisible())
             b->click();
@@ -54,12 +54,12 @@ QList<QWidget*> largestWindows(AllWindows& a) {
     a.openPhoto(4000, 3000);
     a.session.editSettings([](FrameSettings& s) { s.taillemax = 3000; });
     EXPECT_TRUE(showActive(a.w.main));
-    a.w.main->JvXPButton1Click();
+    a.w.main->onFrame();
     expandEditorPanels(a.w.editor);
     auto* zoom = a.w.editor->findChild<QComboBox*>("zoom");
     zoom->setCurrentIndex(zoom->findText("100%"));
     a.w.editor->dessine();
-    a.w.main->JvXPButton3Click();
+    a.w.main->onCrop();
     a.w.batch->show();
     QApplication::processEvents();
     return {a.w.main, a.w.editor, a.w.crop, a.w.batch};

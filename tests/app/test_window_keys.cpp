@@ -6,10 +6,10 @@
 #include "windows_fixture.h"
 
 #include "app/about_dialog.h"
-#include "exif/dual_list_dialog.h"
-#include "exif/new_favourite_dialog.h"
+#include "exif/window/dual_list_dialog.h"
+#include "exif/window/new_favourite_dialog.h"
 #include "modal_steps.h"
-#include "output/result_dialog.h"
+#include "output/window/result_dialog.h"
 #include "widgets/screen_fit_widget.h"
 
 #include <QAbstractButton>
@@ -100,7 +100,7 @@ TEST(WindowKeys, TheStandardShortcutsTriggerTheirCommands) {
         opened << "open";
         d->reject();
     });
-    steps.on<TAboutBox>([&](TAboutBox* d) {
+    steps.on<AboutDialog>([&](AboutDialog* d) {
         opened << "about";
         d->reject();
     });
@@ -112,7 +112,7 @@ TEST(WindowKeys, TheStandardShortcutsTriggerTheirCommands) {
 
     // Ctrl+S saves the framed photo, from the main window and from the editor.
     QSignalSpy mainSave(action(a.w.main, "Enregistrer1"), &QAction::triggered);
-    a.w.main->JvXPButton1Click(); // the photo framed: the command is enabled
+    a.w.main->onFrame(); // the photo framed: the command is enabled
     ASSERT_TRUE(showActive(a.w.main));
     QTest::keyClick(a.w.main, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(mainSave.count(), 1);
@@ -138,8 +138,8 @@ TEST(WindowKeys, TheStandardShortcutsTriggerTheirCommands) {
 TEST(WindowKeys, EscapeClosesTheEditorTheCropWindowAndAnIdleBatchWindow) {
     AllWindows a;
     a.openPhoto();
-    a.w.main->JvXPButton1Click();
-    a.w.main->JvXPButton3Click();
+    a.w.main->onFrame();
+    a.w.main->onCrop();
     for (QWidget* window : {static_cast<QWidget*>(a.w.editor), static_cast<QWidget*>(a.w.crop),
                             static_cast<QWidget*>(a.w.batch)}) {
         ASSERT_TRUE(showActive(window)) << window->objectName().toStdString();
@@ -225,10 +225,10 @@ QStringList names(const QList<QWidget*>& widgets) {
 TEST(WindowKeys, TabFollowsTheVisualOrder) {
     AllWindows a;
     a.openPhoto();
-    a.w.main->JvXPButton1Click();
+    a.w.main->onFrame();
     for (const char* name : {"textesplus", "koplus", "ombreplus", "plus"})
         a.w.editor->findChild<QAbstractButton*>(name)->click();
-    a.w.main->JvXPButton3Click();
+    a.w.main->onCrop();
     const struct {
         QWidget* window;
         const char* part; // the part of the window read as one column; none: the first control's parent

@@ -82,7 +82,7 @@ QWidget* prepare(AllWindows& a, const QString& window) {
         return a.w.editor;
     }
     if (window == "crop") {
-        a.w.main->JvXPButton3Click();
+        a.w.main->onCrop();
         EXPECT_TRUE(showActive(a.w.crop));
         return a.w.crop;
     }

@@ -5,9 +5,9 @@
 // the accessible name.
 
 #include "app/main_window.h"
-#include "batch/batch_window.h"
-#include "crop/crop_window.h"
-#include "editor/editor_window.h"
+#include "batch/window/batch_window.h"
+#include "crop/window/crop_window.h"
+#include "editor/window/editor_window.h"
 #include "session/session.h"
 
 #include <QAccessible>

@@ -1,10 +1,10 @@
 #include "app/main_window.h"
 #include "app/modal_steps.h"
-#include "batch/batch_window.h"
+#include "batch/window/batch_window.h"
 #include "batch_fixtures.h"
 #include "cli_run.h"
-#include "crop/crop_window.h"
-#include "editor/editor_window.h"
+#include "crop/window/crop_window.h"
+#include "editor/window/editor_window.h"
 #include "session/session.h"
 #include "util/file_name_bytes.h"
 
@@ -62,14 +62,14 @@ struct BlockWatch : QObject {
     }
 };
 
-struct BatchWindow : ::testing::Test {
+struct BatchWindowFixture : ::testing::Test {
     BatchFolder folder;
     Session session;
     Windows w = createWindows(session);
-    TForm4* batch = w.batch;
+    BatchWindow* batch = w.batch;
     QTreeWidget* list = batch->findChild<QTreeWidget*>("JvListView1");
 
-    BatchWindow() {
+    BatchWindowFixture() {
         QDir().mkpath(folder.dir.filePath("exe"));
         QDir().mkpath(folder.dir.filePath("docs"));
         batch->startUpPlaces = [this] {
@@ -77,18 +77,18 @@ struct BatchWindow : ::testing::Test {
         };
         batch->findChild<QLineEdit*>("dest")->setText(folder.out);
     }
-    ~BatchWindow() override {
+    ~BatchWindowFixture() override {
         for (auto it = w.creationOrder.rbegin(); it != w.creationOrder.rend(); ++it)
             delete *it;
     }
     template <typename T> T* child(const char* name) { return batch->findChild<T*>(name); }
-    int state(int row) { return list->topLevelItem(row)->data(0, TForm4::StateRole).toInt(); }
+    int state(int row) { return list->topLevelItem(row)->data(0, BatchWindow::StateRole).toInt(); }
     QStringList threePhotos() {
         return {folder.photo("c.jpg"), folder.photo("a.jpg", 200, 300), folder.photo("b.jpg")};
     }
 };
 
-TEST_F(BatchWindow, ARunFramesAndMarksEveryPhotoShowingItsProgressAndQuitterWaitsForTheEnd) {
+TEST_F(BatchWindowFixture, ARunFramesAndMarksEveryPhotoShowingItsProgressAndQuitterWaitsForTheEnd) {
     batch->addPhotos(threePhotos());
     EXPECT_EQ(batch->photos(),
               QStringList({folder.in + "/a.jpg", folder.in + "/b.jpg", folder.in + "/c.jpg"}));
@@ -125,7 +125,7 @@ TEST_F(BatchWindow, ARunFramesAndMarksEveryPhotoShowingItsProgressAndQuitterWait
     EXPECT_FALSE(child<QPushButton>("JvXPButton2")->isEnabled());
 }
 
-TEST_F(BatchWindow, EscapeDuringARunStopsAfterTheCurrentPhotoAndClosesTheWindow) {
+TEST_F(BatchWindowFixture, EscapeDuringARunStopsAfterTheCurrentPhotoAndClosesTheWindow) {
     batch->addPhotos(threePhotos());
     batch->show();
     // Escape while the first photo is being saved, after its last stop check.
@@ -137,8 +137,8 @@ TEST_F(BatchWindow, EscapeDuringARunStopsAfterTheCurrentPhotoAndClosesTheWindow)
     child<QPushButton>("JvXPButton1")->click();
 
     EXPECT_EQ(state(0), int(PhotoState::Framed));
-    EXPECT_EQ(state(1), TForm4::NoMark);
-    EXPECT_EQ(state(2), TForm4::NoMark);
+    EXPECT_EQ(state(1), BatchWindow::NoMark);
+    EXPECT_EQ(state(2), BatchWindow::NoMark);
     EXPECT_EQ(QDir(folder.out).entryList(QDir::Files), QStringList({"a_cadres.jpg"}));
     EXPECT_FALSE(batch->isVisible());
     EXPECT_EQ(batch->result(), int(QDialog::Rejected));
@@ -149,7 +149,7 @@ TEST_F(BatchWindow, EscapeDuringARunStopsAfterTheCurrentPhotoAndClosesTheWindow)
     EXPECT_FALSE(batch->isVisible());
 }
 
-TEST_F(BatchWindow, AnErrorStandsBesideItsPhotoAndTheRunGoesOn) {
+TEST_F(BatchWindowFixture, AnErrorStandsBesideItsPhotoAndTheRunGoesOn) {
     batch->addPhotos({folder.file("a.jpg", damagedJpeg()), folder.photo("b.jpg")});
     child<QPushButton>("JvXPButton1")->click();
     EXPECT_EQ(state(0), int(PhotoState::Failed));
@@ -160,7 +160,7 @@ TEST_F(BatchWindow, AnErrorStandsBesideItsPhotoAndTheRunGoesOn) {
     EXPECT_TRUE(child<QLabel>("progress")->text().endsWith(QString::fromUtf8("en échec : 1.")));
 }
 
-TEST_F(BatchWindow, ManualModeWaitsWhileTheEditorOrTheCropWindowIsOpen) {
+TEST_F(BatchWindowFixture, ManualModeWaitsWhileTheEditorOrTheCropWindowIsOpen) {
     batch->addPhotos({folder.photo("m1.jpg"), folder.photo("m2.jpg")});
     child<QCheckBox>("autoenreg")->setChecked(false);
     int step = 0, ticks = 0;
@@ -179,7 +179,7 @@ TEST_F(BatchWindow, ManualModeWaitsWhileTheEditorOrTheCropWindowIsOpen) {
         case 1: // the crop window still open: the run waits
             if (++ticks < 10)
                 return false;
-            waitedForCrop = state(0) == TForm4::NoMark && !w.editor->isVisible();
+            waitedForCrop = state(0) == BatchWindow::NoMark && !w.editor->isVisible();
             w.crop->close();
             step = 2;
             return false;
@@ -205,7 +205,7 @@ TEST_F(BatchWindow, ManualModeWaitsWhileTheEditorOrTheCropWindowIsOpen) {
     EXPECT_EQ(QDir(folder.out).entryList(QDir::Files), QStringList({"m1_main.jpg"}));
 }
 
-TEST_F(BatchWindow, TheRunDoesNotStartWithoutTheNameTextOrTheFolder) {
+TEST_F(BatchWindowFixture, TheRunDoesNotStartWithoutTheNameTextOrTheFolder) {
     batch->addPhotos({folder.photo("a.jpg")});
     // Each click shows one message; the script answers both.
     QStringList messages;
@@ -238,11 +238,11 @@ TEST_F(BatchWindow, TheRunDoesNotStartWithoutTheNameTextOrTheFolder) {
     EXPECT_TRUE(
         cli.err.contains(QString::fromUtf8("Dossier de destination introuvable : « %1 »").arg(missing)))
         << cli.err.toStdString();
-    EXPECT_EQ(state(0), TForm4::NoMark);
+    EXPECT_EQ(state(0), BatchWindow::NoMark);
     EXPECT_TRUE(QDir(folder.out).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(BatchWindow, ControlsAreNamedAndTheSavingOptionsFollowAutomaticSaving) {
+TEST_F(BatchWindowFixture, ControlsAreNamedAndTheSavingOptionsFollowAutomaticSaving) {
     const struct {
         const char* objectName;
         const char* accessible;
@@ -285,7 +285,7 @@ TEST_F(BatchWindow, ControlsAreNamedAndTheSavingOptionsFollowAutomaticSaving) {
     }
 }
 
-TEST_F(BatchWindow, TheListTakesDroppedImagesOnlyShowsAThumbnailAndRemovesTheSelection) {
+TEST_F(BatchWindowFixture, TheListTakesDroppedImagesOnlyShowsAThumbnailAndRemovesTheSelection) {
     const QString photo = folder.photo("photo.jpg", 400, 300);
     const QString text = folder.file("notes.txt", "texte");
     QMimeData mime;
@@ -313,7 +313,7 @@ TEST_F(BatchWindow, TheListTakesDroppedImagesOnlyShowsAThumbnailAndRemovesTheSel
     EXPECT_FALSE(thumb->isVisible());
 }
 
-TEST_F(BatchWindow, ADroppedFileWhoseNameIsNotUtf8IsTakenByItsOwnBytes) {
+TEST_F(BatchWindowFixture, ADroppedFileWhoseNameIsNotUtf8IsTakenByItsOwnBytes) {
     const QString utf8 = folder.photo("photo.jpg", 300, 200);
     const QByteArray raw = QFile::encodeName(folder.in) + "/\xe9t\xe9.jpg";
     ASSERT_EQ(::rename(QFile::encodeName(utf8).constData(), raw.constData()), 0);
@@ -328,7 +328,7 @@ TEST_F(BatchWindow, ADroppedFileWhoseNameIsNotUtf8IsTakenByItsOwnBytes) {
     EXPECT_TRUE(QFileInfo(batch->photos().first()).isFile());
 }
 
-TEST_F(BatchWindow, ClosingShowsTheMainWindowAgainWithTheLastPhotoOpened) {
+TEST_F(BatchWindowFixture, ClosingShowsTheMainWindowAgainWithTheLastPhotoOpened) {
     batch->addPhotos({folder.photo("a.jpg"), folder.photo("b.jpg", 200, 300)});
     child<QCheckBox>("orientauto")->setChecked(false);
     w.main->show();
@@ -336,7 +336,7 @@ TEST_F(BatchWindow, ClosingShowsTheMainWindowAgainWithTheLastPhotoOpened) {
         child<QPushButton>("JvXPButton1")->click();
         batch->close();
     });
-    w.main->raitementparlot1Click();
+    w.main->onBatch();
     EXPECT_TRUE(w.main->isVisible());
     EXPECT_EQ(session.photoPath(), folder.in + "/b.jpg");
     EXPECT_EQ(session.photosource().size(), QSize(200, 300)); // opened again after the start-up reset
@@ -344,7 +344,7 @@ TEST_F(BatchWindow, ClosingShowsTheMainWindowAgainWithTheLastPhotoOpened) {
     EXPECT_FALSE(w.main->findChild<QCheckBox*>("autoorient")->isChecked());
 }
 
-TEST_F(BatchWindow, InManualModeTheEditorCarriesTheStopAndAStopAskedForIsShown) {
+TEST_F(BatchWindowFixture, InManualModeTheEditorCarriesTheStopAndAStopAskedForIsShown) {
     batch->addPhotos({folder.photo("m1.jpg"), folder.photo("m2.jpg")});
     child<QCheckBox>("autoenreg")->setChecked(false);
     auto* stop = w.editor->findChild<QPushButton*>("arretlot");
@@ -368,12 +368,12 @@ TEST_F(BatchWindow, InManualModeTheEditorCarriesTheStopAndAStopAskedForIsShown) 
     child<QPushButton>("JvXPButton1")->click();
     EXPECT_TRUE(seenWhileWaiting);
     EXPECT_EQ(state(0), int(PhotoState::Skipped));
-    EXPECT_EQ(state(1), TForm4::NoMark);
+    EXPECT_EQ(state(1), BatchWindow::NoMark);
     EXPECT_FALSE(batch->isVisible());
     EXPECT_FALSE(stop->isVisible());
 }
 
-TEST_F(BatchWindow, TheAddDialogOpensInTheFolderLastAddedFrom) {
+TEST_F(BatchWindowFixture, TheAddDialogOpensInTheFolderLastAddedFrom) {
     const QString first = folder.photo("a.jpg");
     ModalSteps steps;
     QString openedIn;
@@ -396,7 +396,7 @@ TEST_F(BatchWindow, TheAddDialogOpensInTheFolderLastAddedFrom) {
 
 // French collation, case ignored, in the window and in the tool alike: both
 // frame in the same order.
-TEST_F(BatchWindow, TheListAndTheToolFrameInTheSameFrenchOrder) {
+TEST_F(BatchWindowFixture, TheListAndTheToolFrameInTheSameFrenchOrder) {
     const QStringList given = {folder.photo("hiver.jpg"), folder.photo(QString::fromUtf8("été.jpg")),
                                folder.photo("Eau.jpg"), folder.photo("zoo.jpg"), folder.photo("Avion.jpg")};
     const QStringList expected = {folder.in + "/Avion.jpg", folder.in + "/Eau.jpg",

@@ -7,9 +7,9 @@
 
 #include "app/main_window.h"
 #include "colour/colour_conversion.h"
-#include "crop/selection_view_widget.h"
-#include "editor/editor_window.h"
-#include "editor/preview_widget.h"
+#include "crop/window/selection_view_widget.h"
+#include "editor/window/editor_window.h"
+#include "editor/window/preview_widget.h"
 #include "session/session.h"
 
 #include <QAccessible>
@@ -28,7 +28,7 @@ struct ColourWindows : ::testing::Test {
     QTemporaryDir dir;
     QByteArray adobe = adobeRgbProfile();
     Session session;
-    TForm2 editor{session};
+    EditorWindow editor{session};
 
     void TearDown() override { setDisplayProfile({}); }
 

@@ -1,9 +1,9 @@
 #include "crop_support.h"
 
 #include "app/main_window.h"
-#include "crop/crop_window.h"
-#include "crop/selection_view_widget.h"
-#include "editor/editor_window.h"
+#include "crop/window/crop_window.h"
+#include "crop/window/selection_view_widget.h"
+#include "editor/window/editor_window.h"
 #include "image/numeric.h"
 #include "session/session.h"
 
@@ -43,7 +43,7 @@ struct CropWindowFixture : ::testing::Test {
         session.editSettings(
             [](FrameSettings& s) { s.taillemax = 750, s.taillecadre = 40, s.tailleombre = 10, s.supl = 40; });
         session.setTaillemaxuser(750);
-        w.main->JvXPButton3Click();
+        w.main->onCrop();
     }
     void choose(int item) { w.crop->findChild<QAbstractButton*>(QString("fmtsel%1").arg(item))->click(); }
     void press(Qt::Key key) { QTest::keyClick(view(), key); }
@@ -107,7 +107,7 @@ TEST_F(CropWindowFixture, EncadrerHandsTheCropToTheEditorAndTunesTheMaximumSize)
     // Shown again, the window starts from the framed crop; "Rétablir" goes
     // back to the photo as opened.
     w.editor->hide();
-    w.main->JvXPButton3Click();
+    w.main->onCrop();
     EXPECT_EQ(session.settings().taillemax, 750);
     EXPECT_EQ(session.crop().imgrecadree.size(), QSize(2999, 1963));
     w.crop->findChild<QAbstractButton*>("retablir")->click();

@@ -3,7 +3,7 @@
 // open, shown and active as when the user works in it, with the renders
 // counted.
 
-#include "editor/editor_window.h"
+#include "editor/window/editor_window.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ namespace editor_test {
 
 struct EditorFixture : ::testing::Test {
     bordalys::Session session;
-    bordalys::TForm2 editor{session};
+    bordalys::EditorWindow editor{session};
     QTemporaryDir dir;
     int renders = 0;
 

@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "widgets/picture_open_dialog.h"
 
-#include "editor/preview_widget.h"
+#include "editor/window/preview_widget.h"
 #include "output/save_framed.h"
 
 #include <QAbstractButton>
@@ -31,7 +31,7 @@ TEST_F(EditorFixture, AModelAndThePatternPickedFromThePhotoRoundTrip) {
         suffix = s;
         return dir.filePath("bleu");
     };
-    editor.EnregistrerlesParamtresentantqueModle1Click();
+    editor.onSaveModel();
     EXPECT_EQ(title, QString::fromUtf8("Enregistrer un Modèle"));
     EXPECT_EQ(filter, QString::fromUtf8("Modèles de cadre|*.bdm"));
     EXPECT_EQ(suffix, ".bdm");
@@ -40,14 +40,14 @@ TEST_F(EditorFixture, AModelAndThePatternPickedFromThePhotoRoundTrip) {
     const FrameSettings saved = session.settings();
 
     Session other;
-    TForm2 second(other);
+    EditorWindow second(other);
     other.ouvrirfichier(dir.filePath("photo.png"));
     second.chooseFile = [&](const QString& t, const QString& f, const QString&, bool) {
         title = t;
         filter = f;
         return dir.filePath("bleu.bdm");
     };
-    second.ChargerunModle1Click();
+    second.onLoadModel();
     EXPECT_EQ(title, QString::fromUtf8("Ouvrir un Modèle"));
     EXPECT_EQ(filter, QString::fromUtf8("Modèle de cadre|*.bdm"));
     EXPECT_EQ(other.settings(), saved);
@@ -58,11 +58,11 @@ TEST_F(EditorFixture, AModelAndThePatternPickedFromThePhotoRoundTrip) {
 TEST_F(EditorFixture, PhotoParametersAreWrittenOnlyWhenTheSaveSucceeded) {
     child<QAbstractButton>("troisd")->click();
     editor.saveFramedPhoto = [] {}; // the save dialog cancelled
-    editor.EnregistrerlaPhotoEncadreetsesParamtres1Click();
+    editor.onSaveFramedWithParameters();
     EXPECT_FALSE(QFile::exists(dir.filePath("photo.bdc")));
 
     editor.saveFramedPhoto = [&] { session.saveFramedAs(dir.filePath("photo_cadre.jpg")); };
-    editor.EnregistrerlaPhotoEncadreetsesParamtres1Click();
+    editor.onSaveFramedWithParameters();
     EXPECT_TRUE(QFile::exists(dir.filePath("photo_cadre.jpg")));
     ASSERT_TRUE(QFile::exists(dir.filePath("photo.bdc"))) << "beside the photo that was opened";
 
@@ -130,14 +130,14 @@ TEST_F(EditorFixture, AModelLoadShowsEveryValueAndRendersOnce) {
     editor.chooseFile = [&](const QString&, const QString&, const QString&, bool) {
         return dir.filePath("m");
     };
-    editor.EnregistrerlesParamtresentantqueModle1Click();
+    editor.onSaveModel();
     session.editSettings([](FrameSettings& s) { s = FrameSettings(); });
     ASSERT_FALSE(child<QAbstractButton>("troisd")->isChecked());
     renders = 0;
     editor.chooseFile = [&](const QString&, const QString&, const QString&, bool) {
         return dir.filePath("m.bdm");
     };
-    editor.ChargerunModle1Click();
+    editor.onLoadModel();
     EXPECT_EQ(renders, 1);
     EXPECT_TRUE(child<QAbstractButton>("troisd")->isChecked());
     EXPECT_TRUE(child<QWidget>("intens")->isEnabled());

@@ -3,7 +3,7 @@
 
 #include "editor_fixture.h"
 
-#include "editor/preview_widget.h"
+#include "editor/window/preview_widget.h"
 #include "widgets/color_combo_widget.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "output/result_dialog.h"
+#include "output/window/result_dialog.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -18,7 +18,7 @@ struct Shown {
     QImage bar;
 };
 
-Shown fillAndShow(TOKRightDlg1& dlg, int quality, qint64 measured, int tailleko) {
+Shown fillAndShow(ResultDialog& dlg, int quality, qint64 measured, int tailleko) {
     dlg.fill(quality, resultAdvice(quality, measured, tailleko));
     dlg.show();
     auto* bar = dlg.findChild<QProgressBar*>("qualite3");
@@ -39,7 +39,7 @@ QColor drawnAt(const QImage& bar, double fraction) {
 } // namespace
 
 TEST(ResultDialog, ControlsAndLayout) {
-    TOKRightDlg1 dlg;
+    ResultDialog dlg;
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Résultat d'enregistrement"));
     auto* infos = dlg.findChild<QLabel*>("infos");
     auto* ok = dlg.findChild<QPushButton*>("OKBtn");
@@ -67,7 +67,7 @@ TEST(ResultDialog, ControlsAndLayout) {
 }
 
 TEST(ResultDialog, GoodQualityShowsAGreenBarAndNoAdvice) {
-    TOKRightDlg1 dlg;
+    ResultDialog dlg;
     const Shown s = fillAndShow(dlg, 95, 100000, 150);
     EXPECT_EQ(s.valqual, QString::fromUtf8("Qualité de l'image : 95"));
     EXPECT_EQ(s.position, 95);
@@ -84,7 +84,7 @@ TEST(ResultDialog, GoodQualityShowsAGreenBarAndNoAdvice) {
 }
 
 TEST(ResultDialog, StrongCompressionShowsARedBarAndTheAdvice) {
-    TOKRightDlg1 dlg;
+    ResultDialog dlg;
     const Shown s = fillAndShow(dlg, 55, 150 * 1024, 150);
     EXPECT_EQ(s.valqual, QString::fromUtf8("Qualité de l'image : 55"));
     EXPECT_EQ(s.position, 55);

@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace bordalys {
 
-class TOKRightDlg1 : public QDialog {
+class ResultDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TOKRightDlg1(QWidget* parent = nullptr);
+    explicit ResultDialog(QWidget* parent = nullptr);
 
     // Fills the controls for a save at `quality`; the bar is disabled so the
     // user reads it as a result, not a control.

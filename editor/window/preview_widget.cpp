@@ -1,4 +1,4 @@
-#include "editor/preview_widget.h"
+#include "editor/window/preview_widget.h"
 
 #include "colour/colour_conversion.h"
 #include "image/numeric.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The frame editor TForm2: every frame parameter on a control named after
+// The frame editor EditorWindow: every frame parameter on a control named after
 // its field, the live preview of the framed photo with its zoom and status
 // bar, the "Fichier" commands, the pipettes and the mask placement.
 //
@@ -40,17 +40,17 @@ class PreviewWidget;
 class Session;
 struct FontSettings;
 
-class TForm2 : public QMainWindow {
+class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm2(Session& session, QWidget* parent = nullptr);
+    explicit EditorWindow(Session& session, QWidget* parent = nullptr);
 
     // Renders with the current settings and shows the result.
     void dessine();
     // The zoom box read by the zoom rule (it may rewrite the box's text).
     float getzoomfactor();
     // The zoom box changed: the factor applied to the preview, no render.
-    void zoomChange();
+    void onZoomChanged();
     double zoomfactor() const { return zoomfactor_; }
     // Lays the left column out under genpanel and sizes the window.
     void ajustetaille();
@@ -76,33 +76,33 @@ public:
     std::function<std::optional<QFont>(const QFont& initial, const QString& title)> chooseFont;
 
     // Handlers, named after the control and its event.
-    void typecadreClick(int type);
-    void cadrecolorChange(TColor color);
-    void motifpathChange(const QString& path);
-    void infosexifsClick(bool on);
-    void posexifClick(int item);
-    void aligntxt2Click(int item);
-    void ResamplerClassNamesListChange(int index);
-    void kernelListChange();
-    void fontClick(int which); // 0 titrefont, 1 titrefont2, 2 signaturefont
-    void taillemaxExit();
+    void onFrameTypeChosen(int type);
+    void onFrameColourChosen(TColor color);
+    void onPicturePathChanged(const QString& path);
+    void onExifBlockToggled(bool on);
+    void onExifPlaceChosen(int item);
+    void onSecondLineAlignmentChosen(int item);
+    void onResamplerChosen(int index);
+    void onKernelChosen();
+    void onChooseFont(int which); // 0 titrefont, 1 titrefont2, 2 signaturefont
+    void onMaximumSizeChanged();
     void renderIfActive();
-    void JvXPButton1Click(); // "Re-dessiner"
-    void JvXPButton6Click(); // "Recadrer"
-    void JvXPButton5Click(); // "Fermer"
-    void JvXPButton2Click(); // "Enregistrer la Photo Encadrée"
-    void pipetteClick(Pipette pipette);
-    void ImgView321MouseDown(QPoint picturePoint);
-    void masquescaleClick();
-    void selectClick();
+    void onRedraw();       // "Re-dessiner"
+    void onRecrop();       // "Recadrer"
+    void onCloseClicked(); // "Fermer"
+    void onSaveFramed();   // "Enregistrer la Photo Encadrée"
+    void onPipette(Pipette pipette);
+    void onPreviewPressed(QPoint picturePoint);
+    void onAutomaticMaskSizeToggled();
+    void onMaskSelection();
 
     // The "Fichier" commands, named after their captions less accented letters and blanks.
-    void EnregistrerlesParamtres1Click();                 // "Enregistrer les Paramètres"
-    void RechargerlesParamtres1Click();                   // "Recharger les Paramètres."
-    void ChargerunModle1Click();                          // "Charger un Modèle"
-    void EnregistrerlesParamtresentantqueModle1Click();   // "Enregistrer les Paramètres en tant que Modèle"
-    void Sauvegarderlemotif1Click();                      // "Sauvegarder le motif"
-    void EnregistrerlaPhotoEncadreetsesParamtres1Click(); // "Enregistrer la Photo Encadrée et ses Paramètres"
+    void onSaveSettings();             // "Enregistrer les Paramètres"
+    void onReloadSettings();           // "Recharger les Paramètres."
+    void onLoadModel();                // "Charger un Modèle"
+    void onSaveModel();                // "Enregistrer les Paramètres en tant que Modèle"
+    void onSavePattern();              // "Sauvegarder le motif"
+    void onSaveFramedWithParameters(); // "Enregistrer la Photo Encadrée et ses Paramètres"
 
     // The pipette whose button is down, None when none is.
     Pipette pipetteDown() const;

@@ -1,9 +1,9 @@
 // The frame editor's controls: built, named after their fields, with their
 // captions, hints and ranges, labels as their buddies.
 
-#include "editor/editor_window.h"
+#include "editor/window/editor_window.h"
 
-#include "editor/folding_panel_widget.h"
+#include "editor/window/folding_panel_widget.h"
 #include "exif/text_fields.h"
 #include "resample/kernels.h"
 #include "resample/resampler.h"
@@ -76,7 +76,7 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 } // namespace
 
-QSpinBox* TForm2::spin(const QString& field, QWidget* parent) {
+QSpinBox* EditorWindow::spin(const QString& field, QWidget* parent) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(field);
     const FieldInfo* info = findField(field);
@@ -85,19 +85,19 @@ QSpinBox* TForm2::spin(const QString& field, QWidget* parent) {
     return s;
 }
 
-QCheckBox* TForm2::check(const QString& field, const QString& caption, QWidget* parent) {
+QCheckBox* EditorWindow::check(const QString& field, const QString& caption, QWidget* parent) {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(field);
     return c;
 }
 
-ColorCombo* TForm2::colorCombo(const QString& field, QWidget* parent) {
+ColorCombo* EditorWindow::colorCombo(const QString& field, QWidget* parent) {
     auto* c = new ColorCombo(parent);
     c->setObjectName(field);
     return c;
 }
 
-QToolButton* TForm2::pipetteButton(const QString& name, const QString& hint, QWidget* parent) {
+QToolButton* EditorWindow::pipetteButton(const QString& name, const QString& hint, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setCheckable(true);
@@ -111,7 +111,7 @@ QToolButton* TForm2::pipetteButton(const QString& name, const QString& hint, QWi
     return b;
 }
 
-QWidget* TForm2::buildGeneralPanel() {
+QWidget* EditorWindow::buildGeneralPanel() {
     auto* panel = new QWidget(column_);
     panel->setObjectName("genpanel");
     auto* layout = compact(new QVBoxLayout(panel));
@@ -285,7 +285,7 @@ QWidget* TForm2::buildGeneralPanel() {
     return panel;
 }
 
-void TForm2::buildTextPanel(QWidget* content) {
+void EditorWindow::buildTextPanel(QWidget* content) {
     auto* grid = compact(new QGridLayout(content));
     signature_ = new QLineEdit(content);
     signature_->setObjectName("signature");
@@ -379,7 +379,7 @@ void TForm2::buildTextPanel(QWidget* content) {
     grid->addWidget(aligntxt2_, 5, 0, 1, 4);
 }
 
-void TForm2::buildWeightPanel(QWidget* content) {
+void EditorWindow::buildWeightPanel(QWidget* content) {
     auto* grid = compact(new QGridLayout(content));
     tailleko_ = spin("tailleko", content);
     tailleko_->setMinimumWidth(80);
@@ -391,7 +391,7 @@ void TForm2::buildWeightPanel(QWidget* content) {
     grid->addWidget(convsrgb_, 2, 0, 1, 2);
 }
 
-void TForm2::buildShadowPanel(QWidget* content) {
+void EditorWindow::buildShadowPanel(QWidget* content) {
     auto* grid = compact(new QGridLayout(content));
     tailleombre_ = spin("tailleombre", content);
     tailleombre_->setToolTip(u("0 = Pas d'ombre"));
@@ -412,7 +412,7 @@ void TForm2::buildShadowPanel(QWidget* content) {
     grid->addWidget(ombreexterne_, 3, 0, 1, 2);
 }
 
-void TForm2::buildAdvancedPanel(QWidget* content) {
+void EditorWindow::buildAdvancedPanel(QWidget* content) {
     auto* grid = compact(new QGridLayout(content));
     ResamplerClassNamesList_ = new QComboBox(content);
     ResamplerClassNamesList_->setObjectName("ResamplerClassNamesList");

@@ -1,8 +1,8 @@
-#include "crop/crop_window.h"
+#include "crop/window/crop_window.h"
 
 #include "crop/crop_picture.h"
-#include "crop/selection_view_widget.h"
-#include "editor/editor_window.h"
+#include "crop/window/selection_view_widget.h"
+#include "editor/window/editor_window.h"
 #include "image/numeric.h"
 #include "output/save_framed.h"
 #include "render/zoom.h"
@@ -42,7 +42,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 
 } // namespace
 
-TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+CropWindow::CropWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form3");
     guardWheel();
     showDisabledControls();
@@ -67,12 +67,12 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     }
     fmtsel_->button(0)->setChecked(true);
     // Whatever checked it: the showing of the crop data holds the group's signals back.
-    onChoice(fmtsel_, this, [this](int item) { fmtselClick(item); });
+    onChoice(fmtsel_, this, [this](int item) { onFormatChosen(item); });
 
     auto* zoomLabel = new QLabel("&Zoom", JvPanel2_);
     zoom_ = makeZoomBox(JvPanel2_);
     zoomLabel->setBuddy(zoom_);
-    connect(zoom_, &QComboBox::currentTextChanged, this, [this] { zoomChange(); });
+    connect(zoom_, &QComboBox::currentTextChanged, this, [this] { onZoomChanged(); });
     auto* zoomRow = new QHBoxLayout;
     zoomRow->addWidget(zoomLabel);
     zoomRow->addWidget(zoom_, 1);
@@ -92,11 +92,11 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
     auto* enregistrer = button(QString::fromUtf8("&Enregistrer la Photo Recadrée"), "enregistrer", JvPanel2_);
     auto* encadrer = button("Encadrer la &Photo", "encadrer", JvPanel2_);
     auto* fermer = button("&Fermer", "fermer", JvPanel2_);
-    connect(tout, &QPushButton::clicked, this, &TForm3::toutSelectionnerClick);
-    connect(recadrer, &QPushButton::clicked, this, &TForm3::recadrerClick);
-    connect(retablir, &QPushButton::clicked, this, &TForm3::retablirClick);
-    connect(enregistrer, &QPushButton::clicked, this, &TForm3::enregistrerClick);
-    connect(encadrer, &QPushButton::clicked, this, &TForm3::encadrerClick);
+    connect(tout, &QPushButton::clicked, this, &CropWindow::onSelectAll);
+    connect(recadrer, &QPushButton::clicked, this, &CropWindow::onCrop);
+    connect(retablir, &QPushButton::clicked, this, &CropWindow::onRestore);
+    connect(enregistrer, &QPushButton::clicked, this, &CropWindow::onSaveCrop);
+    connect(encadrer, &QPushButton::clicked, this, &CropWindow::onFrameCrop);
     connect(fermer, &QPushButton::clicked, this, &QWidget::close);
 
     auto* column = new QVBoxLayout(JvPanel2_);
@@ -149,21 +149,21 @@ TForm3::TForm3(Session& session, QWidget* parent) : QMainWindow(parent), session
 
     chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
 
-    connect(&session_, &Session::photoOpened, this, &TForm3::photoReceived);
-    connect(&session_, &Session::cropChanged, this, &TForm3::showCrop);
+    connect(&session_, &Session::photoOpened, this, &CropWindow::photoReceived);
+    connect(&session_, &Session::cropChanged, this, &CropWindow::showCrop);
 }
 
-void TForm3::changeCrop(const std::function<void(CropData&)>& change) {
+void CropWindow::changeCrop(const std::function<void(CropData&)>& change) {
     CropData c = session_.crop();
     change(c);
     session_.setCrop(c);
 }
 
-void TForm3::initvaleurs() {
+void CropWindow::initvaleurs() {
     session_.setCrop(CropData());
 }
 
-float TForm3::getzoomfactor() {
+float CropWindow::getzoomfactor() {
     ZoomInputs in;
     in.cropWindow = true;
     in.picture = session_.crop().imgrecadree.size();
@@ -174,14 +174,14 @@ float TForm3::getzoomfactor() {
     return applyZoomRule(zoom_, in);
 }
 
-void TForm3::zoomChange() {
+void CropWindow::onZoomChanged() {
     const float factor = getzoomfactor();
     const QSize p = session_.crop().imgrecadree.size();
     ImgView321_->resize(roundHalfEven(factor * p.width()), roundHalfEven(factor * p.height()));
     zoomfactor_ = factor;
 }
 
-void TForm3::photoReceived() {
+void CropWindow::photoReceived() {
     const Bitmap32& photo = session_.crop().imgrecadree;
     zoomfactor_ = getzoomfactor();
     ImgView321_->resize(cropViewSize(photo.width(), photo.height(), zoomfactor_));
@@ -192,7 +192,7 @@ void TForm3::photoReceived() {
     showCrop();
 }
 
-void TForm3::showCrop() {
+void CropWindow::showCrop() {
     const CropData& c = session_.crop();
     ImgView321_->setPicture(c.imgrecadree, session_.photoProfile());
     ImgView321_->setSelection(c.location);
@@ -204,14 +204,14 @@ void TForm3::showCrop() {
     status_->setText(c.selrect.empty() ? c.status : selectionText(c.location));
 }
 
-void TForm3::showEvent(QShowEvent* e) {
+void CropWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     fitToScreen(this);
     if (!e->spontaneous())
-        FormShow();
+        onShown();
 }
 
-void TForm3::keyPressEvent(QKeyEvent* e) {
+void CropWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         close();
         e->accept();
@@ -220,44 +220,44 @@ void TForm3::keyPressEvent(QKeyEvent* e) {
     QMainWindow::keyPressEvent(e);
 }
 
-void TForm3::FormShow() {
+void CropWindow::onShown() {
     // The photo the editor frames, which is the last framed crop if any.
     changeCrop([&](CropData& c) { c.setPicture(session_.photosource()); });
-    zoomChange();
+    onZoomChanged();
     changeCrop([&](CropData& c) { c.selectAll(frameValuesOf(session_.settings())); });
     ImgView321_->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm3::fmtselClick(int item) {
+void CropWindow::onFormatChosen(int item) {
     changeCrop([&](CropData& c) {
         c.fmtsel = item;
         c.fmtselClick(frameValuesOf(session_.settings()));
     });
 }
 
-void TForm3::toutSelectionnerClick() {
+void CropWindow::onSelectAll() {
     changeCrop([&](CropData& c) { c.selectAll(frameValuesOf(session_.settings())); });
 }
 
-void TForm3::recadrerClick() {
+void CropWindow::onCrop() {
     CropData c = session_.crop();
     if (!runCommand(this, [&] { c.recadrer(); }))
         return;
     session_.setCrop(c);
     // Twice: the second zoom is taken for the view the first one sized.
-    zoomChange();
-    zoomChange();
+    onZoomChanged();
+    onZoomChanged();
 }
 
-void TForm3::retablirClick() {
+void CropWindow::onRestore() {
     runCommand(this, [&] {
         changeCrop([&](CropData& c) { c.setPicture(session_.photoorig()); });
-        zoomChange();
-        toutSelectionnerClick();
+        onZoomChanged();
+        onSelectAll();
     });
 }
 
-void TForm3::enregistrerClick() {
+void CropWindow::onSaveCrop() {
     const QString chosen =
         chooseSaveName ? chooseSaveName(proposedCropName(session_.photoPath())) : QString();
     if (chosen.isEmpty())
@@ -266,7 +266,7 @@ void TForm3::enregistrerClick() {
     runCommand(this, [&] { saveCroppedPhoto(session_.crop().imgrecadree, session_.photoPath(), target); });
 }
 
-void TForm3::encadrerClick() {
+void CropWindow::onFrameCrop() {
     if (!runCommand(this, [&] { session_.frameCrop(); }))
         return;
     if (editor_) {

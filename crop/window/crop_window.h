@@ -18,16 +18,16 @@ namespace bordalys {
 
 class Session;
 class SelectionView;
-class TForm2;
+class EditorWindow;
 struct CropData;
 
-class TForm3 : public QMainWindow {
+class CropWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm3(Session& session, QWidget* parent = nullptr);
+    explicit CropWindow(Session& session, QWidget* parent = nullptr);
 
     // The frame editor that "Encadrer la Photo" shows.
-    void setEditor(TForm2* editor) { editor_ = editor; }
+    void setEditor(EditorWindow* editor) { editor_ = editor; }
 
     // Empties the crop data: no picture, no selection.
     void initvaleurs();
@@ -36,12 +36,12 @@ public:
     double zoomfactor() const { return zoomfactor_; }
 
     // The buttons' commands.
-    void toutSelectionnerClick();
-    void recadrerClick();
-    void retablirClick();
-    void enregistrerClick();
-    void encadrerClick();
-    void fmtselClick(int item);
+    void onSelectAll();
+    void onCrop();
+    void onRestore();
+    void onSaveCrop();
+    void onFrameCrop();
+    void onFormatChosen(int item);
 
     // Chooses the crop's file name from the proposed one; empty when
     // cancelled. The save dialog by default; tests put their own answer here.
@@ -54,16 +54,16 @@ protected:
 
 private:
     // Each time the window is shown: the editor's photo, zoomed, all selected in the current format.
-    void FormShow();
+    void onShown();
     // The zoom box changed: the factor applied to the view.
-    void zoomChange();
+    void onZoomChanged();
     void photoReceived();
     void showCrop();
     // Changes a copy of the crop data and hands it back to the session.
     void changeCrop(const std::function<void(CropData&)>& change);
 
     Session& session_;
-    TForm2* editor_ = nullptr;
+    EditorWindow* editor_ = nullptr;
     QWidget* JvPanel2_;
     QScrollArea* columnScroll_;
     QButtonGroup* fmtsel_;

@@ -1,4 +1,4 @@
-#include "crop/selection_view_widget.h"
+#include "crop/window/selection_view_widget.h"
 
 #include "colour/colour_conversion.h"
 #include "image/numeric.h"

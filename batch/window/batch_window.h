@@ -25,15 +25,15 @@ namespace bordalys {
 
 class Session;
 
-class TForm4 : public QDialog {
+class BatchWindow : public QDialog {
     Q_OBJECT
 public:
     // What an item's StateRole holds before the photo was processed.
     static constexpr int NoMark = -1;
     static constexpr int StateRole = Qt::UserRole + 1;
 
-    explicit TForm4(Session& session, QWidget* parent = nullptr);
-    ~TForm4() override;
+    explicit BatchWindow(Session& session, QWidget* parent = nullptr);
+    ~BatchWindow() override;
 
     // The frame editor and the crop window: the run closes the editor, shows
     // it for each photo and, in manual mode, waits while either is open;
@@ -49,10 +49,10 @@ public:
     // Where the add dialog opens: the folder of the photos last added.
     QString addFolder() const { return addFolder_; }
 
-    void JvBitBtn1Click();   // "Ajouter des images"
-    void JvBitBtn2Click();   // "Enlever des images"
-    void JvXPButton1Click(); // "Lancer le traitement": the run
-    void JvXPButton2Click(); // "Arrêter le traitement"
+    void onAddPhotos();    // "Ajouter des images"
+    void onRemovePhotos(); // "Enlever des images"
+    void onStartRun();     // "Lancer le traitement": the run
+    void onStopRun();      // "Arrêter le traitement"
 
     // The dialogs, which tests replace with their own answers: the photos to
     // add; the name to save under when the output file exists (empty:

@@ -11,20 +11,20 @@ class QPushButton;
 
 namespace bordalys {
 
-class TDualListDlg : public QDialog {
+class DualListDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TDualListDlg(QWidget* parent = nullptr);
+    explicit DualListDialog(QWidget* parent = nullptr);
 
     // Both lists emptied, the names on the left, the buttons' states set.
     void fill(const QStringList& names);
     const QStringList& src() const { return lists_.src(); }
     const QStringList& dst() const { return lists_.dst(); }
 
-    void IncludeBtnClick();
-    void IncAllBtnClick();
-    void ExcludeBtnClick();
-    void ExAllBtnClick();
+    void onInclude();
+    void onIncludeAll();
+    void onExclude();
+    void onExcludeAll();
 
 private:
     void refresh(QListWidget* focus, int select);

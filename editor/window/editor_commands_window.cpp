@@ -1,7 +1,7 @@
 // The frame editor's handlers: the frame type and colour, the lists, the
 // fonts, the buttons, the pipettes and the "Fichier" commands.
 
-#include "editor/editor_window.h"
+#include "editor/window/editor_window.h"
 
 #include "editor/editor_rules.h"
 #include "editor/font_choice.h"
@@ -32,7 +32,7 @@ void setQuietly(QAbstractButton* b, bool down) {
 
 } // namespace
 
-void TForm2::typecadreClick(int type) {
+void EditorWindow::onFrameTypeChosen(int type) {
     if (!editorActive()) {
         showSettings(); // the click changes nothing: the checked item comes back
         return;
@@ -41,7 +41,7 @@ void TForm2::typecadreClick(int type) {
     dessine();
 }
 
-void TForm2::cadrecolorChange(TColor color) {
+void EditorWindow::onFrameColourChosen(TColor color) {
     if (!editorActive()) {
         showSettings();
         return;
@@ -50,7 +50,7 @@ void TForm2::cadrecolorChange(TColor color) {
     dessine();
 }
 
-void TForm2::motifpathChange(const QString& path) {
+void EditorWindow::onPicturePathChanged(const QString& path) {
     if (showing_)
         return;
     if (!editorActive()) {
@@ -62,29 +62,29 @@ void TForm2::motifpathChange(const QString& path) {
         dessine();
 }
 
-void TForm2::infosexifsClick(bool on) {
+void EditorWindow::onExifBlockToggled(bool on) {
     session_.changeInfosexifs(on);
     renderIfActive();
 }
 
-void TForm2::posexifClick(int item) {
+void EditorWindow::onExifPlaceChosen(int item) {
     session_.editSettings([&](FrameSettings& s) { s.posexif = item; });
     renderIfActive();
 }
 
-void TForm2::aligntxt2Click(int item) {
+void EditorWindow::onSecondLineAlignmentChosen(int item) {
     if (session_.changeAligntxt2(item))
         renderIfActive();
 }
 
-void TForm2::ResamplerClassNamesListChange(int index) {
+void EditorWindow::onResamplerChosen(int index) {
     if (!session_.controls().resamplerListEnabled)
         return;
     session_.changeResampler(index);
     renderIfActive();
 }
 
-void TForm2::kernelListChange() {
+void EditorWindow::onKernelChosen() {
     const int kernel = KernelClassNamesList_->currentIndex(), mode = KernelModeList_->currentIndex();
     session_.editSettings([&](FrameSettings& s) {
         s.KernelClassNamesList = kernel;
@@ -94,7 +94,7 @@ void TForm2::kernelListChange() {
         renderIfActive();
 }
 
-void TForm2::fontClick(int which) {
+void EditorWindow::onChooseFont(int which) {
     FontSettings FrameSettings::*fonts[3] = {&FrameSettings::fonttitre, &FrameSettings::fonttitre2,
                                              &FrameSettings::fontsignature};
     // Read before the dialog takes the focus away from the editor.
@@ -108,20 +108,20 @@ void TForm2::fontClick(int which) {
         dessine();
 }
 
-void TForm2::taillemaxExit() {
+void EditorWindow::onMaximumSizeChanged() {
     session_.setTaillemaxuser(taillemax_->value());
 }
 
-void TForm2::releaseSelect() {
+void EditorWindow::releaseSelect() {
     session_.setSelectDown(false);
 }
 
-void TForm2::JvXPButton1Click() {
+void EditorWindow::onRedraw() {
     releaseSelect();
     renderIfActive();
 }
 
-void TForm2::JvXPButton6Click() {
+void EditorWindow::onRecrop() {
     releaseSelect();
     session_.restoreTaillemaxuser();
     renderIfActive();
@@ -130,12 +130,12 @@ void TForm2::JvXPButton6Click() {
     close();
 }
 
-void TForm2::JvXPButton5Click() {
+void EditorWindow::onCloseClicked() {
     releaseSelect();
     close();
 }
 
-void TForm2::JvXPButton2Click() {
+void EditorWindow::onSaveFramed() {
     releaseSelect();
     dessine();
     if (saveFramedPhoto)
@@ -144,7 +144,7 @@ void TForm2::JvXPButton2Click() {
 
 // --- Pipettes ----------------------------------------------------------------
 
-Pipette TForm2::pipetteDown() const {
+Pipette EditorWindow::pipetteDown() const {
     if (pipcadre_->isChecked())
         return Pipette::Cadre;
     if (piplis1_->isChecked())
@@ -158,7 +158,7 @@ Pipette TForm2::pipetteDown() const {
     return Pipette::None;
 }
 
-void TForm2::pipetteClick(Pipette pipette) {
+void EditorWindow::onPipette(Pipette pipette) {
     QToolButton* buttons[] = {pipcadre_, piplis1_, piplis2_, piplis3_, pipmasque_};
     auto putDown = [&](QToolButton* down) {
         // One group, at most one down; a second click keeps it down.
@@ -202,14 +202,14 @@ void TForm2::pipetteClick(Pipette pipette) {
         dessine();
 }
 
-void TForm2::ImgView321MouseDown(QPoint picturePoint) {
+void EditorWindow::onPreviewPressed(QPoint picturePoint) {
     if (session_.selectDown())
         return; // the rubber band has the mouse
     session_.pickFromPreview(pipetteDown(), picturePoint);
     renderIfActive();
 }
 
-void TForm2::masquescaleClick() {
+void EditorWindow::onAutomaticMaskSizeToggled() {
     if (session_.changeMasquescale(masquescale_->isChecked())) {
         setPreviewCursor(0);
         if (!masquescale_->isChecked())
@@ -220,7 +220,7 @@ void TForm2::masquescaleClick() {
     showSettings();
 }
 
-void TForm2::selectClick() {
+void EditorWindow::onMaskSelection() {
     if (session_.settings().motifpath.isEmpty() || !editorActive()) {
         setQuietly(select_, session_.selectDown() && !session_.settings().motifpath.isEmpty());
         if (session_.settings().motifpath.isEmpty())
@@ -237,16 +237,16 @@ void TForm2::selectClick() {
 
 // --- "Fichier" ---------------------------------------------------------------
 
-void TForm2::EnregistrerlesParamtres1Click() {
+void EditorWindow::onSaveSettings() {
     runCommand(this, [this] { session_.saveParameters(); });
 }
 
-void TForm2::RechargerlesParamtres1Click() {
+void EditorWindow::onReloadSettings() {
     if (runCommand(this, [this] { session_.reloadParameters(); }))
         dessine();
 }
 
-void TForm2::ChargerunModle1Click() {
+void EditorWindow::onLoadModel() {
     const QString path =
         chooseFile(modeldialogs::openTitle, modeldialogs::openFilter, modeldialogs::modelExtension, false);
     if (path.isEmpty())
@@ -255,7 +255,7 @@ void TForm2::ChargerunModle1Click() {
         dessine();
 }
 
-void TForm2::EnregistrerlesParamtresentantqueModle1Click() {
+void EditorWindow::onSaveModel() {
     const QString path =
         chooseFile(modeldialogs::saveTitle, modeldialogs::saveFilter, modeldialogs::modelExtension, true);
     if (path.isEmpty())
@@ -263,7 +263,7 @@ void TForm2::EnregistrerlesParamtresentantqueModle1Click() {
     runCommand(this, [&] { session_.saveModel(path); });
 }
 
-void TForm2::Sauvegarderlemotif1Click() {
+void EditorWindow::onSavePattern() {
     // A name typed without extension becomes a ".jpg", not a ".bdm.jpg".
     const QString path = chooseFile(modeldialogs::saveTitle, modeldialogs::patternFilter, ".jpg", true);
     if (path.isEmpty())
@@ -271,7 +271,7 @@ void TForm2::Sauvegarderlemotif1Click() {
     runCommand(this, [&] { session_.savePattern(path); });
 }
 
-void TForm2::EnregistrerlaPhotoEncadreetsesParamtres1Click() {
+void EditorWindow::onSaveFramedWithParameters() {
     session_.setPhotoenregistree(false);
     releaseSelect();
     dessine();

@@ -1,4 +1,4 @@
-#include "batch/batch_window.h"
+#include "batch/window/batch_window.h"
 #include "util/file_name_bytes.h"
 
 #include "codecs/image_formats.h"
@@ -56,7 +56,7 @@ QCheckBox* checkBox(const char* objectName, const char* caption, bool checked, Q
 
 } // namespace
 
-TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+BatchWindow::BatchWindow(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName("Form4");
     guardWheel();
     showDisabledControls();
@@ -82,7 +82,7 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     JvListView1_->installEventFilter(this);
     connect(JvListView1_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { showThumbnail(item); });
-    connect(JvListView1_, &QTreeWidget::itemSelectionChanged, this, &TForm4::hideThumbnail);
+    connect(JvListView1_, &QTreeWidget::itemSelectionChanged, this, &BatchWindow::hideThumbnail);
 
     thumb1_ = new QLabel(JvListView1_);
     thumb1_->setObjectName("thumb1");
@@ -97,8 +97,8 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     JvBitBtn1_->setObjectName("JvBitBtn1");
     JvBitBtn2_ = smallButton(QString::fromUtf8("−"), "Enlever des images", this);
     JvBitBtn2_->setObjectName("JvBitBtn2");
-    connect(JvBitBtn1_, &QToolButton::clicked, this, &TForm4::JvBitBtn1Click);
-    connect(JvBitBtn2_, &QToolButton::clicked, this, &TForm4::JvBitBtn2Click);
+    connect(JvBitBtn1_, &QToolButton::clicked, this, &BatchWindow::onAddPhotos);
+    connect(JvBitBtn2_, &QToolButton::clicked, this, &BatchWindow::onRemovePhotos);
 
     progress_ = new QLabel(this);
     progress_->setObjectName("progress");
@@ -124,8 +124,8 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
     // Enter in a text box must not start a run.
     for (QPushButton* b : {JvXPButton1_, JvXPButton2_, JvXPButton3_})
         b->setAutoDefault(false);
-    connect(JvXPButton1_, &QPushButton::clicked, this, &TForm4::JvXPButton1Click);
-    connect(JvXPButton2_, &QPushButton::clicked, this, &TForm4::JvXPButton2Click);
+    connect(JvXPButton1_, &QPushButton::clicked, this, &BatchWindow::onStartRun);
+    connect(JvXPButton2_, &QPushButton::clicked, this, &BatchWindow::onStopRun);
     connect(JvXPButton3_, &QPushButton::clicked, this, &QWidget::close);
 
     auto* side = new QVBoxLayout;
@@ -169,9 +169,9 @@ TForm4::TForm4(Session& session, QWidget* parent) : QDialog(parent), session_(se
                          "orientauto", "JvXPButton1", "JvXPButton2", "JvXPButton3"});
 }
 
-TForm4::~TForm4() = default;
+BatchWindow::~BatchWindow() = default;
 
-void TForm4::buildOptions(QGridLayout* grid) {
+void BatchWindow::buildOptions(QGridLayout* grid) {
     QWidget* panel = optionsPanel_;
     autoenreg_ = checkBox("autoenreg", "Enregistrement a&utomatique", true, panel);
     remplacer_ = checkBox("remplacer", "&Remplacer fichiers existants", false, panel);
@@ -241,7 +241,7 @@ void TForm4::buildOptions(QGridLayout* grid) {
     });
 }
 
-void TForm4::setWindows(QWidget* editor, QWidget* crop) {
+void BatchWindow::setWindows(QWidget* editor, QWidget* crop) {
     for (QWidget* w : {editor_, crop_})
         if (w)
             w->removeEventFilter(this);
@@ -263,7 +263,7 @@ void TForm4::setWindows(QWidget* editor, QWidget* crop) {
         stop->setObjectName("arretlot");
         stop->setAutoDefault(false);
         stop->hide();
-        connect(stop, &QPushButton::clicked, this, &TForm4::JvXPButton2Click);
+        connect(stop, &QPushButton::clicked, this, &BatchWindow::onStopRun);
         if (QMenuBar* bar = window->menuWidget() ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr)
             bar->setCornerWidget(stop, Qt::TopRightCorner);
         else
@@ -274,7 +274,7 @@ void TForm4::setWindows(QWidget* editor, QWidget* crop) {
 
 // --- The list ----------------------------------------------------------------
 
-void TForm4::addPhotos(const QStringList& files) {
+void BatchWindow::addPhotos(const QStringList& files) {
     for (const QString& file : files) {
         int at = JvListView1_->topLevelItemCount();
         while (at > 0 && batchListLess(file, JvListView1_->topLevelItem(at - 1)->text(0)))
@@ -286,14 +286,14 @@ void TForm4::addPhotos(const QStringList& files) {
     }
 }
 
-QStringList TForm4::photos() const {
+QStringList BatchWindow::photos() const {
     QStringList list;
     for (int i = 0; i < JvListView1_->topLevelItemCount(); ++i)
         list << JvListView1_->topLevelItem(i)->text(0);
     return list;
 }
 
-BatchOptions TForm4::options() const {
+BatchOptions BatchWindow::options() const {
     BatchOptions o;
     o.autoenreg = autoenreg_->isChecked();
     o.remplacer = remplacer_->isChecked();
@@ -306,7 +306,7 @@ BatchOptions TForm4::options() const {
     return o;
 }
 
-void TForm4::JvBitBtn1Click() {
+void BatchWindow::onAddPhotos() {
     if (running_ || !choosePhotos)
         return;
     const QStringList chosen = choosePhotos();
@@ -315,18 +315,18 @@ void TForm4::JvBitBtn1Click() {
     addPhotos(chosen);
 }
 
-void TForm4::JvBitBtn2Click() {
+void BatchWindow::onRemovePhotos() {
     if (running_)
         return;
     qDeleteAll(JvListView1_->selectedItems());
     hideThumbnail();
 }
 
-void TForm4::placeThumbnail() {
+void BatchWindow::placeThumbnail() {
     thumb1_->move(JvListView1_->width() - thumb1_->width() - 4, 20);
 }
 
-void TForm4::showThumbnail(QTreeWidgetItem* item) {
+void BatchWindow::showThumbnail(QTreeWidgetItem* item) {
     if (!item)
         return;
     const QString path = item->text(0);
@@ -361,22 +361,22 @@ void TForm4::showThumbnail(QTreeWidgetItem* item) {
     });
 }
 
-void TForm4::hideThumbnail() {
+void BatchWindow::hideThumbnail() {
     ++thumbnailTicket_;
     thumb1_->clear();
     thumb1_->hide();
 }
 
-void TForm4::showEvent(QShowEvent* e) {
+void BatchWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     fitToScreen(this);
 }
 
-void TForm4::keyPressEvent(QKeyEvent* e) {
+void BatchWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         // Escape stops a run; while idle it closes the window, as in any dialog.
         if (running_)
-            JvXPButton2Click();
+            onStopRun();
         else
             close();
         e->accept();
@@ -385,7 +385,7 @@ void TForm4::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-bool TForm4::eventFilter(QObject* watched, QEvent* e) {
+bool BatchWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == JvListView1_->viewport()) {
         switch (e->type()) {
         case QEvent::DragEnter:

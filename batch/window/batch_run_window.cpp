@@ -1,7 +1,7 @@
 // The batch window's run: each photo framed through the session, its heavy
 // steps off the UI thread, its outcome marked in the list.
 
-#include "batch/batch_window.h"
+#include "batch/window/batch_window.h"
 
 #include "session/session.h"
 #include "widgets/background_work_widget.h"
@@ -47,7 +47,7 @@ QString stateText(const PhotoOutcome& o, bool automatic) {
 
 } // namespace
 
-void TForm4::setRunning(bool on) {
+void BatchWindow::setRunning(bool on) {
     running_ = on;
     JvXPButton1_->setEnabled(!on);
     JvXPButton2_->setEnabled(on);
@@ -67,7 +67,7 @@ void TForm4::setRunning(bool on) {
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TForm4::showStopPending() {
+void BatchWindow::showStopPending() {
     // The stop takes effect after the current photo; until then it is shown as asked.
     const QString pending = QString::fromUtf8("Arrêt demandé…");
     JvXPButton2_->setEnabled(false);
@@ -78,7 +78,7 @@ void TForm4::showStopPending() {
     }
 }
 
-void TForm4::showProgress(int index, int count, const QString& photo) {
+void BatchWindow::showProgress(int index, int count, const QString& photo) {
     if (arretdemande_)
         return;
     progress_->setText(QString("%1 / %2 : %3").arg(index + 1).arg(count).arg(QFileInfo(photo).fileName()));
@@ -87,7 +87,7 @@ void TForm4::showProgress(int index, int count, const QString& photo) {
     progressBar_->setFormat("%v / %m");
 }
 
-void TForm4::mark(int index, const PhotoOutcome& outcome) {
+void BatchWindow::mark(int index, const PhotoOutcome& outcome) {
     QTreeWidgetItem* item = JvListView1_->topLevelItem(index);
     if (!item || outcome.state == PhotoState::Stopped)
         return;
@@ -103,11 +103,11 @@ void TForm4::mark(int index, const PhotoOutcome& outcome) {
     progressBar_->setValue(index + 1);
 }
 
-bool TForm4::userWindowsOpen() const {
+bool BatchWindow::userWindowsOpen() const {
     return (editor_ && editor_->isVisible()) || (crop_ && crop_->isVisible());
 }
 
-void TForm4::waitForUser() {
+void BatchWindow::waitForUser() {
     if (!editor_)
         return;
     QGuiApplication::restoreOverrideCursor();
@@ -122,7 +122,7 @@ void TForm4::waitForUser() {
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
-BatchHooks TForm4::hooks() {
+BatchHooks BatchWindow::hooks() {
     // In an automatic run the editor stays closed: the session renders
     // without it, and the list shows each result.
     BatchHooks h;
@@ -144,7 +144,7 @@ BatchHooks TForm4::hooks() {
     return h;
 }
 
-void TForm4::JvXPButton1Click() {
+void BatchWindow::onStartRun() {
     if (running_)
         return;
     for (int i = 0; i < JvListView1_->topLevelItemCount(); ++i) {
@@ -196,7 +196,7 @@ void TForm4::JvXPButton1Click() {
     }
 }
 
-void TForm4::JvXPButton2Click() {
+void BatchWindow::onStopRun() {
     arretdemande_ = true;
     if (running_)
         showStopPending();
@@ -204,7 +204,7 @@ void TForm4::JvXPButton2Click() {
     done(QDialog::Rejected);
 }
 
-void TForm4::done(int result) {
+void BatchWindow::done(int result) {
     if (running_) {
         closeAfterRun_ = true;
         closeResult_ = result;

@@ -11,10 +11,10 @@ namespace bordalys {
 
 class IniStorage;
 
-class TOKRightDlg : public QDialog {
+class NewFavouriteDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TOKRightDlg(QWidget* parent = nullptr);
+    explicit NewFavouriteDialog(QWidget* parent = nullptr);
 
     // Set by the caller before showing the dialog: the menu whose entries'
     // names are taken, and the settings file whose sections are.

@@ -1,4 +1,4 @@
-#include "editor/folding_panel_widget.h"
+#include "editor/window/folding_panel_widget.h"
 
 #include "image/color.h"
 

@@ -1,11 +1,11 @@
-#include "editor/editor_window.h"
+#include "editor/window/editor_window.h"
 #include "util/file_name_bytes.h"
 
 #include "codecs/image_formats.h"
 #include "colour/colour_conversion.h"
 #include "editor/editor_rules.h"
-#include "editor/folding_panel_widget.h"
-#include "editor/preview_widget.h"
+#include "editor/window/folding_panel_widget.h"
+#include "editor/window/preview_widget.h"
 #include "image/numeric.h"
 #include "render/zoom.h"
 #include "session/session.h"
@@ -60,7 +60,7 @@ QStringList nameFilters(const QString& filter) {
 
 } // namespace
 
-TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+EditorWindow::EditorWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("Form2");
     guardWheel();
     showDisabledControls();
@@ -102,7 +102,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     zoom_->setFixedWidth(145);
     zoomLabel->setBuddy(zoom_);
     zoom_->setAccessibleName("Zoom");
-    connect(zoom_, &QComboBox::currentTextChanged, this, [this] { zoomChange(); });
+    connect(zoom_, &QComboBox::currentTextChanged, this, [this] { onZoomChanged(); });
 
     ImgView321_ = new PreviewWidget;
     scroll_ = new QScrollArea(central);
@@ -225,7 +225,7 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
     buildMenu();
     connectControls();
     for (FoldingPanel* p : panels_)
-        connect(p, &FoldingPanel::foldChanged, this, &TForm2::ajustetaille);
+        connect(p, &FoldingPanel::foldChanged, this, &EditorWindow::ajustetaille);
     resize(1115, 812);
     foldAllPanels();
 
@@ -249,42 +249,42 @@ TForm2::TForm2(Session& session, QWidget* parent) : QMainWindow(parent), session
         return chosen;
     };
 
-    connect(&session_, &Session::settingsChanged, this, &TForm2::showSettings);
-    connect(&session_, &Session::controlsChanged, this, &TForm2::showControls);
-    connect(&session_, &Session::rendered, this, &TForm2::showResult);
+    connect(&session_, &Session::settingsChanged, this, &EditorWindow::showSettings);
+    connect(&session_, &Session::controlsChanged, this, &EditorWindow::showControls);
+    connect(&session_, &Session::rendered, this, &EditorWindow::showResult);
     connect(&session_, &Session::editorCaptionChanged, this, &QWidget::setWindowTitle);
     showSettings();
     showControls();
 }
 
-QString TForm2::documentsFolder() const {
+QString EditorWindow::documentsFolder() const {
     return userDocumentsFolder();
 }
 
-void TForm2::foldAllPanels() {
+void EditorWindow::foldAllPanels() {
     for (FoldingPanel* p : panels_)
         p->fold();
 }
 
-bool TForm2::editorActive() const {
+bool EditorWindow::editorActive() const {
     return isActiveWindow();
 }
 
-void TForm2::dessine() {
+void EditorWindow::dessine() {
     runCommand(this, [this] { session_.dessine(); });
 }
 
-void TForm2::renderIfActive() {
+void EditorWindow::renderIfActive() {
     if (editorActive())
         dessine();
 }
 
-QSize TForm2::clientSize() const {
+QSize EditorWindow::clientSize() const {
     const int menu = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
     return {width(), height() - menu};
 }
 
-float TForm2::getzoomfactor() {
+float EditorWindow::getzoomfactor() {
     ZoomInputs in;
     in.picture = session_.last().result.size();
     in.client = clientSize();
@@ -293,7 +293,7 @@ float TForm2::getzoomfactor() {
     return applyZoomRule(zoom_, in);
 }
 
-void TForm2::zoomChange() {
+void EditorWindow::onZoomChanged() {
     const float factor = getzoomfactor();
     const QSize p = session_.last().result.size();
     ImgView321_->resize(std::max(1, roundHalfEven(factor * p.width())),
@@ -301,7 +301,7 @@ void TForm2::zoomChange() {
     zoomfactor_ = factor;
 }
 
-void TForm2::ajustetaille() {
+void EditorWindow::ajustetaille() {
     int heights[4];
     for (int i = 0; i < 4; ++i)
         heights[i] = panels_[i]->height();
@@ -327,7 +327,7 @@ void TForm2::ajustetaille() {
     columnScroll_->setFixedWidth(column_->width() + bar);
 }
 
-void TForm2::showResult() {
+void EditorWindow::showResult() {
     const RenderResult& r = session_.last();
     for (int i = 0; i < 4 && i < r.status.size(); ++i)
         statusPanels_[i]->setText(r.status[i]);
@@ -335,58 +335,58 @@ void TForm2::showResult() {
     ImgView321_->setPicture(r.result, s.ResamplerClassNamesList, s.KernelClassNamesList, s.KernelModeList,
                             r.profile);
     showSwatch();
-    zoomChange();
+    onZoomChanged();
     ajustetaille();
 }
 
-void TForm2::showSwatch() {
+void EditorWindow::showSwatch() {
     QPixmap swatch(25, 25);
     swatch.fill(QColor::fromRgb(srgbForDisplay(session_.settings().couleurcadre32)));
     PaintBox321_->setPixmap(swatch);
 }
 
-void TForm2::setPreviewCursor(int id) {
+void EditorWindow::setPreviewCursor(int id) {
     ImgView321_->setCursor(programCursor(id));
 }
 
-void TForm2::showEvent(QShowEvent* e) {
+void EditorWindow::showEvent(QShowEvent* e) {
     session_.setEditorVisible(true);
     QMainWindow::showEvent(e);
     fitToScreen(this);
 }
 
-void TForm2::keyPressEvent(QKeyEvent* e) {
+void EditorWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        JvXPButton5Click();
+        onCloseClicked();
         e->accept();
         return;
     }
     QMainWindow::keyPressEvent(e);
 }
 
-void TForm2::hideEvent(QHideEvent* e) {
+void EditorWindow::hideEvent(QHideEvent* e) {
     session_.setEditorVisible(false);
     QMainWindow::hideEvent(e);
 }
 
-void TForm2::buildMenu() {
+void EditorWindow::buildMenu() {
     QMenu* fichier = menuBar()->addMenu("&Fichier");
     fichier->setObjectName("Fichier1");
     const struct {
         const char *name, *caption;
-        void (TForm2::*handler)();
+        void (EditorWindow::*handler)();
     } entries[] = {
-        {"EnregistrerlesParamtres1", "Enregistrer les &Paramètres", &TForm2::EnregistrerlesParamtres1Click},
-        {"RechargerlesParamtres1", "&Recharger les Paramètres.", &TForm2::RechargerlesParamtres1Click},
-        {"ChargerunModle1", "&Charger un Modèle", &TForm2::ChargerunModle1Click},
+        {"EnregistrerlesParamtres1", "Enregistrer les &Paramètres", &EditorWindow::onSaveSettings},
+        {"RechargerlesParamtres1", "&Recharger les Paramètres.", &EditorWindow::onReloadSettings},
+        {"ChargerunModle1", "&Charger un Modèle", &EditorWindow::onLoadModel},
         {"EnregistrerlesParamtresentantqueModle1", "Enregistrer les Paramètres en tant que &Modèle",
-         &TForm2::EnregistrerlesParamtresentantqueModle1Click},
-        {"Quitter1", "&Quitter", &TForm2::JvXPButton5Click},
+         &EditorWindow::onSaveModel},
+        {"Quitter1", "&Quitter", &EditorWindow::onCloseClicked},
         // Second column.
-        {"Sauvegarderlemotif1", "Sauvegarder le m&otif", &TForm2::Sauvegarderlemotif1Click},
-        {"EnregistrerlaPhotoEncadre1", "&Enregistrer la Photo Encadrée", &TForm2::JvXPButton2Click},
+        {"Sauvegarderlemotif1", "Sauvegarder le m&otif", &EditorWindow::onSavePattern},
+        {"EnregistrerlaPhotoEncadre1", "&Enregistrer la Photo Encadrée", &EditorWindow::onSaveFramed},
         {"EnregistrerlaPhotoEncadreetsesParamtres1", "Enregistrer la Photo Encadrée et ses Paramè&tres",
-         &TForm2::EnregistrerlaPhotoEncadreetsesParamtres1Click},
+         &EditorWindow::onSaveFramedWithParameters},
     };
     for (const auto& e : entries) {
         if (QString(e.name) == "Sauvegarderlemotif1")

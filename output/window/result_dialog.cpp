@@ -1,4 +1,4 @@
-#include "output/result_dialog.h"
+#include "output/window/result_dialog.h"
 
 #include "widgets/screen_fit_widget.h"
 
@@ -25,7 +25,8 @@ QString gradientSheet(const QColor& from, const QColor& to) {
 
 } // namespace
 
-TOKRightDlg1::TOKRightDlg1(QWidget* parent) : QDialog(parent) {
+ResultDialog::ResultDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("OKRightDlg1");
     setWindowTitle(QString::fromUtf8("Résultat d'enregistrement"));
 
     valqual_ = new QLabel(this);
@@ -61,7 +62,7 @@ TOKRightDlg1::TOKRightDlg1(QWidget* parent) : QDialog(parent) {
     fixedDialogFrame(this);
 }
 
-void TOKRightDlg1::fill(int quality, const ResultAdvice& advice) {
+void ResultDialog::fill(int quality, const ResultAdvice& advice) {
     qualite3_->setValue(quality);
     valqual_->setText(QString::fromUtf8("Qualité de l'image : %1").arg(quality));
     barColorFrom_ = advice.barColorFrom;
@@ -71,7 +72,7 @@ void TOKRightDlg1::fill(int quality, const ResultAdvice& advice) {
     qualite3_->setEnabled(false);
 }
 
-void TOKRightDlg1::showEvent(QShowEvent* event) {
+void ResultDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());

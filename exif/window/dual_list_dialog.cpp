@@ -1,4 +1,4 @@
-#include "exif/dual_list_dialog.h"
+#include "exif/window/dual_list_dialog.h"
 
 #include "widgets/ok_cancel_dialog.h"
 
@@ -35,7 +35,7 @@ QListWidget* namedList(const QString& name, const QString& label, QWidget* paren
 
 } // namespace
 
-TDualListDlg::TDualListDlg(QWidget* parent) : QDialog(parent) {
+DualListDialog::DualListDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("DualListDlg");
     setWindowTitle("Suppression des Favoris");
     QLabel *srcLabel = nullptr, *dstLabel = nullptr;
@@ -53,10 +53,10 @@ TDualListDlg::TDualListDlg(QWidget* parent) : QDialog(parent) {
     IncAllBtn_ = button("IncAllBtn", ">>", "Mettre tous les favoris dans les favoris à supprimer");
     ExcludeBtn_ = button("ExcludeBtn", "<", "Garder la sélection");
     ExAllBtn_ = button("ExAllBtn", "<<", "Garder tous les favoris");
-    connect(IncludeBtn_, &QPushButton::clicked, this, &TDualListDlg::IncludeBtnClick);
-    connect(IncAllBtn_, &QPushButton::clicked, this, &TDualListDlg::IncAllBtnClick);
-    connect(ExcludeBtn_, &QPushButton::clicked, this, &TDualListDlg::ExcludeBtnClick);
-    connect(ExAllBtn_, &QPushButton::clicked, this, &TDualListDlg::ExAllBtnClick);
+    connect(IncludeBtn_, &QPushButton::clicked, this, &DualListDialog::onInclude);
+    connect(IncAllBtn_, &QPushButton::clicked, this, &DualListDialog::onIncludeAll);
+    connect(ExcludeBtn_, &QPushButton::clicked, this, &DualListDialog::onExclude);
+    connect(ExAllBtn_, &QPushButton::clicked, this, &DualListDialog::onExcludeAll);
 
     auto* arrows = new QVBoxLayout;
     arrows->addStretch();
@@ -76,12 +76,12 @@ TDualListDlg::TDualListDlg(QWidget* parent) : QDialog(parent) {
     SetButtons();
 }
 
-void TDualListDlg::fill(const QStringList& names) {
+void DualListDialog::fill(const QStringList& names) {
     lists_.reset(names);
     refresh(SrcList_, -1);
 }
 
-void TDualListDlg::refresh(QListWidget* focus, int select) {
+void DualListDialog::refresh(QListWidget* focus, int select) {
     SrcList_->clear();
     SrcList_->addItems(lists_.src());
     DstList_->clear();
@@ -94,26 +94,26 @@ void TDualListDlg::refresh(QListWidget* focus, int select) {
     SetButtons();
 }
 
-void TDualListDlg::SetButtons() {
+void DualListDialog::SetButtons() {
     IncludeBtn_->setEnabled(lists_.includeEnabled());
     IncAllBtn_->setEnabled(lists_.includeEnabled());
     ExcludeBtn_->setEnabled(lists_.excludeEnabled());
     ExAllBtn_->setEnabled(lists_.excludeEnabled());
 }
 
-void TDualListDlg::IncludeBtnClick() {
+void DualListDialog::onInclude() {
     refresh(SrcList_, lists_.include(selectedRows(SrcList_)));
 }
 
-void TDualListDlg::IncAllBtnClick() {
+void DualListDialog::onIncludeAll() {
     refresh(SrcList_, lists_.includeAll());
 }
 
-void TDualListDlg::ExcludeBtnClick() {
+void DualListDialog::onExclude() {
     refresh(DstList_, lists_.exclude(selectedRows(DstList_)));
 }
 
-void TDualListDlg::ExAllBtnClick() {
+void DualListDialog::onExcludeAll() {
     refresh(DstList_, lists_.excludeAll());
 }
 

@@ -3,9 +3,9 @@
 // controls with their signals held back, so that showing never handles.
 
 #include "editor/editor_rules.h"
-#include "editor/editor_window.h"
+#include "editor/window/editor_window.h"
 
-#include "editor/preview_widget.h"
+#include "editor/window/preview_widget.h"
 #include "session/session.h"
 #include "widgets/color_combo_widget.h"
 #include "widgets/error_dialog.h"
@@ -62,7 +62,7 @@ void displayIndex(QComboBox* w, int v) {
 
 } // namespace
 
-void TForm2::connectControls() {
+void EditorWindow::connectControls() {
     auto edit = [this](auto change) { session_.editSettings(change); };
     // Integer edits: no handler, a new value takes effect at the next render.
     for (QSpinBox* s : findChildren<QSpinBox*>()) {
@@ -76,7 +76,7 @@ void TForm2::connectControls() {
     // The user's size is what was last typed or stepped, whatever did it.
     connect(taillemax_, &QSpinBox::valueChanged, this, [this] {
         if (!showing_)
-            taillemaxExit();
+            onMaximumSizeChanged();
     });
     for (QLineEdit* e : {signature_, titre_, titre2_}) {
         const QString field = e->objectName();
@@ -86,7 +86,7 @@ void TForm2::connectControls() {
             session_.editSettings([&](FrameSettings& fs) { setFieldValue(fs, field, text); });
         });
     }
-    connect(motifpath_, &QLineEdit::textChanged, this, &TForm2::motifpathChange);
+    connect(motifpath_, &QLineEdit::textChanged, this, &EditorWindow::onPicturePathChanged);
 
     // A handler of a state change runs for every change but the editor's own showing.
     auto held = [this](auto handler) {
@@ -139,17 +139,17 @@ void TForm2::connectControls() {
         });
     }
 
-    auto choice = [this](QButtonGroup* group, void (TForm2::*handler)(int)) {
+    auto choice = [this](QButtonGroup* group, void (EditorWindow::*handler)(int)) {
         onChoice(group, this, [this, handler](int item) {
             if (!showing_)
                 (this->*handler)(item);
         });
     };
-    choice(typecadreGroup_, &TForm2::typecadreClick);
-    connect(cadrecolor_, &ColorCombo::colorChanged, this, &TForm2::cadrecolorChange);
-    connect(infosexifs_, &QCheckBox::toggled, this, held([this](bool on) { infosexifsClick(on); }));
-    choice(posexifGroup_, &TForm2::posexifClick);
-    choice(aligntxt2Group_, &TForm2::aligntxt2Click);
+    choice(typecadreGroup_, &EditorWindow::onFrameTypeChosen);
+    connect(cadrecolor_, &ColorCombo::colorChanged, this, &EditorWindow::onFrameColourChosen);
+    connect(infosexifs_, &QCheckBox::toggled, this, held([this](bool on) { onExifBlockToggled(on); }));
+    choice(posexifGroup_, &EditorWindow::onExifPlaceChosen);
+    choice(aligntxt2Group_, &EditorWindow::onSecondLineAlignmentChosen);
     connect(formatfinal_, &QComboBox::currentIndexChanged, this, [this, edit](int i) {
         if (showing_)
             return;
@@ -158,18 +158,18 @@ void TForm2::connectControls() {
     });
     connect(ResamplerClassNamesList_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!showing_)
-            ResamplerClassNamesListChange(i);
+            onResamplerChosen(i);
     });
     for (QComboBox* list : {KernelClassNamesList_, KernelModeList_})
         connect(list, &QComboBox::currentIndexChanged, this, [this] {
             if (!showing_)
-                kernelListChange();
+                onKernelChosen();
         });
     for (int i = 0; i < 3; ++i)
-        connect(fonts_[i], &QToolButton::clicked, this, [this, i] { fontClick(i); });
+        connect(fonts_[i], &QToolButton::clicked, this, [this, i] { onChooseFont(i); });
 
-    connect(masquescale_, &QCheckBox::toggled, this, held([this](bool) { masquescaleClick(); }));
-    connect(select_, &QPushButton::toggled, this, held([this](bool) { selectClick(); }));
+    connect(masquescale_, &QCheckBox::toggled, this, held([this](bool) { onAutomaticMaskSizeToggled(); }));
+    connect(select_, &QPushButton::toggled, this, held([this](bool) { onMaskSelection(); }));
     onChoice(maskeffectGroup_, this, [this](int item) {
         if (showing_)
             return;
@@ -202,9 +202,9 @@ void TForm2::connectControls() {
     for (const auto& [button, pipette] : pipettes)
         connect(button, &QToolButton::toggled, this, [this, pipette] {
             if (!showing_)
-                pipetteClick(pipette);
+                onPipette(pipette);
         });
-    connect(ImgView321_, &PreviewWidget::pressed, this, [this](QPoint p) { ImgView321MouseDown(p); });
+    connect(ImgView321_, &PreviewWidget::pressed, this, [this](QPoint p) { onPreviewPressed(p); });
     connect(&session_, &Session::selectDownChanged, this, [this](bool down) {
         const QSignalBlocker quiet(select_);
         select_->setChecked(down);
@@ -216,13 +216,13 @@ void TForm2::connectControls() {
     connect(ImgView321_, &PreviewWidget::bandPressed, this,
             [this](bool down) { session_.pressRubberBand(down); });
 
-    auto clicked = [this](const char* name, void (TForm2::*handler)()) {
+    auto clicked = [this](const char* name, void (EditorWindow::*handler)()) {
         connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, handler);
     };
-    clicked("JvXPButton1", &TForm2::JvXPButton1Click);
-    clicked("JvXPButton6", &TForm2::JvXPButton6Click);
-    clicked("JvXPButton2", &TForm2::JvXPButton2Click);
-    clicked("JvXPButton5", &TForm2::JvXPButton5Click);
+    clicked("JvXPButton1", &EditorWindow::onRedraw);
+    clicked("JvXPButton6", &EditorWindow::onRecrop);
+    clicked("JvXPButton2", &EditorWindow::onSaveFramed);
+    clicked("JvXPButton5", &EditorWindow::onCloseClicked);
     connect(motifbrowse_, &QToolButton::clicked, this, [this] {
         const QString chosen = chooseFile(QString::fromUtf8("Ouvrir"), motifFilter_, QString(), false);
         if (!chosen.isEmpty())
@@ -230,7 +230,7 @@ void TForm2::connectControls() {
     });
 }
 
-void TForm2::showSettings() {
+void EditorWindow::showSettings() {
     const FrameSettings& s = session_.settings();
     showing_ = true;
     const QList<QWidget*> widgets = findChildren<QWidget*>();
@@ -288,7 +288,7 @@ void TForm2::showSettings() {
     showing_ = false;
 }
 
-void TForm2::showControls() {
+void EditorWindow::showControls() {
     const EditorControls& c = session_.controls();
     masqueopt_->setEnabled(c.masqueoptEnabled);
     posexif_->setEnabled(c.posexifEnabled);

@@ -1,4 +1,4 @@
-#include "exif/new_favourite_dialog.h"
+#include "exif/window/new_favourite_dialog.h"
 
 #include "exif/favourites.h"
 #include "settings/ini_storage.h"
@@ -17,7 +17,7 @@
 
 namespace bordalys {
 
-TOKRightDlg::TOKRightDlg(QWidget* parent) : QDialog(parent) {
+NewFavouriteDialog::NewFavouriteDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("OKRightDlg");
     setWindowTitle("Nouveau Favoris");
     auto* label = new QLabel(QString::fromUtf8("&Nom du nouveau favori :"), this);
@@ -34,11 +34,11 @@ TOKRightDlg::TOKRightDlg(QWidget* parent) : QDialog(parent) {
     fixedDialogFrame(this);
 }
 
-QString TOKRightDlg::typedName() const {
+QString NewFavouriteDialog::typedName() const {
     return JvEdit1_->text();
 }
 
-void TOKRightDlg::accept() {
+void NewFavouriteDialog::accept() {
     QStringList taken;
     if (menufavoris) {
         for (const QAction* a : menufavoris->actions()) {
