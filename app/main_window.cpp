@@ -248,6 +248,7 @@ void MainWindow::onFrame() {
 
 void MainWindow::onCrop() {
     session_.restoreTaillemaxuser();
+    session_.ensureFullPhoto(); // the crop is saved at full size
     if (crop_) {
         crop_->show();
         crop_->raise();

@@ -17,6 +17,10 @@ struct BatchOptions {
     bool usetext = false;                    // the model's titles for every photo
     bool forcemodele = false;                // the model even over the photo's own parameters
     bool orientauto = true;                  // "Orientation automatique de la photo"
+    // Each photo decoded at its full size even where the frame needs fewer
+    // pixels (an automatic run shrinks on load otherwise; a manual one,
+    // framed in the editor, never does).
+    bool fullDecode = false;
 };
 
 // Why an automatic run cannot start, as the message the user reads; empty

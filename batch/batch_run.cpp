@@ -115,6 +115,32 @@ void frameByHand(Session& session, const BatchOptions& options, const IniStorage
     }
 }
 
+// The settings showform2 will frame the photo with, worked out on a copy
+// before the photo is decoded, so that an automatic run decodes no more of
+// it than the frame needs. A load that fails here fails again in showform2,
+// which tells the photo's outcome; the full size meanwhile.
+FramingSettings framingOf(const BatchOptions& options, const IniStorage& settings, const QString& photo,
+                          const EditorState& start) {
+    if (!options.autoenreg || options.fullDecode)
+        return {};
+    return [&options, &settings, photo, start](const EditorState&) -> std::optional<FrameSettings> {
+        try {
+            EditorState state = start;
+            chargevaleurs(settings, state);
+            if (!options.modele.isEmpty()) {
+                if (!QFileInfo(options.modele).isFile())
+                    return std::nullopt;
+                loadModelFile(options.modele, state);
+            }
+            if (!options.forcemodele)
+                chargevaleursphoto(photo, state);
+            return state.settings;
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+}
+
 } // namespace
 
 void showform2(Session& session, const BatchOptions& options, const IniStorage& settings) {
@@ -160,9 +186,10 @@ PhotoOutcome framePhoto(Session& session, const BatchOptions& options, const Set
         const Bitmap32 pattern = session.motifimage();
         const MaskLayer mask = session.masklayer();
         PreparedPhoto prepared;
+        const FramingSettings framing = framingOf(options, settings, photo, editor);
         runWork(hooks, [&] {
-            prepared =
-                Session::preparePhoto(photo, editor, pattern, mask, options.orientauto, !options.forcemodele);
+            prepared = Session::preparePhoto(photo, editor, pattern, mask, options.orientauto,
+                                             !options.forcemodele, framing);
         });
         session.adoptPhoto(std::move(prepared));
         if (options.autoenreg)

@@ -85,13 +85,17 @@ void drawNotesFrom(Session& session, const FrameOptions& options);
 FrameOptions takeFrameOptions(Session& session, Args& args);
 // Opens the photo the way the program does (its own ".bdc" applied unless
 // --no-params), then the --set values, and renders; the session then holds
-// the photo and the result.
-void openAndRender(Session& session, const QString& photo, const FrameOptions& options);
+// the photo and the result. The photo is shrunk on load for that render
+// unless fullDecode (--full-decode) asks for every pixel.
+void openAndRender(Session& session, const QString& photo, const FrameOptions& options,
+                   bool fullDecode = false);
 // The --set values over what the session holds (after the opening).
 void applyFrameSets(Session& session, const FrameOptions& options);
 
 // The options of takeFrameOptions, for the commands' tables.
 std::vector<OptionSpec> frameOptionSpecs();
+// --full-decode, of frame, render and batch: every pixel decoded.
+OptionSpec fullDecodeOptionSpec();
 
 // What an output's extension names. checkOutputName throws UsageError, before
 // any work, for an extension the command cannot write ("--out" names the option).

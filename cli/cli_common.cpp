@@ -92,6 +92,13 @@ std::vector<OptionSpec> frameOptionSpecs() {
     };
 }
 
+OptionSpec fullDecodeOptionSpec() {
+    return {"--full-decode",
+            {},
+            {},
+            QString::fromUtf8("décode la photo entière, même quand le cadre en demande moins")};
+}
+
 OutputKind checkOutputName(const QString& path, const QString& option, bool pngToo) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == "jpg" || suffix == "jpeg")
@@ -153,6 +160,9 @@ void drawNotesFrom(Session& session, const FrameOptions& options) {
         readNotesSettings(*notes->settings, look);
     const QString memo = options.comment;
     session.setNotesSource([&session, notes, memo, look] {
+        // Only the EXIF block shows it: a frame without one draws none.
+        if (!session.settings().infosexifs)
+            return Bitmap32();
         const QStringList lines = litexif(session.donneesexif());
         return creenote(selectedLines(lines, chosenLines(*notes, lines)), memo, look);
     });
@@ -186,10 +196,21 @@ FrameOptions takeFrameOptions(Session& session, Args& args) {
     return options;
 }
 
-void openAndRender(Session& session, const QString& photo, const FrameOptions& options) {
+void openAndRender(Session& session, const QString& photo, const FrameOptions& options, bool fullDecode) {
     session.setKeepScaledPhotos(false); // one render: nothing to reuse
     session.loadPattern();
     session.loadMask();
+    if (!fullDecode)
+        session.setShrinkOnLoad(
+            [sets = options.sets](const EditorState& opened) -> std::optional<FrameSettings> {
+                EditorState state = opened;
+                Args args;
+                for (const QString& a : sets)
+                    args << "--set" << a;
+                applySetOptions(args, state); // checked already: cannot fail
+                applyControlLocks(state);
+                return state.settings;
+            });
     session.ouvrirfichier(photo);
     applyFrameSets(session, options);
     session.dessine();

@@ -94,6 +94,7 @@ BatchArgs parseArgs(CommandLine line) {
     o.usetext = takeFlag(args, "--use-texts");
     o.forcemodele = takeFlag(args, "--force-model");
     o.orientauto = !takeFlag(args, "--no-orient");
+    o.fullDecode = takeFlag(args, "--full-decode");
     const QString settings = takeOption(args, "--settings");
     for (QString set = takeOption(args, "--set"); !set.isEmpty(); set = takeOption(args, "--set"))
         b.sets.sets << set;
@@ -310,6 +311,7 @@ const CommandSpec& batchCommand() {
             {"--use-texts", {}, {}, u("garde les titres du modèle")},
             {"--force-model", {}, {}, u("n'applique pas le « .bdc » de chaque photo")},
             {"--no-orient", {}, {}, u("n'oriente pas les photos d'après leur EXIF")},
+            fullDecodeOptionSpec(),
             {"--settings", {}, u("FICHIER"), u("le fichier de paramètres appliqué avant le modèle")},
             {"--user-settings", {}, {}, u("le fichier de paramètres de la fenêtre")},
             {"--set",

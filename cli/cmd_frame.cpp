@@ -15,12 +15,13 @@ int cmdFrame(CommandLine line) {
     if (const QString tailleko = takeOption(line.options, "--tailleko"); !tailleko.isEmpty())
         line.options << "--set=tailleko=" + tailleko;
     const bool saveParams = takeFlag(line.options, "--save-params");
+    const bool fullDecode = takeFlag(line.options, "--full-decode");
     Session session;
     const FrameOptions options = takeFrameOptions(session, line.options);
     expectNoMoreOptions(line.options);
     refuseSourceAsOutput(line.operands.first(), out);
 
-    openAndRender(session, line.operands.first(), options);
+    openAndRender(session, line.operands.first(), options, fullDecode);
     saveFramedAndPrint(session, out);
     QStringList written{out};
     if (saveParams) {
@@ -54,6 +55,7 @@ const CommandSpec& frameCommand() {
         };
         for (const OptionSpec& o : frameOptionSpecs())
             c.options.push_back(o);
+        c.options.push_back(fullDecodeOptionSpec());
         c.description = QString::fromUtf8(
             "Affiche les lignes de render, puis la qualité JPEG retenue, les octets écrits et la taille\n"
             "enregistrée, puis une ligne « written: » par fichier écrit.");

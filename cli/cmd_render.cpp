@@ -16,11 +16,12 @@ namespace {
 int cmdRender(CommandLine line) {
     const QString out = takeOption(line.options, "--out");
     const OutputKind kind = checkOutputName(out, "--out", true);
+    const bool fullDecode = takeFlag(line.options, "--full-decode");
     Session session;
     const FrameOptions options = takeFrameOptions(session, line.options);
     expectNoMoreOptions(line.options);
     refuseSourceAsOutput(line.operands.first(), out);
-    openAndRender(session, line.operands.first(), options);
+    openAndRender(session, line.operands.first(), options, fullDecode);
     const Bitmap32& result = session.last().result;
     QByteArray bytes;
     if (kind == OutputKind::Jpeg) {
@@ -56,6 +57,7 @@ const CommandSpec& renderCommand() {
                       true}};
         for (const OptionSpec& o : frameOptionSpecs())
             c.options.push_back(o);
+        c.options.push_back(fullDecodeOptionSpec());
         c.description = QString::fromUtf8(
             "Affiche la taille du résultat, rectphoto, taillemax et les quatre textes d'état, une ligne\n"
             "« nom: valeur » chacun, puis « written: RESULTAT ».");

@@ -160,6 +160,11 @@ int main(int argc, char** argv) {
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
     bordalys::startCore();
+    // The application object is left to the end of the process: destroying
+    // a GUI application tears Qt's font database down, which first reads the
+    // system's whole font configuration, even in a run that drew no text.
+    static QCoreApplication* const kept = app.release();
+    (void)kept;
     try {
         // As the system gave them (the application took its own options out
         // of argv): a file name that is not UTF-8 still names its file.

@@ -37,7 +37,7 @@ struct DecoderHost {
 };
 
 // Bumped whenever DecoderHost, DecoderModule or what they pass (DecodeLimits) change.
-constexpr int kDecoderModuleInterface = 4;
+constexpr int kDecoderModuleInterface = 5;
 
 // What a module offers. Failures are thrown as Error (util/error.h, all
 // inline: its type is the same on both sides), never anything of the library's.

@@ -112,6 +112,16 @@ bool readHeader(Decompressor& d, const unsigned char* data, unsigned long size) 
     return true;
 }
 
+// The decoded size at M/8 of the full size, once the header was read.
+bool scaleTo(Decompressor& d, int eighths) {
+    if (setjmp(d.err.jump))
+        return false;
+    d.cinfo.scale_num = unsigned(eighths);
+    d.cinfo.scale_denom = 8;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    return true;
+}
+
 // CMYK decodes to four bytes a pixel, as wide as ARGB32, so each row is
 // turned in place. Adobe's files store the inks inverted (255 = no ink).
 void cmykToArgb(unsigned char* row, JDIMENSION width, bool inverted) {
@@ -247,18 +257,28 @@ void keepCutShort(QImage& image, JDIMENSION rows) {
 
 } // namespace
 
-QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads) {
+QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads, const SizeRequest& request) {
     Decompressor d;
     if (!readHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
                     static_cast<unsigned long>(data.size())))
         throwFailure(d);
     checkHeldData(d, limits);
+    // The full size is checked against the budget even when less is decoded:
+    // the same files are refused either way.
+    checkImageSize(d.cinfo.output_width, d.cinfo.output_height, limits);
+    const QSize full(int(d.cinfo.output_width), int(d.cinfo.output_height));
+    const int eighths = request ? jpegScaleEighths(full, request(full)) : 8;
+    if (eighths != 8 && !scaleTo(d, eighths))
+        throwFailure(d);
     QImage image = allocatePhotoImage(d.cinfo.output_width, d.cinfo.output_height, limits);
     unsigned char* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     // Progressive and multi-scan files hold the whole picture's coefficients
     // before the first row: every band would decode all of them.
-    const bool banded = !jpeg_has_multiple_scans(&d.cinfo) &&
+    // A scaled decode is not banded: what it leaves of the work is the
+    // entropy decoding, which skipping a row costs as well (measured: at 1/8,
+    // skipping four rows in five saves nothing).
+    const bool banded = eighths == 8 && !jpeg_has_multiple_scans(&d.cinfo) &&
                         int64_t(d.cinfo.output_width) * d.cinfo.output_height >= kBandedPixels;
     const int bands = std::min(threads > 0 ? threads : hardwareThreads(), kMaxBands);
     bool decoded;

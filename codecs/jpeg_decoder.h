@@ -1,7 +1,8 @@
 #pragma once
-// JPEG photos through libjpeg-turbo, at full resolution, straight into the
-// rows of an ARGB32 image.
+// JPEG photos through libjpeg-turbo, at full resolution or at M/8 of it,
+// straight into the rows of an ARGB32 image.
 
+#include "codecs/decode_size.h"
 #include "image/decode_limits.h"
 
 #include <QByteArrayView>
@@ -28,7 +29,12 @@ constexpr int kMaxJpegScans = 1000;
 // many as it is worth, at most 4): each band's decompressor skips the rows
 // above it, which costs their entropy decoding only (about half of a row's
 // decoding), then decodes its own. The pixels are those of one decompressor.
-QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads = 0);
+//
+// With a request, the picture is decoded at the scale jpegScaleEighths gives
+// for the size asked: the DCT-domain scaling skips most of the inverse DCT,
+// the upsampling and the memory of the full picture.
+QImage decodeJpeg(QByteArrayView data, const DecodeLimits& limits, int threads = 0,
+                  const SizeRequest& request = {});
 
 // The rows a JPEG cut short in its data gave before the cut, as decodeJpeg
 // marks its picture (QImage text, which copies of the picture keep); -1 for

@@ -182,13 +182,13 @@ QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits) {
 }
 
 QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
-                     const QString& fileName) {
+                     const QString& fileName, const SizeRequest& request) {
     const DecoderChoice choice = decoderFor(extension);
     // Before any decoder, ours or a library's, allocates what the header says.
     checkDeclaredData(data, choice.codec, limits);
     switch (choice.decoder) {
     case Decoder::LibJpeg:
-        return decodeJpeg(data, limits);
+        return decodeJpeg(data, limits, 0, request);
     case Decoder::Qt:
         return decodeQtKind(data, choice.codec, limits);
     case Decoder::GraphicsMagick:
@@ -198,10 +198,17 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
     case Decoder::LibHeif:
         return decodeHeif(data, choice.codec.toUpper(), limits);
     case Decoder::LibWebp:
-        return decodeWebp(data, limits);
+        return decodeWebp(data, limits, request);
     case Decoder::LibJxl:
         return decodeJxl(data, limits);
     case Decoder::LibRaw:
+        if (request) {
+            // Half size (2 x 2 sensor blocks, no demosaicing) when it keeps
+            // twice the need, as a JPEG's scale does.
+            DecodeLimits asked = limits;
+            asked.neededFor = [&request](QSize full) { return request(full) * 2; };
+            return decodeRaw(data, asked);
+        }
         return decodeRaw(data, limits);
     case Decoder::None:
         break;
@@ -216,9 +223,10 @@ QImage decodePicture(QByteArrayView data, const QString& extension, const Decode
 namespace {
 
 // Every failure names the file, whatever decoder raised it.
-Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& ext) {
+Bitmap32 decodeFile(const QString& path, const QByteArray& data, const QString& ext,
+                    const SizeRequest& request = {}) {
     try {
-        return Bitmap32(decodePicture(data, ext, pictureLimits(), path));
+        return Bitmap32(decodePicture(data, ext, pictureLimits(), path, request));
     } catch (const Error& e) {
         throwFor(path, e.message());
     } catch (const std::bad_alloc&) {
@@ -257,12 +265,18 @@ Bitmap32 loadPicture(const QString& path) {
     return decodeFile(path, readWholeFile(path), ext);
 }
 
-DecodedPhoto loadPhoto(const QString& path) {
+DecodedPhoto loadPhoto(const QString& path, const SizeRequest& request) {
     const QString ext = checkedExtension(path);
     initDecoders();
     const QByteArray data = readWholeFile(path);
     DecodedPhoto photo;
-    photo.picture = decodeFile(path, data, ext);
+    const auto asked = [&](QSize full) {
+        photo.fullSize = full;
+        return request ? request(full) : QSize();
+    };
+    photo.picture = decodeFile(path, data, ext, request ? SizeRequest(asked) : SizeRequest());
+    if (!photo.fullSize.isValid())
+        photo.fullSize = photo.picture.size(); // a decoder that does not ask
     // After the decode: a HEIF's profile is read by the module the decode
     // loaded. LibRaw develops into sRGB, whatever a raw's TIFF tags say.
     if (decoderFor(ext).decoder != Decoder::LibRaw)

@@ -2,6 +2,7 @@
 // The picture loader: reads any registered kind into a 32-bit ARGB bitmap,
 // choosing the decoder by the file's extension, through the registry.
 
+#include "codecs/decode_size.h"
 #include "colour/colour_profile.h"
 #include "image/bitmap32.h"
 #include "image/decode_limits.h"
@@ -28,12 +29,16 @@ void initDecoders();
 Bitmap32 loadPicture(const QString& path);
 
 // A photo with the colour space of its pixels (codecs/embedded_profile.h),
-// both from one reading of the file. Throws as loadPicture.
+// both from one reading of the file. Throws as loadPicture. With a request
+// (a photo that will only be shrunk), its pixels are smaller where the
+// decoder can and the request allows it (JPEG, WebP, camera raw); fullSize is the
+// picture's size as stored either way.
 struct DecodedPhoto {
     Bitmap32 picture;
     ColourProfile profile;
+    QSize fullSize;
 };
-DecodedPhoto loadPhoto(const QString& path);
+DecodedPhoto loadPhoto(const QString& path, const SizeRequest& request = {});
 
 // The pattern picture's loader: the reader that recognises the file's content
 // wins whatever the extension; only a file none recognises (JPEG, bitmap,
@@ -51,8 +56,9 @@ QImage loadPreviewPicture(const QString& path);
 // The decoding step of loadPicture for a file already in memory, by its bare
 // extension ("jpg", "TGA"). Throws Error with the reason alone. fileName is
 // only needed for a Dr Halo CUT, whose palette lies beside it.
+// With a request, the decoders that can decode smaller do (see LoadedPhoto).
 QImage decodePicture(QByteArrayView data, const QString& extension, const DecodeLimits& limits,
-                     const QString& fileName = {});
+                     const QString& fileName = {}, const SizeRequest& request = {});
 
 // The preview an EPS file carries, through the TIFF or WMF decoder.
 QImage decodeEpsPreview(const EpsPreview& preview, const DecodeLimits& limits);

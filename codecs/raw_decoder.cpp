@@ -125,7 +125,7 @@ QImage decodeRaw(QByteArrayView data, const DecodeLimits& limits) {
     p.output_bps = 8;
     const bool turned = s.flip & 4;
     const int width = turned ? s.height : s.width, height = turned ? s.width : s.height;
-    const QSize needed = limits.neededSize;
+    const QSize needed = limits.neededFor ? limits.neededFor(QSize(width, height)) : limits.neededSize;
     p.half_size =
         needed.isValid() && !needed.isEmpty() && needed.width() <= width / 2 && needed.height() <= height / 2;
 

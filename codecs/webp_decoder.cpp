@@ -10,6 +10,8 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -52,11 +54,31 @@ QString statusText(VP8StatusCode status) {
     throw Error(QString::fromUtf8("Le fichier WebP est illisible ou endommagé (libwebp : %1).").arg(reason));
 }
 
-QImage decodeStill(QByteArrayView data, const WebPBitstreamFeatures& features, const DecodeLimits& limits) {
-    QImage out = allocatePhotoImage(features.width, features.height, limits);
+// libwebp's scaled decode averages the decoded rows down as they come: the
+// smallest size at least twice `needed` both ways, the proportions kept, or
+// the full size when `needed` is more than half of it.
+QSize scaledSize(QSize full, QSize needed) {
+    if (needed.isEmpty() || 2 * int64_t(needed.width()) > full.width() ||
+        2 * int64_t(needed.height()) > full.height())
+        return full;
+    const double f = std::max(2.0 * needed.width() / full.width(), 2.0 * needed.height() / full.height());
+    return QSize(std::min(full.width(), int(std::ceil(full.width() * f))),
+                 std::min(full.height(), int(std::ceil(full.height() * f))));
+}
+
+QImage decodeStill(QByteArrayView data, const WebPBitstreamFeatures& features, const DecodeLimits& limits,
+                   const SizeRequest& request) {
+    const QSize full(features.width, features.height);
+    const QSize size = request ? scaledSize(full, request(full)) : full;
+    QImage out = allocatePhotoImage(size.width(), size.height(), limits);
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         throwWebpFailure(QString::fromUtf8("version de la bibliothèque"));
+    if (size != full) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = size.width();
+        config.options.scaled_height = size.height();
+    }
     config.output.colorspace = kArgb32Mode;
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = out.bits();
@@ -111,7 +133,7 @@ QByteArray chunk(const WebPDemuxer* demux, const char fourcc[4]) {
 
 } // namespace
 
-QImage decodeWebp(QByteArrayView data, const DecodeLimits& limits) {
+QImage decodeWebp(QByteArrayView data, const DecodeLimits& limits, const SizeRequest& request) {
     WebPBitstreamFeatures features;
     const VP8StatusCode status =
         WebPGetFeatures(reinterpret_cast<const uint8_t*>(data.data()), size_t(data.size()), &features);
@@ -119,7 +141,8 @@ QImage decodeWebp(QByteArrayView data, const DecodeLimits& limits) {
         throwWebpFailure(statusText(status));
     // For an extended file this is the canvas, which every frame lies in.
     checkImageSize(features.width, features.height, limits);
-    return features.has_animation ? decodeFirstFrame(data, limits) : decodeStill(data, features, limits);
+    return features.has_animation ? decodeFirstFrame(data, limits)
+                                  : decodeStill(data, features, limits, request);
 }
 
 ContainerBlocks readWebpBlocks(QByteArrayView data) {

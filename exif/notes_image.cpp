@@ -2,12 +2,14 @@
 
 #include "render/text_measure.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <png.h>
 
 namespace bordalys {
 
@@ -99,8 +101,26 @@ void drawText(Bitmap32& image, const QString& text, const FontSettings& font) {
 
 } // namespace
 
+// Decoded by libpng straight from the compiled-in bytes: through QImage the
+// first notes image would have Qt look through every image plugin on the
+// system, a cost each run of the tool would pay for 31 x 38 pixels.
 const QImage& pinPicture() {
-    static const QImage pin = QImage(":/pin.png").convertToFormat(QImage::Format_ARGB32);
+    static const QImage pin = [] {
+        QFile file(":/pin.png");
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&png, bytes.constData(), size_t(bytes.size())))
+            return QImage();
+        png.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+        QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
+        if (image.isNull() ||
+            !png_image_finish_read(&png, nullptr, image.bits(), png_int_32(image.bytesPerLine()), nullptr)) {
+            png_image_free(&png);
+            return QImage();
+        }
+        return image;
+    }();
     return pin;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
 
 namespace bordalys {
 
@@ -16,6 +17,11 @@ struct DecodeLimits {
     // may then return a picture of half the size on each side, never one
     // smaller than this on either side.
     QSize neededSize = {};
+    // The same asked once the picture's own size is known, when the caller
+    // knows it only as a function of that size (a frame's need): given the
+    // developed size, the smallest picture it can use. Set, it is asked
+    // instead of neededSize.
+    std::function<QSize(QSize full)> neededFor = {};
 };
 
 // The limits in force for the picture loader (settable, e.g. by tests or a setting).

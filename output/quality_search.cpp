@@ -84,7 +84,12 @@ QualityChoice chooseQuality(const Bitmap32& image, int rows, qint64 limitBytes, 
                             int threads) {
     if (limitBytes <= 0)
         return {kQualitySteps[0], splice.apply(encodeJpeg(image, kQualitySteps[0], rows))};
-    if (threads <= 0)
+    // A small picture encodes in about a millisecond: starting threads would
+    // cost more than running the walk on this one (the answer is the same).
+    constexpr int64_t kSmallPicture = 250'000;
+    if (int64_t(image.width()) * image.height() < kSmallPicture)
+        threads = 1;
+    else if (threads <= 0)
         threads = hardwareThreads();
     ParallelSearch search(image, rows, limitBytes, splice);
     return search.run(std::min(threads, kSteps));

@@ -59,6 +59,10 @@ int raised(int y, int th, int H, int L1) {
 } // namespace
 
 CaptionExtents measureCaptions(const QImage& device, const FrameSettings& s) {
+    // No text, nothing to place or draw: no font is looked up (the first
+    // lookup reads the system's whole font configuration).
+    if (s.titre.isEmpty() && s.titre2.isEmpty() && s.signature.isEmpty())
+        return {};
     return {textExtent(device, s.fonttitre, s.titre), textExtent(device, s.fonttitre2, s.titre2),
             textExtent(device, s.fontsignature, s.signature)};
 }

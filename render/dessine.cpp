@@ -71,7 +71,10 @@ RenderResult dessine(const FrameSettings& settings, const RenderInputs& in) {
     // Drawn first: a final format counts the EXIF block in the picture it
     // brings to its ratio.
     const Bitmap32 notes = in.creenote ? in.creenote() : Bitmap32();
-    const FrameLayout l = computeLayout(in.photosource.size(), settings, notes.size());
+    // A photo shrunk on load is laid out at its own size: the numbers are
+    // those of the full photo, only the resampler starts from fewer pixels.
+    const FrameLayout l =
+        computeLayout(in.photoSize.isEmpty() ? in.photosource.size() : in.photoSize, settings, notes.size());
     const FrameSettings s = filledTexts(settings, in.fields, l.W, l.H);
     ScaledPhotoCache uncached;
     ScaledPhotoCache& cache = in.cache ? *in.cache : uncached;

@@ -17,7 +17,10 @@
 namespace bordalys {
 
 struct RenderInputs {
-    Bitmap32 photosource;  // upright and cropped
+    Bitmap32 photosource; // upright and cropped
+    // Its own size, which the layout counts with, when photosource was
+    // decoded smaller (shrunk on load); empty: photosource's size.
+    QSize photoSize;
     ColourProfile profile; // the colour space of its pixels
     // The photo converted into sRGB before it is framed: for "Convertir en
     // sRGB", and for the screen, whose frame and text colours are sRGB.

@@ -2,11 +2,31 @@
 
 #include "colour/colour_conversion.h"
 #include "ornaments/gauss.h"
+#include "render/layout.h"
 #include "resample/resampler.h"
+#include "settings/frame_types.h"
 
 #include <algorithm>
 
 namespace bordalys {
+
+QSize scaledPhotoNeeds(QSize photo, const FrameSettings& s) {
+    if (photo.isEmpty())
+        return {};
+    // Nearest, draft and the box kernel take the photo's own pixels, picked
+    // or averaged over a box, without the filtering that would make a
+    // smaller decode look the same: on real photos they draw it some 32 to
+    // 38 dB apart from the whole photo. They get every pixel.
+    const bool picksPixels = s.ResamplerClassNamesList == 0 || s.ResamplerClassNamesList == 2 ||
+                             (s.ResamplerClassNamesList == 3 && s.KernelClassNamesList == 0);
+    if (picksPixels)
+        return photo;
+    const FrameLayout l = computeLayout(photo, s);
+    QSize needs(l.pw, l.ph);
+    if (frameType(s).photoUnderBand)
+        needs = needs.expandedTo(QSize(l.W - l.E, l.H - l.E));
+    return needs;
+}
 
 Bitmap32 ScaledPhotoCache::stretched(const Bitmap32& photo, QSize size, const TCustomResampler& resampler,
                                      const int choice[3]) {

@@ -16,6 +16,14 @@
 namespace bordalys {
 
 class TCustomResampler;
+struct FrameSettings;
+
+// The largest stretch a render of a photo of `photo` pixels makes of it with
+// these settings: the photo's rectangle, or the frame area for the types
+// whose photo lies under the band, stretched to the whole frame; the whole
+// photo for the resamplers that do not filter. A photo shrunk on load must
+// keep at least that (twice it, see jpegScaleEighths).
+QSize scaledPhotoNeeds(QSize photo, const FrameSettings& s);
 
 class ScaledPhotoCache {
 public:

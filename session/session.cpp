@@ -8,6 +8,7 @@
 #include "exif/orientation.h"
 #include "exif/photo_fields.h"
 #include "ornaments/load_brush.h"
+#include "render/scaled_photo_cache.h"
 #include "session/settings_location.h"
 #include "settings/frame_types.h"
 #include "settings/models.h"
@@ -88,7 +89,28 @@ void Session::setTaillemaxuser(int size) {
 
 void Session::setPhotosource(const Bitmap32& photo) {
     photosource_ = photo;
+    photoSize_ = photo.size();
     emit photosourceChanged();
+}
+
+void Session::setShrinkOnLoad(FramingSettings framing) {
+    shrink_ = std::move(framing);
+}
+
+bool Session::ensureFullPhoto() {
+    if (!photoShrunk())
+        return true;
+    try {
+        Bitmap32 photo = loadPicture(photoPath_);
+        orientPhoto(photo, donneesexif_, autoorient_);
+        if (photo.size() != photoSize_)
+            return false; // the file changed meanwhile
+        photosource_ = std::move(photo);
+    } catch (...) {
+        return false;
+    }
+    transmetphoto();
+    return true;
 }
 
 void Session::setMasklayer(const MaskLayer& layer) {
@@ -102,6 +124,8 @@ void Session::setSelectDown(bool down) {
 }
 
 void Session::setEditorVisible(bool visible) {
+    if (visible)
+        ensureFullPhoto();
     if (assign(editorVisible_, visible))
         emit editorVisibleChanged(visible);
 }
@@ -121,9 +145,8 @@ void Session::frameCrop() {
     if (!wholeFrameCrop_)
         return;
     restoreTaillemaxuser();
-    const int taillemax =
-        adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photosource_.size(),
-                       frameValuesOf(editor_.settings), editor_.taillemaxuser);
+    const int taillemax = adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photoSize_,
+                                         frameValuesOf(editor_.settings), editor_.taillemaxuser);
     editSettings([&](FrameSettings& s) { s.taillemax = taillemax; });
 }
 
@@ -184,6 +207,7 @@ void Session::initvaleurs() {
     photoorig_ = Bitmap32();
     photoRowsRead_ = -1;
     photosource_ = Bitmap32();
+    photoSize_ = photoorigSize_ = QSize();
     wholeFrameCrop_ = false;
     motifimage_ = Bitmap32();
     editor_.motifremp = QImage();
@@ -302,26 +326,70 @@ PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& 
 } // namespace
 
 PreparedPhoto Session::preparePhoto(const QString& path) const {
-    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_);
+    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_, shrink_);
 }
 
-PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current,
-                                    const Bitmap32& motifimage, const MaskLayer& mask, bool autoorient,
-                                    bool photoParameters) {
-    // Everything that can fail comes first: decoding, the EXIF, the turn
-    // (a second picture's memory) and the photo's own parameters.
-    PreparedPhoto p;
-    p.path = path;
-    DecodedPhoto decoded = loadPhoto(path);
+namespace {
+
+bool swapsSides(PhotoTurn turn) {
+    return turn == PhotoTurn::Clockwise90 || turn == PhotoTurn::CounterClockwise90 ||
+           turn == PhotoTurn::Transpose || turn == PhotoTurn::Transverse;
+}
+
+void openWhole(PreparedPhoto& p, bool autoorient) {
+    DecodedPhoto decoded = loadPhoto(p.path);
     p.photo = std::move(decoded.picture);
     p.profile = std::move(decoded.profile);
     p.rowsRead = jpegRowsBeforeCut(p.photo.image());
     p.rowsStored = p.photo.height();
-    p.exif.readFile(path);
+    p.exif.readFile(p.path);
     p.thumbnail = thumbnailOf(p.photo.image());
     orientPhoto(p.photo, p.exif, autoorient);
+    p.photoSize = p.photo.size();
+}
+
+// The EXIF first: the turn and the frame tell how small the pixels may be.
+void openShrunk(PreparedPhoto& p, bool autoorient, const FrameSettings& framing) {
+    p.exif.readFile(p.path);
+    const PhotoTurn turn =
+        p.exif.hasExif() && autoorient ? turnForOrientation(p.exif.orientation()) : PhotoTurn::None;
+    const bool swap = swapsSides(turn);
+    DecodedPhoto loaded = loadPhoto(p.path, [&](QSize stored) {
+        const QSize needs = scaledPhotoNeeds(swap ? stored.transposed() : stored, framing);
+        return swap ? needs.transposed() : needs;
+    });
+    if (jpegRowsBeforeCut(loaded.picture.image()) >= 0) {
+        // Cut short: the status tells the rows the whole photo gave.
+        p.exif = ExifReader();
+        openWhole(p, autoorient);
+        return;
+    }
+    p.photo = std::move(loaded.picture);
+    p.profile = std::move(loaded.profile);
+    p.photoSize = swap ? loaded.fullSize.transposed() : loaded.fullSize;
+    p.thumbnail = thumbnailOf(p.photo.image());
+    turnPhoto(p.photo, turn);
+}
+
+} // namespace
+
+PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current,
+                                    const Bitmap32& motifimage, const MaskLayer& mask, bool autoorient,
+                                    bool photoParameters, const FramingSettings& shrink) {
+    // Everything that can fail comes first: decoding, the EXIF, the turn
+    // (a second picture's memory) and the photo's own parameters.
+    PreparedPhoto p;
+    p.path = path;
+    if (!shrink)
+        openWhole(p, autoorient);
     PhotoParameters own =
         photoParameters ? withPhotoParameters(current, mask, path) : PhotoParameters{current, mask};
+    if (shrink) {
+        if (const std::optional<FrameSettings> framing = shrink(own.editor))
+            openShrunk(p, autoorient, *framing);
+        else
+            openWhole(p, autoorient);
+    }
     p.editor = std::move(own.editor);
     p.mask = std::move(own.mask);
     p.pattern =
@@ -341,6 +409,7 @@ void Session::adoptPhoto(PreparedPhoto p) {
     motifimage_ = std::move(p.pattern);
     masklayer_ = std::move(p.mask);
     photosource_ = std::move(p.photo);
+    photoSize_ = p.photoSize.isEmpty() ? photosource_.size() : p.photoSize;
     photoRowsRead_ = p.rowsRead;
     photoRowsStored_ = p.rowsStored;
     adoptEditorState(std::move(p.editor));
@@ -357,6 +426,7 @@ void Session::adoptPhoto(PreparedPhoto p) {
 void Session::transmetphoto() {
     // photoorig first, so that a render shows the new photo's original size.
     photoorig_ = photosource_;
+    photoorigSize_ = photoSize_;
     wholeFrameCrop_ = false;
     crop_ = cropDataFor(photosource_);
     emit photosourceChanged();
@@ -433,9 +503,10 @@ RenderJob Session::renderJob() const {
         job.settings.formatfinal = 0;
     RenderInputs& in = job.inputs;
     in.photosource = photosource_;
+    in.photoSize = photoSize_;
     in.profile = photoProfile_;
     in.inSrgb = editor_.settings.convsrgb || rendersForScreen_;
-    in.photoorigSize = photoorig_.size();
+    in.photoorigSize = photoorigSize_;
     in.photoorigRowsRead = photoRowsRead_;
     in.photoorigRowsStored = photoRowsStored_;
     in.motifimage = motifimage_;

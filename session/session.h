@@ -21,13 +21,22 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace bordalys {
+
+// The settings the photo about to be opened will be framed with, given the
+// editor's state the opening leaves (the photo's own parameters applied):
+// what comes after the opening, a model or the tool's --set values, applied
+// to it. Nothing when they cannot be told (a model that fails to load): the
+// full size then.
+using FramingSettings = std::function<std::optional<FrameSettings>(const EditorState& opened)>;
 
 // What opening a photo needs, read and checked before anything changes.
 struct PreparedPhoto {
     QString path;
-    Bitmap32 photo;        // upright
+    Bitmap32 photo;        // upright; smaller than photoSize when shrunk on load
+    QSize photoSize;       // the photo's own size, upright
     ColourProfile profile; // of its pixels
     // A file cut short: the rows it gave before the cut, of those it has (-1: whole).
     int rowsRead = -1, rowsStored = 0;
@@ -94,6 +103,22 @@ public:
     void setTaillemaxuser(int size);
     const Bitmap32& photosource() const { return photosource_; } // upright and cropped
     const Bitmap32& photoorig() const { return photoorig_; }     // as opened, to undo crops
+    // The photo's own size, upright and cropped: photosource's, unless the
+    // photo was shrunk on load; every layout and status text counts with it.
+    QSize photoSize() const { return photoSize_; }
+    // The photo was decoded smaller than its own size, for framing only.
+    bool photoShrunk() const { return photosource_.size() != photoSize_; }
+    // While set, opening a photo decodes it only as large as framing it with
+    // these settings needs (the JPEG and WebP decoders can): the tool's
+    // `frame`, `render` and `batch` and the automatic batch run, where the
+    // photo is framed once and neither edited nor cropped. Empty (the
+    // default): the full size.
+    void setShrinkOnLoad(FramingSettings framing);
+    // The photo decoded again at its full size when it was shrunk on load,
+    // before the editor (setEditorVisible) or the crop window shows it (the
+    // crop is saved at full size). False when the file can no longer be
+    // read: the shrunk photo then stays. Never throws.
+    bool ensureFullPhoto();
     // Replaces the photo to frame (a crop handed back); photoorig stays.
     void setPhotosource(const Bitmap32& photo);
     const Bitmap32& motifimage() const { return motifimage_; } // pattern picture
@@ -194,7 +219,7 @@ public:
     PreparedPhoto preparePhoto(const QString& path) const;
     static PreparedPhoto preparePhoto(const QString& path, const EditorState& editor,
                                       const Bitmap32& motifimage, const MaskLayer& mask, bool autoorient,
-                                      bool photoParameters = true);
+                                      bool photoParameters = true, const FramingSettings& shrink = {});
     void adoptPhoto(PreparedPhoto prepared);
 
     // Writes the last result image to outputPath under the weight limit, with
@@ -361,6 +386,9 @@ private:
     EditorState editor_;
     Bitmap32 photosource_;
     Bitmap32 photoorig_;
+    QSize photoSize_;
+    QSize photoorigSize_;
+    FramingSettings shrink_;
     int photoRowsRead_ = -1, photoRowsStored_ = 0; // the file was cut short
     Bitmap32 motifimage_;
     MaskLayer masklayer_;

@@ -31,6 +31,12 @@ race:libQt6Core.so.6
 race:libQt6Gui.so.6
 race:libQt6Widgets.so.6
 
+# GLib, under Qt's event dispatcher and thread pool (QImage's smooth scaling
+# runs on the pool): its allocator hands memory between threads behind locks
+# of its own (futex-based GMutex), so a free on one pooled thread looks
+# unordered with the allocation on another.
+race:libglib-2.0.so.0
+
 # glibc reads the time zone under a lock of its own (tzset_lock), which is
 # not a pthread mutex: the first local times of two workers look unguarded.
 race:tzset_internal

@@ -283,3 +283,48 @@ TEST_F(BatchRun, ManualModeCountsWhatTheUserSaved) {
 }
 
 } // namespace
+
+// An automatic run decodes each photo only as large as the frame its
+// settings, model and own parameters make needs; a manual one, framed in the
+// editor, and a run asked for full decodes keep every pixel.
+TEST_F(BatchRun, ShrinksOnLoadForTheFrameTheLoadsMake) {
+    const QString large = folder.parameters(folder.dir.filePath("grand.bdm"), {"taillemax=2000"});
+    const QString small = folder.parameters(folder.dir.filePath("petit.bdm"), {"taillemax=750"});
+    const struct {
+        const char* what;
+        QStringList userSettings;
+        QString model;
+        bool ownLarge, forceModel, fullDecode, manual;
+        bool shrunk;
+    } cases[] = {
+        {"the defaults", {}, {}, false, false, false, false, true},
+        {"the settings file", {"taillemax=2000"}, {}, false, false, false, false, false},
+        {"the model", {}, large, false, false, false, false, false},
+        {"the photo's own parameters", {}, small, true, false, false, false, false},
+        {"the model forced over them", {}, small, true, true, false, false, true},
+        {"full decode asked", {}, {}, false, false, true, false, false},
+        {"manual", {}, {}, false, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        userSettings(c.userSettings);
+        const QString photo = folder.photo("p.jpg", 3000, 2000);
+        const QString own = folder.in + "/p.bdc";
+        QFile::remove(own);
+        if (c.ownLarge)
+            folder.parameters(own, {"taillemax=2000"});
+        BatchOptions o = options;
+        o.remplacer = true;
+        o.modele = c.model;
+        o.forcemodele = c.forceModel;
+        o.fullDecode = c.fullDecode;
+        o.autoenreg = !c.manual;
+        Session s;
+        const PhotoOutcome outcome = framePhoto(s, o, settings, photo);
+        EXPECT_EQ(outcome.message, QString()) << c.what;
+        EXPECT_EQ(s.photoShrunk(), c.shrunk) << c.what;
+        EXPECT_EQ(s.photoSize(), QSize(3000, 2000)) << c.what;
+        EXPECT_EQ(s.last().status.value(2),
+                  QString::fromUtf8("Taille d'origine de la Photo (L: 3000 / H: 2000) = 1.500"))
+            << c.what;
+    }
+}

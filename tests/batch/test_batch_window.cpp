@@ -35,11 +35,12 @@ QString accessibleName(QWidget* w) {
     return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
 }
 
-// Runs `step` every few milliseconds while events are processed (during the
-// run, that is inside its waits), until it returns true.
+// Runs `step` at every pass of the event loop (during the run, that is inside
+// its waits), until it returns true: a photo framed in less than a timer's
+// interval still shows its progress to the step.
 void whileRunning(QObject* context, const std::function<bool()>& step) {
     auto* timer = new QTimer(context);
-    timer->setInterval(5);
+    timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, context, [timer, step] {
         if (step())
             timer->deleteLater();

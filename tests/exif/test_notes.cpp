@@ -118,6 +118,7 @@ TEST(Notes, TheStickyNoteHasItsShadowOutlineWhiteCornersAndPin) {
     // The pin, black left out: above the text, each pixel is the pin's or the card's.
     const QImage& pin = pinPicture();
     ASSERT_EQ(pin.size(), QSize(31, 38));
+    EXPECT_EQ(pin, QImage(":/pin.png").convertToFormat(QImage::Format_ARGB32)) << "as Qt reads the file";
     int drawn = 0;
     for (int y = 1; y < 20; ++y) {
         for (int x = 1; x < pin.width(); ++x) {
