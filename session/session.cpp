@@ -22,7 +22,24 @@
 namespace bordalys {
 
 Session::Session(QObject* parent) : QObject(parent) {
+    forwardSignals();
     refreshFillTile();
+}
+
+void Session::forwardSignals() {
+    connect(&photo_, &CurrentPhoto::photoOpened, this, &Session::photoOpened);
+    connect(&photo_, &CurrentPhoto::photosourceChanged, this, &Session::photosourceChanged);
+    connect(&photo_, &CurrentPhoto::autoorientChanged, this, &Session::autoorientChanged);
+    connect(&photo_, &CurrentPhoto::usesPhotoParametersChanged, this, &Session::usesPhotoParametersChanged);
+    connect(&frame_, &FrameEdit::rendered, this, &Session::rendered);
+    connect(&frame_, &FrameEdit::editorCaptionChanged, this, &Session::editorCaptionChanged);
+    connect(&frame_, &FrameEdit::settingsChanged, this, &Session::settingsChanged);
+    connect(&frame_, &FrameEdit::taillemaxuserChanged, this, &Session::taillemaxuserChanged);
+    connect(&frame_, &FrameEdit::masklayerChanged, this, &Session::masklayerChanged);
+    connect(&frame_, &FrameEdit::selectDownChanged, this, &Session::selectDownChanged);
+    connect(&frame_, &FrameEdit::editorVisibleChanged, this, &Session::editorVisibleChanged);
+    connect(&frame_, &FrameEdit::controlsChanged, this, &Session::controlsChanged);
+    connect(&crop_, &CropState::cropChanged, this, &Session::cropChanged);
 }
 
 Session::~Session() = default;
@@ -61,51 +78,15 @@ void Session::setPhotoenregistree(bool saved) {
         emit photoenregistreeChanged(saved);
 }
 
-void Session::setUsesPhotoParameters(bool on) {
-    if (assign(usesPhotoParameters_, on))
-        emit usesPhotoParametersChanged(on);
-}
-
-void Session::setAutoorient(bool on) {
-    if (assign(autoorient_, on))
-        emit autoorientChanged(on);
-}
-
-void Session::setSettings(const FrameSettings& settings) {
-    if (assign(editor_.settings, settings))
-        emit settingsChanged();
-}
-
-void Session::editSettings(const std::function<void(FrameSettings&)>& edit) {
-    FrameSettings changed = editor_.settings;
-    edit(changed);
-    setSettings(changed);
-}
-
-void Session::setTaillemaxuser(int size) {
-    if (assign(editor_.taillemaxuser, size))
-        emit taillemaxuserChanged(size);
-}
-
-void Session::setPhotosource(const Bitmap32& photo) {
-    photosource_ = photo;
-    photoSize_ = photo.size();
-    emit photosourceChanged();
-}
-
-void Session::setShrinkOnLoad(FramingSettings framing) {
-    shrink_ = std::move(framing);
-}
-
 bool Session::ensureFullPhoto() {
     if (!photoShrunk())
         return true;
     try {
-        Bitmap32 photo = loadPicture(photoPath_);
-        orientPhoto(photo, donneesexif_, autoorient_);
-        if (photo.size() != photoSize_)
+        Bitmap32 photo = loadPicture(photo_.path_);
+        orientPhoto(photo, photo_.donneesexif_, photo_.autoorient_);
+        if (photo.size() != photo_.photoSize_)
             return false; // the file changed meanwhile
-        photosource_ = std::move(photo);
+        photo_.photosource_ = std::move(photo);
     } catch (...) {
         return false;
     }
@@ -113,40 +94,25 @@ bool Session::ensureFullPhoto() {
     return true;
 }
 
-void Session::setMasklayer(const MaskLayer& layer) {
-    masklayer_ = layer;
-    emit masklayerChanged();
-}
-
-void Session::setSelectDown(bool down) {
-    if (assign(selectDown_, down))
-        emit selectDownChanged(down);
-}
-
 void Session::setEditorVisible(bool visible) {
     if (visible)
         ensureFullPhoto();
-    if (assign(editorVisible_, visible))
-        emit editorVisibleChanged(visible);
-}
-
-void Session::setCrop(const CropData& crop) {
-    crop_ = crop;
-    emit cropChanged();
+    frame_.setEditorVisible(visible);
 }
 
 void Session::frameCrop() {
     emit saveFramedEnabledChanged(true);
-    CropData cropped = crop_;
+    CropData cropped = crop_.crop_;
     if (cropped.recadrer())
         setCrop(cropped);
-    setPhotosource(crop_.imgrecadree);
-    wholeFrameCrop_ = isWholeFrameFormat(crop_.fmtsel);
-    if (!wholeFrameCrop_)
+    setPhotosource(crop_.crop_.imgrecadree);
+    crop_.wholeFrameCrop_ = isWholeFrameFormat(crop_.crop_.fmtsel);
+    if (!crop_.wholeFrameCrop_)
         return;
     restoreTaillemaxuser();
-    const int taillemax = adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photoSize_,
-                                         frameValuesOf(editor_.settings), editor_.taillemaxuser);
+    const int taillemax =
+        adapttaillemax(wholeFrameTarget(crop_.crop_.fmtsel, crop_.crop_.rapportorig), photo_.photoSize_,
+                       frameValuesOf(frame_.editor_.settings), frame_.editor_.taillemaxuser);
     editSettings([&](FrameSettings& s) { s.taillemax = taillemax; });
 }
 
@@ -203,34 +169,34 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 }
 
 void Session::initvaleurs() {
-    editor_.chargementencours = false;
-    photoorig_ = Bitmap32();
-    photoRowsRead_ = -1;
-    photosource_ = Bitmap32();
-    photoSize_ = photoorigSize_ = QSize();
-    wholeFrameCrop_ = false;
-    motifimage_ = Bitmap32();
-    editor_.motifremp = QImage();
-    masklayer_ = MaskLayer();
-    editor_.settings.fonttitre = FontSettings();
-    editor_.settings.fonttitre2 = FontSettings();
-    editor_.settings.fontsignature = FontSettings();
-    editor_.controls.sauvegarderMotifEnabled = false;
+    frame_.editor_.chargementencours = false;
+    photo_.photoorig_ = Bitmap32();
+    photo_.rowsRead_ = -1;
+    photo_.photosource_ = Bitmap32();
+    photo_.photoSize_ = photo_.photoorigSize_ = QSize();
+    crop_.wholeFrameCrop_ = false;
+    frame_.motifimage_ = Bitmap32();
+    frame_.editor_.motifremp = QImage();
+    frame_.masklayer_ = MaskLayer();
+    frame_.editor_.settings.fonttitre = FontSettings();
+    frame_.editor_.settings.fonttitre2 = FontSettings();
+    frame_.editor_.settings.fontsignature = FontSettings();
+    frame_.editor_.controls.sauvegarderMotifEnabled = false;
     // Applied whatever happens to the load, so that the title lines are
     // emptied and the change is told even when the file holds a bad value.
     struct Finish {
         Session& s;
         ~Finish() {
             // Title lines are never taken over from the settings file at start.
-            s.editor_.settings.titre.clear();
-            s.editor_.settings.titre2.clear();
-            emit s.settingsChanged();
-            emit s.controlsChanged();
+            s.frame_.editor_.settings.titre.clear();
+            s.frame_.editor_.settings.titre2.clear();
+            emit s.frame_.settingsChanged();
+            emit s.frame_.controlsChanged();
         }
     } finish{*this};
     setSelectDown(false);
-    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_, loadHooks());
-    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
+    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), frame_.editor_, loadHooks());
+    frame_.motifimage_ = patternPictureFor(frame_.editor_.settings, frame_.motifimage_);
 }
 
 QStringList Session::startUp(const StartUpPlaces& places) {
@@ -264,7 +230,7 @@ void Session::openCommandLinePhoto(const QStringList& parameters) {
         return;
     const QString path = commandLinePhoto(parameters);
     if (!estvalideext(extractFileExt(path))) {
-        photoPath_.clear();
+        photo_.path_.clear();
         return;
     }
     ouvrirfichier(path);
@@ -273,9 +239,9 @@ void Session::openCommandLinePhoto(const QStringList& parameters) {
 void Session::chargevaleurs(const IniStorage& storage) {
     struct Told {
         Session& s;
-        ~Told() { emit s.settingsChanged(); }
+        ~Told() { emit s.frame_.settingsChanged(); }
     } told{*this};
-    bordalys::chargevaleurs(storage, editor_, loadHooks());
+    bordalys::chargevaleurs(storage, frame_.editor_, loadHooks());
 }
 
 LoadHooks Session::loadHooks() {
@@ -285,8 +251,8 @@ LoadHooks Session::loadHooks() {
 }
 
 void Session::refreshFillTile() {
-    if (auto tile = fillTileAfterLoad(editor_.settings))
-        editor_.motifremp = *tile;
+    if (auto tile = fillTileAfterLoad(frame_.editor_.settings))
+        frame_.editor_.motifremp = *tile;
 }
 
 // --- Opening -----------------------------------------------------------------
@@ -326,7 +292,8 @@ PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& 
 } // namespace
 
 PreparedPhoto Session::preparePhoto(const QString& path) const {
-    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_, shrink_);
+    return preparePhoto(path, frame_.editor_, frame_.motifimage_, frame_.masklayer_, photo_.autoorient_,
+                        photo_.usesPhotoParameters_, photo_.shrink_);
 }
 
 namespace {
@@ -402,36 +369,35 @@ void Session::ouvrirfichier(const QString& path) {
 }
 
 void Session::adoptPhoto(PreparedPhoto p) {
-    photoPath_ = p.path;
-    thumbnail_ = std::move(p.thumbnail);
-    photoProfile_ = std::move(p.profile);
-    donneesexif_ = std::move(p.exif);
-    motifimage_ = std::move(p.pattern);
-    masklayer_ = std::move(p.mask);
-    photosource_ = std::move(p.photo);
-    photoSize_ = p.photoSize.isEmpty() ? photosource_.size() : p.photoSize;
-    photoRowsRead_ = p.rowsRead;
-    photoRowsStored_ = p.rowsStored;
-    adoptEditorState(std::move(p.editor));
+    photo_.path_ = p.path;
+    photo_.thumbnail_ = std::move(p.thumbnail);
+    photo_.profile_ = std::move(p.profile);
+    photo_.donneesexif_ = std::move(p.exif);
+    frame_.motifimage_ = std::move(p.pattern);
+    frame_.masklayer_ = std::move(p.mask);
+    photo_.photosource_ = std::move(p.photo);
+    photo_.photoSize_ = p.photoSize.isEmpty() ? photo_.photosource_.size() : p.photoSize;
+    photo_.rowsRead_ = p.rowsRead;
+    photo_.rowsStored_ = p.rowsStored;
+    frame_.adoptEditorState(std::move(p.editor));
     emit saveFramedEnabledChanged(false);
-    emit masklayerChanged();
+    emit frame_.masklayerChanged();
     if (selfavoris_)
         selfavoris_();
     transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath_ + ")";
-    emit editorCaptionChanged(editorCaption_);
-    emit photoOpened();
+    frame_.setEditorCaption("Bordalys (" + photo_.path_ + ")");
+    emit photo_.photoOpened();
 }
 
 void Session::transmetphoto() {
     // photoorig first, so that a render shows the new photo's original size.
-    photoorig_ = photosource_;
-    photoorigSize_ = photoSize_;
-    wholeFrameCrop_ = false;
-    crop_ = cropDataFor(photosource_);
-    emit photosourceChanged();
-    emit cropChanged();
-    if (editorVisible_)
+    photo_.photoorig_ = photo_.photosource_;
+    photo_.photoorigSize_ = photo_.photoSize_;
+    crop_.wholeFrameCrop_ = false;
+    crop_.crop_ = cropDataFor(photo_.photosource_);
+    emit photo_.photosourceChanged();
+    emit crop_.cropChanged();
+    if (frame_.editorVisible_)
         dessine();
 }
 
@@ -439,26 +405,27 @@ void Session::transmetphoto() {
 
 SavedColour Session::savedColour() const {
     SavedColour colour;
-    colour.replaceProfile = editor_.settings.convsrgb;
+    colour.replaceProfile = frame_.editor_.settings.convsrgb;
     if (colour.replaceProfile)
-        colour.icc = convertedPhotoProfile(photoProfile_);
+        colour.icc = convertedPhotoProfile(photo_.profile_);
     return colour;
 }
 
 Bitmap32 Session::savedPicture() {
     const RenderJob job = outputRenderJob();
-    if (!last_.rendered || last_.profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
-        return last_.result;
+    if (!frame_.last_.rendered ||
+        frame_.last_.profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
+        return frame_.last_.result;
     // The screen's render, in sRGB, of a photo whose file keeps its own
     // profile: the file's pixels are rendered from the photo as it is.
     const RenderResult file = bordalys::dessine(job.settings, job.inputs);
-    return file.rendered ? file.result : last_.result;
+    return file.rendered ? file.result : frame_.last_.result;
 }
 
 SaveOutcome Session::enregistrerfichier() {
-    refuseOverwritingSource(photoPath_, outputPath_);
-    const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), editor_.settings.tailleko,
-                                                             photoPath_, outputPath_, savedColour());
+    refuseOverwritingSource(photo_.path_, outputPath_);
+    const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), frame_.editor_.settings.tailleko,
+                                                             photo_.path_, outputPath_, savedColour());
     setPhotoenregistree(true);
     return outcome;
 }
@@ -469,52 +436,46 @@ SaveOutcome Session::saveFramedAs(const QString& chosenName) {
 }
 
 void Session::restoreTaillemaxuser() {
-    if (editor_.taillemaxuser != 0)
-        editSettings([&](FrameSettings& s) { s.taillemax = editor_.taillemaxuser; });
+    if (frame_.editor_.taillemaxuser != 0)
+        editSettings([&](FrameSettings& s) { s.taillemax = frame_.editor_.taillemaxuser; });
 }
 
 // --- Rendering ---------------------------------------------------------------
 
 void Session::loadPattern() {
     // As the editor: a path naming no file changes nothing.
-    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
+    frame_.motifimage_ = patternPictureFor(frame_.editor_.settings, frame_.motifimage_);
 }
 
 void Session::loadMask() {
-    setMasklayer(withMaskPicture(masklayer_, editor_.settings));
-}
-
-void Session::setKeepScaledPhotos(bool keep) {
-    keepScaled_ = keep;
-    if (!keep)
-        scaled_.clear();
+    setMasklayer(withMaskPicture(frame_.masklayer_, frame_.editor_.settings));
 }
 
 const RenderResult& Session::dessine() {
     RenderJob job = renderJob();
-    job.inputs.cache = keepScaled_ ? &scaled_ : nullptr;
+    job.inputs.cache = frame_.keepScaled_ ? &frame_.scaled_ : nullptr;
     return finishRender(bordalys::dessine(job.settings, job.inputs));
 }
 
 RenderJob Session::renderJob() const {
     RenderJob job;
-    job.settings = editor_.settings;
-    if (wholeFrameCrop_)
+    job.settings = frame_.editor_.settings;
+    if (crop_.wholeFrameCrop_)
         job.settings.formatfinal = 0;
     RenderInputs& in = job.inputs;
-    in.photosource = photosource_;
-    in.photoSize = photoSize_;
-    in.profile = photoProfile_;
-    in.inSrgb = editor_.settings.convsrgb || rendersForScreen_;
-    in.photoorigSize = photoorigSize_;
-    in.photoorigRowsRead = photoRowsRead_;
-    in.photoorigRowsStored = photoRowsStored_;
-    in.motifimage = motifimage_;
-    in.motifremp = editor_.motifremp;
-    in.masklayer = masklayer_;
-    in.selectDown = selectDown_;
-    in.chargementencours = editor_.chargementencours;
-    in.fields = readPhotoFields(donneesexif_, photoPath_);
+    in.photosource = photo_.photosource_;
+    in.photoSize = photo_.photoSize_;
+    in.profile = photo_.profile_;
+    in.inSrgb = frame_.editor_.settings.convsrgb || frame_.rendersForScreen_;
+    in.photoorigSize = photo_.photoorigSize_;
+    in.photoorigRowsRead = photo_.rowsRead_;
+    in.photoorigRowsStored = photo_.rowsStored_;
+    in.motifimage = frame_.motifimage_;
+    in.motifremp = frame_.editor_.motifremp;
+    in.masklayer = frame_.masklayer_;
+    in.selectDown = frame_.selectDown_;
+    in.chargementencours = frame_.editor_.chargementencours;
+    in.fields = readPhotoFields(photo_.donneesexif_, photo_.path_);
     // Drawn here, on the session's thread: the notes come from the main
     // window's EXIF list.
     if (creenote_) {
@@ -532,22 +493,8 @@ RenderJob Session::outputRenderJob() const {
 
 const RenderResult& Session::finishRender(RenderResult r) {
     if (r.rendered)
-        adoptRender(std::move(r));
-    return last_;
-}
-
-void Session::adoptRender(RenderResult r) {
-    editor_.motifremp = r.motifremp;
-    masklayer_ = r.masklayer;
-    const bool changed =
-        editor_.settings.taillemax != r.taillemax || !(editor_.settings.rectlayer == r.rectlayer);
-    editor_.settings.taillemax = r.taillemax;
-    editor_.settings.rectlayer = r.rectlayer;
-    last_ = std::move(r);
-    if (changed)
-        emit settingsChanged();
-    emit masklayerChanged();
-    emit rendered();
+        frame_.adoptRender(std::move(r));
+    return frame_.last_;
 }
 
 } // namespace bordalys

@@ -1,20 +1,22 @@
 #pragma once
-// The state the windows share, headless: the current photo and output paths,
-// the frame settings and the editor's images, the last render, the crop
-// window's data. The windows observe it through its signals and change it
-// through its setters and operations only; the batch run and bordalys-cli
-// drive the very same operations.
+// The state the windows share, headless, held in three parts: the photo
+// (session/current_photo.h), the frame being edited (session/frame_edit.h) and
+// the crop (session/crop_state.h), each with its own change signals, which
+// the session tells again as its own. The session adds the output path, the
+// settings storage and the main window's hooks, and the operations that span
+// the parts; the windows observe it through its signals and change it through
+// its setters and operations only; the batch run and bordalys-cli drive the
+// very same operations.
 //
 // Every setter emits exactly one change signal, and only when the value
 // changed. Operations that fail throw Error (util/error.h) and leave the
 // state as it was, unless their comment says otherwise.
 
-#include "crop/crop_data.h"
 #include "editor/pipettes.h"
-#include "exif/exif_reader.h"
 #include "output/save_framed.h"
-#include "render/dessine.h"
-#include "settings/editor_state.h"
+#include "session/crop_state.h"
+#include "session/current_photo.h"
+#include "session/frame_edit.h"
 #include "settings/ini_storage.h"
 #include "settings/settings_io.h"
 
@@ -24,13 +26,6 @@
 #include <optional>
 
 namespace bordalys {
-
-// The settings the photo about to be opened will be framed with, given the
-// editor's state the opening leaves (the photo's own parameters applied):
-// what comes after the opening, a model or the tool's --set values, applied
-// to it. Nothing when they cannot be told (a model that fails to load): the
-// full size then.
-using FramingSettings = std::function<std::optional<FrameSettings>(const EditorState& opened)>;
 
 // What opening a photo needs, read and checked before anything changes.
 struct PreparedPhoto {
@@ -67,10 +62,18 @@ public:
     explicit Session(QObject* parent = nullptr);
     ~Session() override;
 
+    // The three parts, for a window or the tool that works on one of them.
+    CurrentPhoto& currentPhoto() { return photo_; }
+    const CurrentPhoto& currentPhoto() const { return photo_; }
+    FrameEdit& frameEdit() { return frame_; }
+    const FrameEdit& frameEdit() const { return frame_; }
+    CropState& cropState() { return crop_; }
+    const CropState& cropState() const { return crop_; }
+
     // --- Main window -------------------------------------------------------
     // The photo being worked on (the open dialog's file name); empty until a
     // photo opened.
-    const QString& photoPath() const { return photoPath_; }
+    const QString& photoPath() const { return photo_.photoPath(); }
     // The save dialog's file name, where enregistrerfichier writes.
     const QString& outputPath() const { return outputPath_; }
     void setOutputPath(const QString& path);
@@ -78,79 +81,80 @@ public:
     bool photoenregistree() const { return photoenregistree_; }
     void setPhotoenregistree(bool saved);
     // Turn the photo upright from its EXIF orientation when opening.
-    bool autoorient() const { return autoorient_; }
-    void setAutoorient(bool on);
+    bool autoorient() const { return photo_.autoorient(); }
+    void setAutoorient(bool on) { photo_.setAutoorient(on); }
     // Opening a photo applies its own ".bdc" (the tool's --no-params clears it).
-    bool usesPhotoParameters() const { return usesPhotoParameters_; }
-    void setUsesPhotoParameters(bool on);
+    bool usesPhotoParameters() const { return photo_.usesPhotoParameters(); }
+    void setUsesPhotoParameters(bool on) { photo_.setUsesPhotoParameters(on); }
     // The EXIF reader of the current photo.
-    const ExifReader& donneesexif() const { return donneesexif_; }
+    const ExifReader& donneesexif() const { return photo_.donneesexif(); }
     // The current photo as stored (unturned), at most 256 pixels a side.
-    const QImage& thumbnail() const { return thumbnail_; }
+    const QImage& thumbnail() const { return photo_.thumbnail(); }
     // The colour space of the photo's pixels (photosource, photoorig, the
     // crop picture, the thumbnail): the profile its file carries.
-    const ColourProfile& photoProfile() const { return photoProfile_; }
+    const ColourProfile& photoProfile() const { return photo_.photoProfile(); }
     // The user's settings file, once chargeparametres has located it.
     IniStorage* stockage() const { return stockage_.get(); }
 
     // --- Frame editor ------------------------------------------------------
-    const EditorState& editor() const { return editor_; }
-    const FrameSettings& settings() const { return editor_.settings; }
-    void setSettings(const FrameSettings& settings);
+    const EditorState& editor() const { return frame_.editor(); }
+    const FrameSettings& settings() const { return frame_.settings(); }
+    void setSettings(const FrameSettings& settings) { frame_.setSettings(settings); }
     // Changes some fields in place: one settingsChanged for the whole edit.
-    void editSettings(const std::function<void(FrameSettings&)>& edit);
-    int taillemaxuser() const { return editor_.taillemaxuser; }
-    void setTaillemaxuser(int size);
-    const Bitmap32& photosource() const { return photosource_; } // upright and cropped
-    const Bitmap32& photoorig() const { return photoorig_; }     // as opened, to undo crops
+    void editSettings(const std::function<void(FrameSettings&)>& edit) { frame_.editSettings(edit); }
+    int taillemaxuser() const { return frame_.taillemaxuser(); }
+    void setTaillemaxuser(int size) { frame_.setTaillemaxuser(size); }
+    const Bitmap32& photosource() const { return photo_.photosource(); } // upright and cropped
+    const Bitmap32& photoorig() const { return photo_.photoorig(); }     // as opened, to undo crops
     // The photo's own size, upright and cropped: photosource's, unless the
     // photo was shrunk on load; every layout and status text counts with it.
-    QSize photoSize() const { return photoSize_; }
+    QSize photoSize() const { return photo_.photoSize(); }
     // The photo was decoded smaller than its own size, for framing only.
-    bool photoShrunk() const { return photosource_.size() != photoSize_; }
+    bool photoShrunk() const { return photo_.photoShrunk(); }
     // While set, opening a photo decodes it only as large as framing it with
     // these settings needs (the JPEG and WebP decoders can): the tool's
     // `frame`, `render` and `batch` and the automatic batch run, where the
     // photo is framed once and neither edited nor cropped. Empty (the
     // default): the full size.
-    void setShrinkOnLoad(FramingSettings framing);
+    void setShrinkOnLoad(FramingSettings framing) { photo_.setShrinkOnLoad(std::move(framing)); }
     // The photo decoded again at its full size when it was shrunk on load,
     // before the editor (setEditorVisible) or the crop window shows it (the
     // crop is saved at full size). False when the file can no longer be
     // read: the shrunk photo then stays. Never throws.
     bool ensureFullPhoto();
     // Replaces the photo to frame (a crop handed back); photoorig stays.
-    void setPhotosource(const Bitmap32& photo);
-    const Bitmap32& motifimage() const { return motifimage_; } // pattern picture
-    const MaskLayer& masklayer() const { return masklayer_; }
-    void setMasklayer(const MaskLayer& layer);
+    void setPhotosource(const Bitmap32& photo) { photo_.setPhotosource(photo); }
+    const Bitmap32& motifimage() const { return frame_.motifimage(); } // pattern picture
+    const MaskLayer& masklayer() const { return frame_.masklayer(); }
+    void setMasklayer(const MaskLayer& layer) { frame_.setMasklayer(layer); }
     // The mask selection button `select` is down: the mask stays a layer.
-    bool selectDown() const { return selectDown_; }
-    void setSelectDown(bool down);
+    bool selectDown() const { return frame_.selectDown(); }
+    void setSelectDown(bool down) { frame_.setSelectDown(down); }
     // The editor window is shown: opening a photo then renders at once.
-    bool editorVisible() const { return editorVisible_; }
+    // Showing it first decodes the photo at its full size (ensureFullPhoto).
+    bool editorVisible() const { return frame_.editorVisible(); }
     void setEditorVisible(bool visible);
     // The last render: the result image and what came with it.
-    const RenderResult& last() const { return last_; }
+    const RenderResult& last() const { return frame_.last(); }
     // The enabled or shown state of the editor's controls that depend on the
     // values (the frame type, infosexifs, aligntxt2, the resampler).
-    const EditorControls& controls() const { return editor_.controls; }
-    QString editorCaption() const { return editorCaption_; }
-    const ScaledPhotoCache& scaledPhotos() const { return scaled_; }
+    const EditorControls& controls() const { return frame_.controls(); }
+    QString editorCaption() const { return frame_.editorCaption(); }
+    const ScaledPhotoCache& scaledPhotos() const { return frame_.scaledPhotos(); }
     // Whether renders keep the scaled photo for the next one (the default).
     // A single render, as the tool's, keeps nothing: the render then holds
     // no second picture of the scaled or full-frame photo at all.
-    void setKeepScaledPhotos(bool keep);
+    void setKeepScaledPhotos(bool keep) { frame_.setKeepScaledPhotos(keep); }
     // Whether renders are for a screen (the editor's): the photo then goes
     // into sRGB before it is framed, as the frame, line and text colours are
     // sRGB values, and a save renders again for the file when "Convertir en
     // sRGB" is off. Off by default: a render is then exactly what is saved.
-    void setRendersForScreen(bool on) { rendersForScreen_ = on; }
-    bool rendersForScreen() const { return rendersForScreen_; }
+    void setRendersForScreen(bool on) { frame_.setRendersForScreen(on); }
+    bool rendersForScreen() const { return frame_.rendersForScreen(); }
 
     // --- Crop window -------------------------------------------------------
-    const CropData& crop() const { return crop_; }
-    void setCrop(const CropData& crop);
+    const CropData& crop() const { return crop_.crop(); }
+    void setCrop(const CropData& crop) { crop_.setCrop(crop); }
     // "Encadrer la Photo" without its rendering: the saved-framed entry
     // enabled, the crop picture cut to its selection (when there is one) and
     // handed to the editor as the photo to frame; for a "Cadre entier" format
@@ -159,7 +163,7 @@ public:
     void frameCrop();
     // The photo to frame came from a "Cadre entier" crop, which renders
     // without the final format (until another photo is opened).
-    bool framesWholeFrameCrop() const { return wholeFrameCrop_; }
+    bool framesWholeFrameCrop() const { return crop_.framesWholeFrameCrop(); }
 
     // --- Hooks of the main window -------------------------------------------
     // Redraws the notes image and returns it; every render calls it, so the
@@ -357,55 +361,26 @@ public:
 
 private:
     void transmetphoto();
-    void adoptRender(RenderResult r);
     // What a settings load applied to the editor's own state calls back: the
     // mask picture of a "Masque" set.
     LoadHooks loadHooks();
     // Runs a settings load on a copy of the editor's state, reads the pictures
     // the loaded set names, and only then takes both over.
     void applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load);
-    // Takes a state over, telling what changed.
-    void adoptEditorState(EditorState state);
     void editEditor(const std::function<void(EditorState&)>& edit);
     // Writes the set into a model or parameter file; motifpath takes the
     // pattern file when one was written.
     void saveSetTo(const QString& path, const QString& patternPath);
+    // The session's own signals tell again what its parts tell.
+    void forwardSignals();
 
-    QString photoPath_;
+    CurrentPhoto photo_;
+    FrameEdit frame_;
+    CropState crop_;
+
     QString outputPath_;
     bool photoenregistree_ = false;
-    bool autoorient_ = true;
-    bool usesPhotoParameters_ = true;
-    ExifReader donneesexif_;
-    QImage thumbnail_;
-    ColourProfile photoProfile_;
     std::unique_ptr<IniStorage> stockage_;
-
-    // The settings with what a load touches (fill tile, load flag,
-    // remembered maximum size, control states).
-    EditorState editor_;
-    Bitmap32 photosource_;
-    Bitmap32 photoorig_;
-    QSize photoSize_;
-    QSize photoorigSize_;
-    FramingSettings shrink_;
-    int photoRowsRead_ = -1, photoRowsStored_ = 0; // the file was cut short
-    Bitmap32 motifimage_;
-    MaskLayer masklayer_;
-    bool selectDown_ = false;
-    bool editorVisible_ = false;
-    RenderResult last_;
-    // The scaled photo of the last renders, reused while the photo, its
-    // scaled size and the resampler stay.
-    ScaledPhotoCache scaled_;
-    bool keepScaled_ = true;
-    bool rendersForScreen_ = false;
-    // The photo to frame is a "Cadre entier" crop, already at its ratio: the
-    // final format is not applied over it.
-    bool wholeFrameCrop_ = false;
-    QString editorCaption_ = "Bordalys";
-
-    CropData crop_;
 
     std::function<Bitmap32()> creenote_;
     std::function<void()> selfavoris_;

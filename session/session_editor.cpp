@@ -12,19 +12,19 @@
 namespace bordalys {
 
 void Session::editEditor(const std::function<void(EditorState&)>& edit) {
-    EditorState state = editor_;
+    EditorState state = frame_.editor_;
     edit(state);
-    adoptEditorState(std::move(state));
+    frame_.adoptEditorState(std::move(state));
 }
 
 void Session::changeFrameType(int type) {
-    bool select = selectDown_;
+    bool select = frame_.selectDown_;
     editEditor([&](EditorState& state) { typecadreChange(state, type, select); });
     setSelectDown(select);
     // "Masque" with the selection down keeps placing by hand: the layer at
     // the band, the band in front; otherwise the band is hidden, at the back.
-    MaskLayer layer = masklayer_;
-    const bool placing = frameType(type).picture == BandPicture::Mask && selectDown_;
+    MaskLayer layer = frame_.masklayer_;
+    const bool placing = frameType(type).picture == BandPicture::Mask && frame_.selectDown_;
     if (placing)
         layer.location = layer.rubberband.location;
     layer.rubberband.active = placing;
@@ -54,11 +54,11 @@ bool Session::changeMotifpath(const QString& path) {
     editSettings([&](FrameSettings& s) { s.motifpath = path; });
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    const FrameSettings& s = editor_.settings;
+    const FrameSettings& s = frame_.editor_.settings;
     if (frameType(s).picture == BandPicture::Pattern)
-        motifimage_ = DoLoadBrush(path);
+        frame_.motifimage_ = DoLoadBrush(path);
     if (frameType(s).picture == BandPicture::Mask) {
-        MaskLayer layer = masklayer_;
+        MaskLayer layer = frame_.masklayer_;
         DoloadMasque(layer, path, s.colormasque);
         setMasklayer(layer);
     }
@@ -67,21 +67,21 @@ bool Session::changeMotifpath(const QString& path) {
 
 bool Session::changeColormasque(TColor color) {
     editSettings([&](FrameSettings& s) { s.colormasque = color; });
-    const FrameSettings& s = editor_.settings;
+    const FrameSettings& s = frame_.editor_.settings;
     if (s.motifpath.isEmpty())
         return false;
-    MaskLayer layer = masklayer_;
+    MaskLayer layer = frame_.masklayer_;
     DoloadMasque(layer, s.motifpath, color);
     setMasklayer(layer);
     return true;
 }
 
 bool Session::pressSelect() {
-    if (editor_.settings.motifpath.isEmpty()) {
+    if (frame_.editor_.settings.motifpath.isEmpty()) {
         setSelectDown(false);
         return false;
     }
-    MaskLayer layer = masklayer_;
+    MaskLayer layer = frame_.masklayer_;
     layer.rubberband.location = layer.location;
     layer.rubberband.active = true;
     layer.rubberband.atFront = true;
@@ -100,29 +100,29 @@ FrameBand lastBand(const RenderResult& last, const FrameSettings& s) {
 } // namespace
 
 void Session::mergeMaskIntoPreview() {
-    if (last_.result.empty())
+    if (frame_.last_.result.empty())
         return;
-    MaskLayer layer = masklayer_;
-    FrameSettings s = editor_.settings;
+    MaskLayer layer = frame_.masklayer_;
+    FrameSettings s = frame_.editor_.settings;
     layer.rubberband.active = false;
-    CreeCadremask(layer, s.rectlayer, last_.rectphoto, s, lastBand(last_, s));
-    Bitmap32 merged = last_.result;
+    CreeCadremask(layer, s.rectlayer, frame_.last_.rectphoto, s, lastBand(frame_.last_, s));
+    Bitmap32 merged = frame_.last_.result;
     flatenmask(merged, layer, s, false);
-    last_.result = merged;
+    frame_.last_.result = merged;
     setMasklayer(layer);
     setSettings(s);
 }
 
 void Session::moveRubberBand(const FloatRect& location) {
-    MaskLayer layer = masklayer_;
-    FrameSettings s = editor_.settings;
-    RBResizing(layer, s.rectlayer, location, last_.rectphoto, s, lastBand(last_, s));
+    MaskLayer layer = frame_.masklayer_;
+    FrameSettings s = frame_.editor_.settings;
+    RBResizing(layer, s.rectlayer, location, frame_.last_.rectphoto, s, lastBand(frame_.last_, s));
     setMasklayer(layer);
     setSettings(s);
 }
 
 void Session::pressRubberBand(bool down) {
-    MaskLayer layer = masklayer_;
+    MaskLayer layer = frame_.masklayer_;
     if (down)
         LayerMouseDown(layer.rubberband);
     else
@@ -131,8 +131,8 @@ void Session::pressRubberBand(bool down) {
 }
 
 bool Session::changeMasquescale(bool checked) {
-    const bool maskFile = !editor_.settings.motifpath.isEmpty();
-    bool select = selectDown_;
+    const bool maskFile = !frame_.editor_.settings.motifpath.isEmpty();
+    bool select = frame_.selectDown_;
     editEditor([&](EditorState& state) {
         state.settings.masquescale = checked || !maskFile;
         if (!maskFile)
@@ -143,7 +143,7 @@ bool Session::changeMasquescale(bool checked) {
     if (maskFile) {
         // Free placement starts from where the mask lies; automatic placement
         // hides the band.
-        MaskLayer layer = masklayer_;
+        MaskLayer layer = frame_.masklayer_;
         if (!checked)
             layer.rubberband.location = layer.location;
         layer.rubberband.active = !checked;
@@ -155,11 +155,11 @@ bool Session::changeMasquescale(bool checked) {
 }
 
 void Session::pickFromPreview(Pipette pipette, QPoint p) {
-    const Bitmap32& picture = last_.result;
+    const Bitmap32& picture = frame_.last_.result;
     if (picture.empty() || pipette == Pipette::None)
         return;
     // The colour as the screen shows it, in sRGB as every colour of the set.
-    const TColor32 pixel = pixelInSrgb(samplePixel(picture, p), last_.profile);
+    const TColor32 pixel = pixelInSrgb(samplePixel(picture, p), frame_.last_.profile);
     editEditor([&](EditorState& state) {
         FrameSettings& s = state.settings;
         switch (pipette) {
@@ -189,7 +189,7 @@ void Session::pickFromPreview(Pipette pipette, QPoint p) {
         }
     });
     // The transparent colour reads the mask picture again with it.
-    if (pipette == Pipette::Masque && frameType(editor_.settings).picture == BandPicture::Mask)
+    if (pipette == Pipette::Masque && frameType(frame_.editor_.settings).picture == BandPicture::Mask)
         changeColormasque(WinColor(pixel));
 }
 

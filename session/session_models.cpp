@@ -13,32 +13,22 @@
 
 namespace bordalys {
 
-void Session::adoptEditorState(EditorState state) {
-    const bool settingsDiffer = !(state.settings == editor_.settings);
-    const bool controlsDiffer = !(state.controls == editor_.controls);
-    editor_ = std::move(state);
-    if (settingsDiffer)
-        emit settingsChanged();
-    if (controlsDiffer)
-        emit controlsChanged();
-}
-
 void Session::applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load) {
-    EditorState state = editor_;
-    MaskLayer mask = masklayer_;
+    EditorState state = frame_.editor_;
+    MaskLayer mask = frame_.masklayer_;
     LoadHooks hooks;
     hooks.loadMask = [&mask](EditorState& loaded) { mask = withMaskPicture(mask, loaded.settings); };
     load(state, hooks);
-    Bitmap32 pattern = patternPictureFor(state.settings, motifimage_);
-    motifimage_ = std::move(pattern);
-    masklayer_ = std::move(mask);
-    adoptEditorState(std::move(state));
-    emit masklayerChanged();
+    Bitmap32 pattern = patternPictureFor(state.settings, frame_.motifimage_);
+    frame_.motifimage_ = std::move(pattern);
+    frame_.masklayer_ = std::move(mask);
+    frame_.adoptEditorState(std::move(state));
+    emit frame_.masklayerChanged();
 }
 
 void Session::saveParameters() {
     enforce(stockage_ != nullptr, QString::fromUtf8("Le fichier de paramètres n'a pas pu être ouvert."));
-    enforce(enregistrevaleurs(*stockage_, editor_.settings),
+    enforce(enregistrevaleurs(*stockage_, frame_.editor_.settings),
             QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 ».")
                 .arg(QDir::toNativeSeparators(stockage_->fileName())));
 }
@@ -54,12 +44,13 @@ void Session::loadModel(const QString& path) {
 }
 
 void Session::saveSetTo(const QString& path, const QString& patternPath) {
-    const FrameSettings written = saveModelFile(path, editor_.settings, editor_.motifremp, patternPath);
-    if (written.motifpath == editor_.settings.motifpath)
+    const FrameSettings written =
+        saveModelFile(path, frame_.editor_.settings, frame_.editor_.motifremp, patternPath);
+    if (written.motifpath == frame_.editor_.settings.motifpath)
         return;
     // The set now names the pattern file just written, as the model does.
-    Bitmap32 pattern = patternPictureFor(written, motifimage_);
-    motifimage_ = std::move(pattern);
+    Bitmap32 pattern = patternPictureFor(written, frame_.motifimage_);
+    frame_.motifimage_ = std::move(pattern);
     setSettings(written);
 }
 
@@ -70,13 +61,13 @@ QString Session::saveModel(const QString& chosenName) {
 }
 
 void Session::savePhotoParameters() {
-    enforce(!photoPath_.isEmpty(), QString::fromUtf8("Aucune photo n'est ouverte."));
-    saveSetTo(perPhotoFileName(photoPath_), patternFileName(photoPath_));
+    enforce(!photo_.path_.isEmpty(), QString::fromUtf8("Aucune photo n'est ouverte."));
+    saveSetTo(perPhotoFileName(photo_.path_), patternFileName(photo_.path_));
 }
 
 QString Session::savePattern(const QString& chosenName) {
     const QString path = withJpgExtension(chosenName);
-    savePatternFile(editor_.motifremp, path);
+    savePatternFile(frame_.editor_.motifremp, path);
     return path;
 }
 

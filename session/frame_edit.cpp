@@ -1,0 +1,82 @@
+#include "session/frame_edit.h"
+
+namespace bordalys {
+
+namespace {
+// Assigns and tells whether anything changed, so each setter signals once and
+// only for a real change.
+template <typename T> bool assign(T& field, const T& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+} // namespace
+
+void FrameEdit::setSettings(const FrameSettings& settings) {
+    if (assign(editor_.settings, settings))
+        emit settingsChanged();
+}
+
+void FrameEdit::editSettings(const std::function<void(FrameSettings&)>& edit) {
+    FrameSettings changed = editor_.settings;
+    edit(changed);
+    setSettings(changed);
+}
+
+void FrameEdit::setTaillemaxuser(int size) {
+    if (assign(editor_.taillemaxuser, size))
+        emit taillemaxuserChanged(size);
+}
+
+void FrameEdit::adoptEditorState(EditorState state) {
+    const bool settingsDiffer = !(state.settings == editor_.settings);
+    const bool controlsDiffer = !(state.controls == editor_.controls);
+    editor_ = std::move(state);
+    if (settingsDiffer)
+        emit settingsChanged();
+    if (controlsDiffer)
+        emit controlsChanged();
+}
+
+void FrameEdit::setMasklayer(const MaskLayer& layer) {
+    masklayer_ = layer;
+    emit masklayerChanged();
+}
+
+void FrameEdit::setSelectDown(bool down) {
+    if (assign(selectDown_, down))
+        emit selectDownChanged(down);
+}
+
+void FrameEdit::setEditorVisible(bool visible) {
+    if (assign(editorVisible_, visible))
+        emit editorVisibleChanged(visible);
+}
+
+void FrameEdit::setEditorCaption(const QString& caption) {
+    editorCaption_ = caption;
+    emit editorCaptionChanged(caption);
+}
+
+void FrameEdit::setKeepScaledPhotos(bool keep) {
+    keepScaled_ = keep;
+    if (!keep)
+        scaled_.clear();
+}
+
+void FrameEdit::adoptRender(RenderResult r) {
+    editor_.motifremp = r.motifremp;
+    masklayer_ = r.masklayer;
+    const bool changed =
+        editor_.settings.taillemax != r.taillemax || !(editor_.settings.rectlayer == r.rectlayer);
+    editor_.settings.taillemax = r.taillemax;
+    editor_.settings.rectlayer = r.rectlayer;
+    last_ = std::move(r);
+    if (changed)
+        emit settingsChanged();
+    emit masklayerChanged();
+    emit rendered();
+}
+
+} // namespace bordalys
