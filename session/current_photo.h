@@ -3,8 +3,8 @@
 // opened), its own size, its EXIF, thumbnail and colour profile, and how an
 // opening treats it (orientation, its own ".bdc", decoding it smaller).
 
-#include "exif/exif_reader.h"
 #include "colour/colour_profile.h"
+#include "exif/exif_reader.h"
 #include "image/bitmap32.h"
 #include "settings/editor_state.h"
 
