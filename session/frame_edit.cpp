@@ -1,5 +1,9 @@
 #include "session/frame_edit.h"
 
+#include "ornaments/load_brush.h"
+#include "settings/frame_types.h"
+#include "settings/settings_io.h"
+
 namespace bordalys {
 
 namespace {
@@ -12,6 +16,10 @@ template <typename T> bool assign(T& field, const T& value) {
     return true;
 }
 } // namespace
+
+FrameEdit::FrameEdit(QObject* parent) : QObject(parent) {
+    refreshFillTile();
+}
 
 void FrameEdit::setSettings(const FrameSettings& settings) {
     if (assign(editor_.settings, settings))
@@ -77,6 +85,31 @@ void FrameEdit::adoptRender(RenderResult r) {
         emit settingsChanged();
     emit masklayerChanged();
     emit rendered();
+}
+
+MaskLayer FrameEdit::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
+    if (frameType(s).picture != BandPicture::Mask || s.motifpath.isEmpty())
+        return current;
+    MaskLayer layer = current;
+    DoloadMasque(layer, s.motifpath, s.colormasque);
+    layer.location = s.rectlayer;
+    layer.rubberband.location = s.rectlayer;
+    layer.rubberband.active = !s.masquescale;
+    return layer;
+}
+
+void FrameEdit::refreshFillTile() {
+    if (auto tile = fillTileAfterLoad(editor_.settings))
+        editor_.motifremp = *tile;
+}
+
+void FrameEdit::loadPattern() {
+    // As the editor: a path naming no file changes nothing.
+    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
+}
+
+void FrameEdit::loadMask() {
+    setMasklayer(withMaskPicture(masklayer_, editor_.settings));
 }
 
 } // namespace bordalys

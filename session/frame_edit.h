@@ -3,6 +3,7 @@
 // tile), the pattern and mask pictures, the selection button, the scaled
 // photo kept between renders and the last render.
 
+#include "editor/pipettes.h"
 #include "render/dessine.h"
 #include "render/scaled_photo_cache.h"
 #include "settings/editor_state.h"
@@ -15,7 +16,8 @@ namespace bordalys {
 class FrameEdit : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // The default set, with its fill tile.
+    explicit FrameEdit(QObject* parent = nullptr);
 
     const EditorState& editor() const { return editor_; }
     const FrameSettings& settings() const { return editor_.settings; }
@@ -56,6 +58,65 @@ public:
     // and fill tile with it.
     void adoptRender(RenderResult r);
 
+    // Loads the pattern picture named by motifpath for the "Motif" type (the
+    // editor does it when the path changes; the batch run and the tool here).
+    // A path that names no file keeps the picture as it is, as in the editor.
+    void loadPattern();
+
+    // Reads the mask picture named by motifpath for the "Masque" type into the
+    // mask layer and puts the layer and its rubber band at rectlayer, the band
+    // shown for placement by hand. A settings load with this type does it, as
+    // the editor does when the path or the transparent colour changes. A
+    // picture that cannot be read throws Error and leaves the layer as it was.
+    void loadMask();
+
+    // The fill tile of the plain types: an 8 x 8 square of the frame colour
+    // (T x T for "Motif").
+    void refreshFillTile();
+
+    // The layer with the mask picture that the settings name for the "Masque"
+    // type, at rectlayer, its rubber band shown for placement by hand; the
+    // layer unchanged for any other set. A picture that cannot be read throws.
+    static MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s);
+
+    // --- The editor's controls ----------------------------------------------
+    // What a control does to the settings and to the other controls'
+    // states (editor/editor_rules.h); the window renders afterwards when its
+    // rule says so. Each tells settingsChanged and controlsChanged once.
+    void changeFrameType(int type);
+    void changeFrameColor(TColor color);
+    void changeInfosexifs(bool on);
+    // Returns whether the choice renders (not for "Position fixe").
+    bool changeAligntxt2(int item);
+    void changeResampler(int index);
+    // motifpath typed or chosen. When it names a file, the picture is read
+    // ("Motif": the pattern) and true is returned; a picture that cannot be
+    // read throws Error, the path staying as typed and the previous picture kept.
+    bool changeMotifpath(const QString& path);
+    // A click on the preview at a point of its picture, with that pipette down:
+    // the frame colour exactly, alpha included, and its tile ("Motif": the
+    // frame-wide square at the point as the pattern tile), or a line colour
+    // without its alpha. The frame pipette empties motifpath off "Masque".
+    void pickFromPreview(Pipette pipette, QPoint picturePoint);
+    // masquescale clicked: with no mask file it is checked again and false is
+    // returned; otherwise automatic placement (select up and disabled) or
+    // free placement (select enabled and down), and true: the window renders.
+    bool changeMasquescale(bool checked);
+    // The selection button `select` pressed with a mask file set: free
+    // placement, the rubber band shown at the mask layer's location. False
+    // without a mask file (the button springs back).
+    bool pressSelect();
+    // colormasque chosen: the mask picture is read again with it, when a mask
+    // file is set (true: the window renders).
+    bool changeColormasque(TColor color);
+    // The mask pipette pressed: the mask placed and merged into the preview's
+    // picture, so that the next click samples the mask's own colours.
+    void mergeMaskIntoPreview();
+    // The rubber band dragged or resized to `location` (picture coordinates):
+    // the mask layer and rectlayer follow it. Pressed and released by the mouse.
+    void moveRubberBand(const FloatRect& location);
+    void pressRubberBand(bool down);
+
 signals:
     void rendered();
     void editorCaptionChanged(const QString& caption);
@@ -67,9 +128,11 @@ signals:
     void controlsChanged();
 
 private:
-    // The session's loads, opening and the editor's controls change the
-    // state in place, then tell what changed in their own order.
+    // The session's loads, opening and start state change the state in
+    // place, then tell what changed in their own order.
     friend class Session;
+
+    void editEditor(const std::function<void(EditorState&)>& edit);
 
     // The settings with what a load touches (fill tile, load flag,
     // remembered maximum size, control states).

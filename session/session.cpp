@@ -23,7 +23,6 @@ namespace bordalys {
 
 Session::Session(QObject* parent) : QObject(parent) {
     forwardSignals();
-    refreshFillTile();
 }
 
 void Session::forwardSignals() {
@@ -56,17 +55,6 @@ template <typename T> bool assign(T& field, const T& value) {
     return true;
 }
 } // namespace
-
-MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
-    if (frameType(s).picture != BandPicture::Mask || s.motifpath.isEmpty())
-        return current;
-    MaskLayer layer = current;
-    DoloadMasque(layer, s.motifpath, s.colormasque);
-    layer.location = s.rectlayer;
-    layer.rubberband.location = s.rectlayer;
-    layer.rubberband.active = !s.masquescale;
-    return layer;
-}
 
 void Session::setOutputPath(const QString& path) {
     if (assign(outputPath_, path))
@@ -250,11 +238,6 @@ LoadHooks Session::loadHooks() {
     return hooks;
 }
 
-void Session::refreshFillTile() {
-    if (auto tile = fillTileAfterLoad(frame_.editor_.settings))
-        frame_.editor_.motifremp = *tile;
-}
-
 // --- Opening -----------------------------------------------------------------
 
 namespace {
@@ -284,7 +267,9 @@ PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& 
                                     const QString& photoPath) {
     PhotoParameters p{editor, mask};
     LoadHooks hooks;
-    hooks.loadMask = [&p](EditorState& state) { p.mask = Session::withMaskPicture(p.mask, state.settings); };
+    hooks.loadMask = [&p](EditorState& state) {
+        p.mask = FrameEdit::withMaskPicture(p.mask, state.settings);
+    };
     chargevaleursphoto(photoPath, p.editor, hooks);
     return p;
 }
@@ -441,15 +426,6 @@ void Session::restoreTaillemaxuser() {
 }
 
 // --- Rendering ---------------------------------------------------------------
-
-void Session::loadPattern() {
-    // As the editor: a path naming no file changes nothing.
-    frame_.motifimage_ = patternPictureFor(frame_.editor_.settings, frame_.motifimage_);
-}
-
-void Session::loadMask() {
-    setMasklayer(withMaskPicture(frame_.masklayer_, frame_.editor_.settings));
-}
 
 const RenderResult& Session::dessine() {
     RenderJob job = renderJob();

@@ -239,18 +239,6 @@ public:
     // comes back, undoing what a whole-frame crop made of it.
     void restoreTaillemaxuser();
 
-    // Loads the pattern picture named by motifpath for the "Motif" type (the
-    // editor does it when the path changes; the batch run and the tool here).
-    // A path that names no file keeps the picture as it is, as in the editor.
-    void loadPattern();
-
-    // Reads the mask picture named by motifpath for the "Masque" type into the
-    // mask layer and puts the layer and its rubber band at rectlayer, the band
-    // shown for placement by hand. A settings load with this type does it, as
-    // the editor does when the path or the transparent colour changes. A
-    // picture that cannot be read throws Error and leaves the layer as it was.
-    void loadMask();
-
     // Renders with the current settings; writes the rewritten maximum size
     // and the fill tile back. Returns the last render (the previous one when
     // the renderer's guard stopped it).
@@ -268,47 +256,25 @@ public:
     // converted for the screen only, the render of the file.
     Bitmap32 savedPicture();
 
-    // The fill tile of the plain types: an 8 x 8 square of the frame colour
-    // (T x T for "Motif").
-    void refreshFillTile();
-
-    // --- The editor's controls ----------------------------------------------
-    // What a control does to the settings and to the other controls'
-    // states (editor/editor_rules.h); the window renders afterwards when its
-    // rule says so. Each tells settingsChanged and controlsChanged once.
-    void changeFrameType(int type);
-    void changeFrameColor(TColor color);
-    void changeInfosexifs(bool on);
-    // Returns whether the choice renders (not for "Position fixe").
-    bool changeAligntxt2(int item);
-    void changeResampler(int index);
-    // motifpath typed or chosen. When it names a file, the picture is read
-    // ("Motif": the pattern) and true is returned; a picture that cannot be
-    // read throws Error, the path staying as typed and the previous picture kept.
-    bool changeMotifpath(const QString& path);
-    // A click on the preview at a point of its picture, with that pipette down:
-    // the frame colour exactly, alpha included, and its tile ("Motif": the
-    // frame-wide square at the point as the pattern tile), or a line colour
-    // without its alpha. The frame pipette empties motifpath off "Masque".
-    void pickFromPreview(Pipette pipette, QPoint picturePoint);
-    // masquescale clicked: with no mask file it is checked again and false is
-    // returned; otherwise automatic placement (select up and disabled) or
-    // free placement (select enabled and down), and true: the window renders.
-    bool changeMasquescale(bool checked);
-    // The selection button `select` pressed with a mask file set: free
-    // placement, the rubber band shown at the mask layer's location. False
-    // without a mask file (the button springs back).
-    bool pressSelect();
-    // colormasque chosen: the mask picture is read again with it, when a mask
-    // file is set (true: the window renders).
-    bool changeColormasque(TColor color);
-    // The mask pipette pressed: the mask placed and merged into the preview's
-    // picture, so that the next click samples the mask's own colours.
-    void mergeMaskIntoPreview();
-    // The rubber band dragged or resized to `location` (picture coordinates):
-    // the mask layer and rectlayer follow it. Pressed and released by the mouse.
-    void moveRubberBand(const FloatRect& location);
-    void pressRubberBand(bool down);
+    // --- The frame being edited (session/frame_edit.h) ----------------------
+    void loadPattern() { frame_.loadPattern(); }
+    void loadMask() { frame_.loadMask(); }
+    void refreshFillTile() { frame_.refreshFillTile(); }
+    void changeFrameType(int type) { frame_.changeFrameType(type); }
+    void changeFrameColor(TColor color) { frame_.changeFrameColor(color); }
+    void changeInfosexifs(bool on) { frame_.changeInfosexifs(on); }
+    bool changeAligntxt2(int item) { return frame_.changeAligntxt2(item); }
+    void changeResampler(int index) { frame_.changeResampler(index); }
+    bool changeMotifpath(const QString& path) { return frame_.changeMotifpath(path); }
+    void pickFromPreview(Pipette pipette, QPoint picturePoint) {
+        frame_.pickFromPreview(pipette, picturePoint);
+    }
+    bool changeMasquescale(bool checked) { return frame_.changeMasquescale(checked); }
+    bool pressSelect() { return frame_.pressSelect(); }
+    bool changeColormasque(TColor color) { return frame_.changeColormasque(color); }
+    void mergeMaskIntoPreview() { frame_.mergeMaskIntoPreview(); }
+    void moveRubberBand(const FloatRect& location) { frame_.moveRubberBand(location); }
+    void pressRubberBand(bool down) { frame_.pressRubberBand(down); }
 
     // --- The editor's "Fichier" commands ------------------------------------
     // Each applies or writes a whole set. A load runs on a copy of the
@@ -354,10 +320,9 @@ signals:
     void controlsChanged();
 
 public:
-    // The layer with the mask picture that the settings name for the "Masque"
-    // type, at rectlayer, its rubber band shown for placement by hand; the
-    // layer unchanged for any other set. A picture that cannot be read throws.
-    static MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s);
+    static MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
+        return FrameEdit::withMaskPicture(current, s);
+    }
 
 private:
     void transmetphoto();
@@ -367,7 +332,6 @@ private:
     // Runs a settings load on a copy of the editor's state, reads the pictures
     // the loaded set names, and only then takes both over.
     void applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load);
-    void editEditor(const std::function<void(EditorState&)>& edit);
     // Writes the set into a model or parameter file; motifpath takes the
     // pattern file when one was written.
     void saveSetTo(const QString& path, const QString& patternPath);

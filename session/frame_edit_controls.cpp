@@ -1,6 +1,6 @@
-// The frame editor's controls acting on the session's state.
+// The frame editor's controls acting on the frame being edited.
 
-#include "session/session.h"
+#include "session/frame_edit.h"
 
 #include "colour/colour_conversion.h"
 #include "editor/editor_rules.h"
@@ -11,20 +11,20 @@
 
 namespace bordalys {
 
-void Session::editEditor(const std::function<void(EditorState&)>& edit) {
-    EditorState state = frame_.editor_;
+void FrameEdit::editEditor(const std::function<void(EditorState&)>& edit) {
+    EditorState state = editor_;
     edit(state);
-    frame_.adoptEditorState(std::move(state));
+    adoptEditorState(std::move(state));
 }
 
-void Session::changeFrameType(int type) {
-    bool select = frame_.selectDown_;
+void FrameEdit::changeFrameType(int type) {
+    bool select = selectDown_;
     editEditor([&](EditorState& state) { typecadreChange(state, type, select); });
     setSelectDown(select);
     // "Masque" with the selection down keeps placing by hand: the layer at
     // the band, the band in front; otherwise the band is hidden, at the back.
-    MaskLayer layer = frame_.masklayer_;
-    const bool placing = frameType(type).picture == BandPicture::Mask && frame_.selectDown_;
+    MaskLayer layer = masklayer_;
+    const bool placing = frameType(type).picture == BandPicture::Mask && selectDown_;
     if (placing)
         layer.location = layer.rubberband.location;
     layer.rubberband.active = placing;
@@ -32,56 +32,56 @@ void Session::changeFrameType(int type) {
     setMasklayer(layer);
 }
 
-void Session::changeFrameColor(TColor color) {
+void FrameEdit::changeFrameColor(TColor color) {
     editEditor([&](EditorState& state) { cadrecolorChange(state, color); });
 }
 
-void Session::changeInfosexifs(bool on) {
+void FrameEdit::changeInfosexifs(bool on) {
     editEditor([&](EditorState& state) { infosexifsChange(state, on); });
 }
 
-bool Session::changeAligntxt2(int item) {
+bool FrameEdit::changeAligntxt2(int item) {
     bool renders = false;
     editEditor([&](EditorState& state) { renders = aligntxt2Change(state, item); });
     return renders;
 }
 
-void Session::changeResampler(int index) {
+void FrameEdit::changeResampler(int index) {
     editEditor([&](EditorState& state) { resamplerChange(state, index); });
 }
 
-bool Session::changeMotifpath(const QString& path) {
+bool FrameEdit::changeMotifpath(const QString& path) {
     editSettings([&](FrameSettings& s) { s.motifpath = path; });
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    const FrameSettings& s = frame_.editor_.settings;
+    const FrameSettings& s = editor_.settings;
     if (frameType(s).picture == BandPicture::Pattern)
-        frame_.motifimage_ = DoLoadBrush(path);
+        motifimage_ = DoLoadBrush(path);
     if (frameType(s).picture == BandPicture::Mask) {
-        MaskLayer layer = frame_.masklayer_;
+        MaskLayer layer = masklayer_;
         DoloadMasque(layer, path, s.colormasque);
         setMasklayer(layer);
     }
     return true;
 }
 
-bool Session::changeColormasque(TColor color) {
+bool FrameEdit::changeColormasque(TColor color) {
     editSettings([&](FrameSettings& s) { s.colormasque = color; });
-    const FrameSettings& s = frame_.editor_.settings;
+    const FrameSettings& s = editor_.settings;
     if (s.motifpath.isEmpty())
         return false;
-    MaskLayer layer = frame_.masklayer_;
+    MaskLayer layer = masklayer_;
     DoloadMasque(layer, s.motifpath, color);
     setMasklayer(layer);
     return true;
 }
 
-bool Session::pressSelect() {
-    if (frame_.editor_.settings.motifpath.isEmpty()) {
+bool FrameEdit::pressSelect() {
+    if (editor_.settings.motifpath.isEmpty()) {
         setSelectDown(false);
         return false;
     }
-    MaskLayer layer = frame_.masklayer_;
+    MaskLayer layer = masklayer_;
     layer.rubberband.location = layer.location;
     layer.rubberband.active = true;
     layer.rubberband.atFront = true;
@@ -99,30 +99,30 @@ FrameBand lastBand(const RenderResult& last, const FrameSettings& s) {
 
 } // namespace
 
-void Session::mergeMaskIntoPreview() {
-    if (frame_.last_.result.empty())
+void FrameEdit::mergeMaskIntoPreview() {
+    if (last_.result.empty())
         return;
-    MaskLayer layer = frame_.masklayer_;
-    FrameSettings s = frame_.editor_.settings;
+    MaskLayer layer = masklayer_;
+    FrameSettings s = editor_.settings;
     layer.rubberband.active = false;
-    CreeCadremask(layer, s.rectlayer, frame_.last_.rectphoto, s, lastBand(frame_.last_, s));
-    Bitmap32 merged = frame_.last_.result;
+    CreeCadremask(layer, s.rectlayer, last_.rectphoto, s, lastBand(last_, s));
+    Bitmap32 merged = last_.result;
     flatenmask(merged, layer, s, false);
-    frame_.last_.result = merged;
+    last_.result = merged;
     setMasklayer(layer);
     setSettings(s);
 }
 
-void Session::moveRubberBand(const FloatRect& location) {
-    MaskLayer layer = frame_.masklayer_;
-    FrameSettings s = frame_.editor_.settings;
-    RBResizing(layer, s.rectlayer, location, frame_.last_.rectphoto, s, lastBand(frame_.last_, s));
+void FrameEdit::moveRubberBand(const FloatRect& location) {
+    MaskLayer layer = masklayer_;
+    FrameSettings s = editor_.settings;
+    RBResizing(layer, s.rectlayer, location, last_.rectphoto, s, lastBand(last_, s));
     setMasklayer(layer);
     setSettings(s);
 }
 
-void Session::pressRubberBand(bool down) {
-    MaskLayer layer = frame_.masklayer_;
+void FrameEdit::pressRubberBand(bool down) {
+    MaskLayer layer = masklayer_;
     if (down)
         LayerMouseDown(layer.rubberband);
     else
@@ -130,9 +130,9 @@ void Session::pressRubberBand(bool down) {
     setMasklayer(layer);
 }
 
-bool Session::changeMasquescale(bool checked) {
-    const bool maskFile = !frame_.editor_.settings.motifpath.isEmpty();
-    bool select = frame_.selectDown_;
+bool FrameEdit::changeMasquescale(bool checked) {
+    const bool maskFile = !editor_.settings.motifpath.isEmpty();
+    bool select = selectDown_;
     editEditor([&](EditorState& state) {
         state.settings.masquescale = checked || !maskFile;
         if (!maskFile)
@@ -143,7 +143,7 @@ bool Session::changeMasquescale(bool checked) {
     if (maskFile) {
         // Free placement starts from where the mask lies; automatic placement
         // hides the band.
-        MaskLayer layer = frame_.masklayer_;
+        MaskLayer layer = masklayer_;
         if (!checked)
             layer.rubberband.location = layer.location;
         layer.rubberband.active = !checked;
@@ -154,12 +154,12 @@ bool Session::changeMasquescale(bool checked) {
     return maskFile;
 }
 
-void Session::pickFromPreview(Pipette pipette, QPoint p) {
-    const Bitmap32& picture = frame_.last_.result;
+void FrameEdit::pickFromPreview(Pipette pipette, QPoint p) {
+    const Bitmap32& picture = last_.result;
     if (picture.empty() || pipette == Pipette::None)
         return;
     // The colour as the screen shows it, in sRGB as every colour of the set.
-    const TColor32 pixel = pixelInSrgb(samplePixel(picture, p), frame_.last_.profile);
+    const TColor32 pixel = pixelInSrgb(samplePixel(picture, p), last_.profile);
     editEditor([&](EditorState& state) {
         FrameSettings& s = state.settings;
         switch (pipette) {
@@ -189,7 +189,7 @@ void Session::pickFromPreview(Pipette pipette, QPoint p) {
         }
     });
     // The transparent colour reads the mask picture again with it.
-    if (pipette == Pipette::Masque && frameType(frame_.editor_.settings).picture == BandPicture::Mask)
+    if (pipette == Pipette::Masque && frameType(editor_.settings).picture == BandPicture::Mask)
         changeColormasque(WinColor(pixel));
 }
 
