@@ -7,6 +7,7 @@
 #include "render/dessine.h"
 #include "render/scaled_photo_cache.h"
 #include "settings/editor_state.h"
+#include "settings/settings_io.h"
 
 #include <QObject>
 #include <functional>
@@ -116,6 +117,29 @@ public:
     // the mask layer and rectlayer follow it. Pressed and released by the mouse.
     void moveRubberBand(const FloatRect& location);
     void pressRubberBand(bool down);
+
+    // --- The editor's "Fichier" commands on models and pattern files --------
+    // Each applies or writes a whole set. A load runs on a copy of the
+    // editor's state: when it fails (an unreadable value, a pattern that
+    // cannot be read) nothing changes. A write that fails throws Error naming
+    // the file, which is left as it was.
+
+    // Runs a settings load on a copy of the editor's state, reads the pictures
+    // the loaded set names, and only then takes both over.
+    void applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load);
+    // "Charger un Modèle".
+    void loadModel(const QString& path);
+    // "Enregistrer les Paramètres en tant que Modèle": ".bdm" appended unless
+    // the name has it; for "Motif" and "Masque" with no picture named, the
+    // fill tile goes to the model's "_motif.jpg" first and motifpath names it.
+    // Returns the model's path.
+    QString saveModel(const QString& chosenName);
+    // Writes the set into a model or parameter file; motifpath takes the
+    // pattern file when one was written.
+    void saveSetTo(const QString& path, const QString& patternPath);
+    // "Sauvegarder le motif": the fill tile as a JPEG (".jpg" appended unless
+    // the name has it). Returns the path written.
+    QString savePattern(const QString& chosenName);
 
 signals:
     void rendered();

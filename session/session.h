@@ -277,29 +277,21 @@ public:
     void pressRubberBand(bool down) { frame_.pressRubberBand(down); }
 
     // --- The editor's "Fichier" commands ------------------------------------
-    // Each applies or writes a whole set. A load runs on a copy of the
-    // editor's state: when it fails (an unreadable value, a pattern that
-    // cannot be read) nothing changes. A write that fails throws Error naming
-    // the file, which is left as it was.
+    // Each applies or writes a whole set, as the frame's own commands
+    // (session/frame_edit.h) do: the two with the settings file and the one
+    // named after the photo are the session's.
 
     // "Enregistrer les Paramètres": the settings file.
     void saveParameters();
     // "Recharger les Paramètres.": the settings as last read or written during
     // this run (the file is not read again).
     void reloadParameters();
-    // "Charger un Modèle".
-    void loadModel(const QString& path);
-    // "Enregistrer les Paramètres en tant que Modèle": ".bdm" appended unless
-    // the name has it; for "Motif" and "Masque" with no picture named, the
-    // fill tile goes to the model's "_motif.jpg" first and motifpath names it.
-    // Returns the model's path.
-    QString saveModel(const QString& chosenName);
+    void loadModel(const QString& path) { frame_.loadModel(path); }
+    QString saveModel(const QString& chosenName) { return frame_.saveModel(chosenName); }
     // The parameters beside the photo that was opened (its ".bdc"), with the
     // same pattern file rule named after the photo. Throws when no photo is open.
     void savePhotoParameters();
-    // "Sauvegarder le motif": the fill tile as a JPEG (".jpg" appended unless
-    // the name has it). Returns the path written.
-    QString savePattern(const QString& chosenName);
+    QString savePattern(const QString& chosenName) { return frame_.savePattern(chosenName); }
 
 signals:
     void saveFramedEnabledChanged(bool enabled);
@@ -329,12 +321,6 @@ private:
     // What a settings load applied to the editor's own state calls back: the
     // mask picture of a "Masque" set.
     LoadHooks loadHooks();
-    // Runs a settings load on a copy of the editor's state, reads the pictures
-    // the loaded set names, and only then takes both over.
-    void applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load);
-    // Writes the set into a model or parameter file; motifpath takes the
-    // pattern file when one was written.
-    void saveSetTo(const QString& path, const QString& patternPath);
     // The session's own signals tell again what its parts tell.
     void forwardSignals();
 
