@@ -1,5 +1,8 @@
 #include "session/current_photo.h"
 
+#include "codecs/picture_loader.h"
+#include "exif/orientation.h"
+
 namespace bordalys {
 
 void CurrentPhoto::setAutoorient(bool on) {
@@ -20,6 +23,19 @@ void CurrentPhoto::setPhotosource(const Bitmap32& photo) {
     photosource_ = photo;
     photoSize_ = photo.size();
     emit photosourceChanged();
+}
+
+bool CurrentPhoto::decodeFullSize() {
+    try {
+        Bitmap32 photo = loadPicture(path_);
+        orientPhoto(photo, donneesexif_, autoorient_);
+        if (photo.size() != photoSize_)
+            return false; // the file changed meanwhile
+        photosource_ = std::move(photo);
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace bordalys

@@ -56,6 +56,11 @@ public:
     int rowsStored() const { return rowsStored_; }
     // Replaces the photo to frame (a crop handed back); photoorig stays.
     void setPhotosource(const Bitmap32& photo);
+    // A photo shrunk on load decoded again at its own size into photosource,
+    // telling nothing yet (the session hands it on as a new photo). False,
+    // the photo unchanged, when the file can no longer be read or no longer
+    // has that size. Never throws.
+    bool decodeFullSize();
 
     // While set, opening a photo decodes it only as large as framing it with
     // these settings needs. Empty (the default): the full size.

@@ -27,8 +27,7 @@ void FrameEdit::loadModel(const QString& path) {
 }
 
 void FrameEdit::saveSetTo(const QString& path, const QString& patternPath) {
-    const FrameSettings written =
-        saveModelFile(path, editor_.settings, editor_.motifremp, patternPath);
+    const FrameSettings written = saveModelFile(path, editor_.settings, editor_.motifremp, patternPath);
     if (written.motifpath == editor_.settings.motifpath)
         return;
     // The set now names the pattern file just written, as the model does.
