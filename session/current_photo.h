@@ -63,7 +63,10 @@ public:
     bool decodeFullSize();
 
     // While set, opening a photo decodes it only as large as framing it with
-    // these settings needs. Empty (the default): the full size.
+    // these settings needs (the JPEG and WebP decoders can): the tool's
+    // `frame`, `render` and `batch` and the automatic batch run, where the
+    // photo is framed once and neither edited nor cropped. Empty (the
+    // default): the full size.
     const FramingSettings& shrinkOnLoad() const { return shrink_; }
     void setShrinkOnLoad(FramingSettings framing) { shrink_ = std::move(framing); }
 

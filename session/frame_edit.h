@@ -49,10 +49,14 @@ public:
     const RenderResult& last() const { return last_; }
     const ScaledPhotoCache& scaledPhotos() const { return scaled_; }
     // Whether renders keep the scaled photo for the next one (the default).
+    // A single render, as the tool's, keeps nothing: the render then holds
+    // no second picture of the scaled or full-frame photo at all.
     bool keepsScaledPhotos() const { return keepScaled_; }
     void setKeepScaledPhotos(bool keep);
     // Whether renders are for a screen (the editor's): the photo then goes
-    // into sRGB before it is framed.
+    // into sRGB before it is framed, as the frame, line and text colours are
+    // sRGB values, and a save renders again for the file when "Convertir en
+    // sRGB" is off. Off by default: a render is then exactly what is saved.
     void setRendersForScreen(bool on) { rendersForScreen_ = on; }
     bool rendersForScreen() const { return rendersForScreen_; }
     // Takes a render's result over: the rewritten maximum size, mask place

@@ -70,99 +70,70 @@ public:
     CropState& cropState() { return crop_; }
     const CropState& cropState() const { return crop_; }
 
-    // --- Main window -------------------------------------------------------
-    // The photo being worked on (the open dialog's file name); empty until a
-    // photo opened.
-    const QString& photoPath() const { return photo_.photoPath(); }
+    // --- The session's own ---------------------------------------------------
     // The save dialog's file name, where enregistrerfichier writes.
     const QString& outputPath() const { return outputPath_; }
     void setOutputPath(const QString& path);
     // True once the framed photo of the current photo was written.
     bool photoenregistree() const { return photoenregistree_; }
     void setPhotoenregistree(bool saved);
-    // Turn the photo upright from its EXIF orientation when opening.
-    bool autoorient() const { return photo_.autoorient(); }
-    void setAutoorient(bool on) { photo_.setAutoorient(on); }
-    // Opening a photo applies its own ".bdc" (the tool's --no-params clears it).
-    bool usesPhotoParameters() const { return photo_.usesPhotoParameters(); }
-    void setUsesPhotoParameters(bool on) { photo_.setUsesPhotoParameters(on); }
-    // The EXIF reader of the current photo.
-    const ExifReader& donneesexif() const { return photo_.donneesexif(); }
-    // The current photo as stored (unturned), at most 256 pixels a side.
-    const QImage& thumbnail() const { return photo_.thumbnail(); }
-    // The colour space of the photo's pixels (photosource, photoorig, the
-    // crop picture, the thumbnail): the profile its file carries.
-    const ColourProfile& photoProfile() const { return photo_.photoProfile(); }
     // The user's settings file, once chargeparametres has located it.
     IniStorage* stockage() const { return stockage_.get(); }
-
-    // --- Frame editor ------------------------------------------------------
-    const EditorState& editor() const { return frame_.editor(); }
-    const FrameSettings& settings() const { return frame_.settings(); }
-    void setSettings(const FrameSettings& settings) { frame_.setSettings(settings); }
-    // Changes some fields in place: one settingsChanged for the whole edit.
-    void editSettings(const std::function<void(FrameSettings&)>& edit) { frame_.editSettings(edit); }
-    int taillemaxuser() const { return frame_.taillemaxuser(); }
-    void setTaillemaxuser(int size) { frame_.setTaillemaxuser(size); }
-    const Bitmap32& photosource() const { return photo_.photosource(); } // upright and cropped
-    const Bitmap32& photoorig() const { return photo_.photoorig(); }     // as opened, to undo crops
-    // The photo's own size, upright and cropped: photosource's, unless the
-    // photo was shrunk on load; every layout and status text counts with it.
-    QSize photoSize() const { return photo_.photoSize(); }
-    // The photo was decoded smaller than its own size, for framing only.
-    bool photoShrunk() const { return photo_.photoShrunk(); }
-    // While set, opening a photo decodes it only as large as framing it with
-    // these settings needs (the JPEG and WebP decoders can): the tool's
-    // `frame`, `render` and `batch` and the automatic batch run, where the
-    // photo is framed once and neither edited nor cropped. Empty (the
-    // default): the full size.
-    void setShrinkOnLoad(FramingSettings framing) { photo_.setShrinkOnLoad(std::move(framing)); }
     // The photo decoded again at its full size when it was shrunk on load,
     // before the editor (setEditorVisible) or the crop window shows it (the
-    // crop is saved at full size). False when the file can no longer be
-    // read: the shrunk photo then stays. Never throws.
+    // crop is saved at full size), and handed on as a new photo is. False
+    // when the file can no longer be read: the shrunk photo then stays.
+    // Never throws.
     bool ensureFullPhoto();
-    // Replaces the photo to frame (a crop handed back); photoorig stays.
-    void setPhotosource(const Bitmap32& photo) { photo_.setPhotosource(photo); }
-    const Bitmap32& motifimage() const { return frame_.motifimage(); } // pattern picture
-    const MaskLayer& masklayer() const { return frame_.masklayer(); }
-    void setMasklayer(const MaskLayer& layer) { frame_.setMasklayer(layer); }
-    // The mask selection button `select` is down: the mask stays a layer.
-    bool selectDown() const { return frame_.selectDown(); }
-    void setSelectDown(bool down) { frame_.setSelectDown(down); }
-    // The editor window is shown: opening a photo then renders at once.
-    // Showing it first decodes the photo at its full size (ensureFullPhoto).
-    bool editorVisible() const { return frame_.editorVisible(); }
+    // Showing the editor first decodes the photo at its full size.
     void setEditorVisible(bool visible);
-    // The last render: the result image and what came with it.
-    const RenderResult& last() const { return frame_.last(); }
-    // The enabled or shown state of the editor's controls that depend on the
-    // values (the frame type, infosexifs, aligntxt2, the resampler).
-    const EditorControls& controls() const { return frame_.controls(); }
-    QString editorCaption() const { return frame_.editorCaption(); }
-    const ScaledPhotoCache& scaledPhotos() const { return frame_.scaledPhotos(); }
-    // Whether renders keep the scaled photo for the next one (the default).
-    // A single render, as the tool's, keeps nothing: the render then holds
-    // no second picture of the scaled or full-frame photo at all.
-    void setKeepScaledPhotos(bool keep) { frame_.setKeepScaledPhotos(keep); }
-    // Whether renders are for a screen (the editor's): the photo then goes
-    // into sRGB before it is framed, as the frame, line and text colours are
-    // sRGB values, and a save renders again for the file when "Convertir en
-    // sRGB" is off. Off by default: a render is then exactly what is saved.
-    void setRendersForScreen(bool on) { frame_.setRendersForScreen(on); }
-    bool rendersForScreen() const { return frame_.rendersForScreen(); }
-
-    // --- Crop window -------------------------------------------------------
-    const CropData& crop() const { return crop_.crop(); }
-    void setCrop(const CropData& crop) { crop_.setCrop(crop); }
     // "Encadrer la Photo" without its rendering: the saved-framed entry
     // enabled, the crop picture cut to its selection (when there is one) and
     // handed to the editor as the photo to frame; for a "Cadre entier" format
     // the maximum size, first put back to the user's, is lowered until the
     // whole framed picture has the format's ratio (adapttaillemax).
     void frameCrop();
-    // The photo to frame came from a "Cadre entier" crop, which renders
-    // without the final format (until another photo is opened).
+
+    // --- The photo (session/current_photo.h) ---------------------------------
+    const QString& photoPath() const { return photo_.photoPath(); }
+    bool autoorient() const { return photo_.autoorient(); }
+    void setAutoorient(bool on) { photo_.setAutoorient(on); }
+    bool usesPhotoParameters() const { return photo_.usesPhotoParameters(); }
+    void setUsesPhotoParameters(bool on) { photo_.setUsesPhotoParameters(on); }
+    const ExifReader& donneesexif() const { return photo_.donneesexif(); }
+    const QImage& thumbnail() const { return photo_.thumbnail(); }
+    const ColourProfile& photoProfile() const { return photo_.photoProfile(); }
+    const Bitmap32& photosource() const { return photo_.photosource(); }
+    const Bitmap32& photoorig() const { return photo_.photoorig(); }
+    QSize photoSize() const { return photo_.photoSize(); }
+    bool photoShrunk() const { return photo_.photoShrunk(); }
+    void setShrinkOnLoad(FramingSettings framing) { photo_.setShrinkOnLoad(std::move(framing)); }
+    void setPhotosource(const Bitmap32& photo) { photo_.setPhotosource(photo); }
+
+    // --- The frame being edited (session/frame_edit.h) ----------------------
+    const EditorState& editor() const { return frame_.editor(); }
+    const FrameSettings& settings() const { return frame_.settings(); }
+    void setSettings(const FrameSettings& settings) { frame_.setSettings(settings); }
+    void editSettings(const std::function<void(FrameSettings&)>& edit) { frame_.editSettings(edit); }
+    int taillemaxuser() const { return frame_.taillemaxuser(); }
+    void setTaillemaxuser(int size) { frame_.setTaillemaxuser(size); }
+    const Bitmap32& motifimage() const { return frame_.motifimage(); }
+    const MaskLayer& masklayer() const { return frame_.masklayer(); }
+    void setMasklayer(const MaskLayer& layer) { frame_.setMasklayer(layer); }
+    bool selectDown() const { return frame_.selectDown(); }
+    void setSelectDown(bool down) { frame_.setSelectDown(down); }
+    bool editorVisible() const { return frame_.editorVisible(); }
+    const RenderResult& last() const { return frame_.last(); }
+    const EditorControls& controls() const { return frame_.controls(); }
+    QString editorCaption() const { return frame_.editorCaption(); }
+    const ScaledPhotoCache& scaledPhotos() const { return frame_.scaledPhotos(); }
+    void setKeepScaledPhotos(bool keep) { frame_.setKeepScaledPhotos(keep); }
+    void setRendersForScreen(bool on) { frame_.setRendersForScreen(on); }
+    bool rendersForScreen() const { return frame_.rendersForScreen(); }
+
+    // --- The crop (session/crop_state.h) -------------------------------------
+    const CropData& crop() const { return crop_.crop(); }
+    void setCrop(const CropData& crop) { crop_.setCrop(crop); }
     bool framesWholeFrameCrop() const { return crop_.framesWholeFrameCrop(); }
 
     // --- Hooks of the main window -------------------------------------------
@@ -256,7 +227,7 @@ public:
     // converted for the screen only, the render of the file.
     Bitmap32 savedPicture();
 
-    // --- The frame being edited (session/frame_edit.h) ----------------------
+    // --- The editor's controls (session/frame_edit.h) -----------------------
     void loadPattern() { frame_.loadPattern(); }
     void loadMask() { frame_.loadMask(); }
     void refreshFillTile() { frame_.refreshFillTile(); }
