@@ -38,4 +38,16 @@ bool CurrentPhoto::decodeFullSize() {
     return true;
 }
 
+void CurrentPhoto::keepAsOriginal() {
+    photoorig_ = photosource_;
+    photoorigSize_ = photoSize_;
+}
+
+void CurrentPhoto::forgetPictures() {
+    photoorig_ = Bitmap32();
+    rowsRead_ = -1;
+    photosource_ = Bitmap32();
+    photoSize_ = photoorigSize_ = QSize();
+}
+
 } // namespace bordalys

@@ -61,6 +61,13 @@ public:
     // the photo unchanged, when the file can no longer be read or no longer
     // has that size. Never throws.
     bool decodeFullSize();
+    // The photo handed on as a new one: photoorig takes photosource, to undo
+    // crops with.
+    void keepAsOriginal();
+    // The editor's start state: no pictures (the path and EXIF stay).
+    void forgetPictures();
+    // A command-line name that is no photo: no path either.
+    void forgetPath() { path_.clear(); }
 
     // While set, opening a photo decodes it only as large as framing it with
     // these settings needs (the JPEG and WebP decoders can): the tool's
@@ -77,8 +84,8 @@ signals:
     void usesPhotoParametersChanged(bool on);
 
 private:
-    // The session's opening, start state and full-size decode take the
-    // pixels over in place, then tell the change in their own order.
+    // The session's opening takes a prepared photo over in place, then tells
+    // the change in its own order.
     friend class Session;
 
     QString path_;

@@ -50,8 +50,8 @@ PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& 
 } // namespace
 
 PreparedPhoto Session::preparePhoto(const QString& path) const {
-    return preparePhoto(path, frame_.editor_, frame_.motifimage_, frame_.masklayer_, photo_.autoorient_,
-                        photo_.usesPhotoParameters_, photo_.shrink_);
+    return preparePhoto(path, frame_.editor(), frame_.motifimage(), frame_.masklayer(), photo_.autoorient(),
+                        photo_.usesPhotoParameters(), photo_.shrinkOnLoad());
 }
 
 namespace {
@@ -143,16 +143,15 @@ void Session::adoptPhoto(PreparedPhoto p) {
     if (selfavoris_)
         selfavoris_();
     transmetphoto();
-    frame_.setEditorCaption("Bordalys (" + photo_.path_ + ")");
+    frame_.setEditorCaption("Bordalys (" + photo_.photoPath() + ")");
     emit photo_.photoOpened();
 }
 
 void Session::transmetphoto() {
     // photoorig first, so that a render shows the new photo's original size.
-    photo_.photoorig_ = photo_.photosource_;
-    photo_.photoorigSize_ = photo_.photoSize_;
-    crop_.wholeFrameCrop_ = false;
-    crop_.crop_ = cropDataFor(photo_.photosource_);
+    photo_.keepAsOriginal();
+    crop_.setFramesWholeFrameCrop(false);
+    crop_.crop_ = cropDataFor(photo_.photosource());
     emit photo_.photosourceChanged();
     emit crop_.cropChanged();
     if (frame_.editorVisible_)

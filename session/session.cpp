@@ -79,16 +79,16 @@ void Session::setEditorVisible(bool visible) {
 
 void Session::frameCrop() {
     emit saveFramedEnabledChanged(true);
-    CropData cropped = crop_.crop_;
+    CropData cropped = crop_.crop();
     if (cropped.recadrer())
         setCrop(cropped);
-    setPhotosource(crop_.crop_.imgrecadree);
-    crop_.wholeFrameCrop_ = isWholeFrameFormat(crop_.crop_.fmtsel);
-    if (!crop_.wholeFrameCrop_)
+    setPhotosource(crop_.crop().imgrecadree);
+    crop_.setFramesWholeFrameCrop(isWholeFrameFormat(crop_.crop().fmtsel));
+    if (!crop_.framesWholeFrameCrop())
         return;
     restoreTaillemaxuser();
     const int taillemax =
-        adapttaillemax(wholeFrameTarget(crop_.crop_.fmtsel, crop_.crop_.rapportorig), photo_.photoSize_,
+        adapttaillemax(wholeFrameTarget(crop_.crop().fmtsel, crop_.crop().rapportorig), photo_.photoSize(),
                        frameValuesOf(frame_.editor_.settings), frame_.editor_.taillemaxuser);
     editSettings([&](FrameSettings& s) { s.taillemax = taillemax; });
 }
@@ -147,11 +147,8 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 
 void Session::initvaleurs() {
     frame_.editor_.chargementencours = false;
-    photo_.photoorig_ = Bitmap32();
-    photo_.rowsRead_ = -1;
-    photo_.photosource_ = Bitmap32();
-    photo_.photoSize_ = photo_.photoorigSize_ = QSize();
-    crop_.wholeFrameCrop_ = false;
+    photo_.forgetPictures();
+    crop_.setFramesWholeFrameCrop(false);
     frame_.motifimage_ = Bitmap32();
     frame_.editor_.motifremp = QImage();
     frame_.masklayer_ = MaskLayer();
@@ -207,7 +204,7 @@ void Session::openCommandLinePhoto(const QStringList& parameters) {
         return;
     const QString path = commandLinePhoto(parameters);
     if (!estvalideext(extractFileExt(path))) {
-        photo_.path_.clear();
+        photo_.forgetPath();
         return;
     }
     ouvrirfichier(path);
@@ -233,7 +230,7 @@ SavedColour Session::savedColour() const {
     SavedColour colour;
     colour.replaceProfile = frame_.editor_.settings.convsrgb;
     if (colour.replaceProfile)
-        colour.icc = convertedPhotoProfile(photo_.profile_);
+        colour.icc = convertedPhotoProfile(photo_.photoProfile());
     return colour;
 }
 
@@ -249,9 +246,9 @@ Bitmap32 Session::savedPicture() {
 }
 
 SaveOutcome Session::enregistrerfichier() {
-    refuseOverwritingSource(photo_.path_, outputPath_);
+    refuseOverwritingSource(photo_.photoPath(), outputPath_);
     const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), frame_.editor_.settings.tailleko,
-                                                             photo_.path_, outputPath_, savedColour());
+                                                             photo_.photoPath(), outputPath_, savedColour());
     setPhotoenregistree(true);
     return outcome;
 }
@@ -277,22 +274,22 @@ const RenderResult& Session::dessine() {
 RenderJob Session::renderJob() const {
     RenderJob job;
     job.settings = frame_.editor_.settings;
-    if (crop_.wholeFrameCrop_)
+    if (crop_.framesWholeFrameCrop())
         job.settings.formatfinal = 0;
     RenderInputs& in = job.inputs;
-    in.photosource = photo_.photosource_;
-    in.photoSize = photo_.photoSize_;
-    in.profile = photo_.profile_;
+    in.photosource = photo_.photosource();
+    in.photoSize = photo_.photoSize();
+    in.profile = photo_.photoProfile();
     in.inSrgb = frame_.editor_.settings.convsrgb || frame_.rendersForScreen_;
-    in.photoorigSize = photo_.photoorigSize_;
-    in.photoorigRowsRead = photo_.rowsRead_;
-    in.photoorigRowsStored = photo_.rowsStored_;
+    in.photoorigSize = photo_.photoorigSize();
+    in.photoorigRowsRead = photo_.rowsRead();
+    in.photoorigRowsStored = photo_.rowsStored();
     in.motifimage = frame_.motifimage_;
     in.motifremp = frame_.editor_.motifremp;
     in.masklayer = frame_.masklayer_;
     in.selectDown = frame_.selectDown_;
     in.chargementencours = frame_.editor_.chargementencours;
-    in.fields = readPhotoFields(photo_.donneesexif_, photo_.path_);
+    in.fields = readPhotoFields(photo_.donneesexif(), photo_.photoPath());
     // Drawn here, on the session's thread: the notes come from the main
     // window's EXIF list.
     if (creenote_) {

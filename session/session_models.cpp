@@ -24,8 +24,8 @@ void Session::reloadParameters() {
 }
 
 void Session::savePhotoParameters() {
-    enforce(!photo_.path_.isEmpty(), QString::fromUtf8("Aucune photo n'est ouverte."));
-    frame_.saveSetTo(perPhotoFileName(photo_.path_), patternFileName(photo_.path_));
+    enforce(!photo_.photoPath().isEmpty(), QString::fromUtf8("Aucune photo n'est ouverte."));
+    frame_.saveSetTo(perPhotoFileName(photo_.photoPath()), patternFileName(photo_.photoPath()));
 }
 
 } // namespace bordalys

@@ -42,7 +42,8 @@ TEST(SessionParts, EachPartTellsItsChangesAndTheSessionTellsThemAgain) {
     listen(told, "photoOpened", p, &CurrentPhoto::photoOpened, session, &Session::photoOpened);
     listen(told, "photosourceChanged", p, &CurrentPhoto::photosourceChanged, session,
            &Session::photosourceChanged);
-    listen(told, "autoorientChanged", p, &CurrentPhoto::autoorientChanged, session, &Session::autoorientChanged);
+    listen(told, "autoorientChanged", p, &CurrentPhoto::autoorientChanged, session,
+           &Session::autoorientChanged);
     listen(told, "usesPhotoParametersChanged", p, &CurrentPhoto::usesPhotoParametersChanged, session,
            &Session::usesPhotoParametersChanged);
     listen(told, "rendered", f, &FrameEdit::rendered, session, &Session::rendered);
