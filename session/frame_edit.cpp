@@ -73,6 +73,17 @@ void FrameEdit::setKeepScaledPhotos(bool keep) {
         scaled_.clear();
 }
 
+void FrameEdit::clearForStart() {
+    editor_.chargementencours = false;
+    motifimage_ = Bitmap32();
+    editor_.motifremp = QImage();
+    masklayer_ = MaskLayer();
+    editor_.settings.fonttitre = FontSettings();
+    editor_.settings.fonttitre2 = FontSettings();
+    editor_.settings.fontsignature = FontSettings();
+    editor_.controls.sauvegarderMotifEnabled = false;
+}
+
 void FrameEdit::adoptRender(RenderResult r) {
     editor_.motifremp = r.motifremp;
     masklayer_ = r.masklayer;

@@ -59,6 +59,12 @@ public:
     // sRGB" is off. Off by default: a render is then exactly what is saved.
     void setRendersForScreen(bool on) { rendersForScreen_ = on; }
     bool rendersForScreen() const { return rendersForScreen_; }
+    // What a render reuses and keeps the scaled photo in: none unless kept.
+    ScaledPhotoCache* renderCache() { return keepScaled_ ? &scaled_ : nullptr; }
+    // The editor's start state before the settings file applies: no pattern,
+    // mask or fill tile, the fonts at their defaults, "Sauvegarder le motif"
+    // disabled, no load under way; nothing told yet.
+    void clearForStart();
     // Takes a render's result over: the rewritten maximum size, mask place
     // and fill tile with it.
     void adoptRender(RenderResult r);
@@ -156,8 +162,8 @@ signals:
     void controlsChanged();
 
 private:
-    // The session's loads, opening and start state change the state in
-    // place, then tell what changed in their own order.
+    // The session's settings loads, opening and start state change the
+    // state in place, then tell what changed in their own order.
     friend class Session;
 
     void editEditor(const std::function<void(EditorState&)>& edit);

@@ -154,7 +154,7 @@ void Session::transmetphoto() {
     crop_.crop_ = cropDataFor(photo_.photosource());
     emit photo_.photosourceChanged();
     emit crop_.cropChanged();
-    if (frame_.editorVisible_)
+    if (frame_.editorVisible())
         dessine();
 }
 

@@ -89,7 +89,7 @@ void Session::frameCrop() {
     restoreTaillemaxuser();
     const int taillemax =
         adapttaillemax(wholeFrameTarget(crop_.crop().fmtsel, crop_.crop().rapportorig), photo_.photoSize(),
-                       frameValuesOf(frame_.editor_.settings), frame_.editor_.taillemaxuser);
+                       frameValuesOf(frame_.settings()), frame_.taillemaxuser());
     editSettings([&](FrameSettings& s) { s.taillemax = taillemax; });
 }
 
@@ -146,16 +146,9 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 }
 
 void Session::initvaleurs() {
-    frame_.editor_.chargementencours = false;
+    frame_.clearForStart();
     photo_.forgetPictures();
     crop_.setFramesWholeFrameCrop(false);
-    frame_.motifimage_ = Bitmap32();
-    frame_.editor_.motifremp = QImage();
-    frame_.masklayer_ = MaskLayer();
-    frame_.editor_.settings.fonttitre = FontSettings();
-    frame_.editor_.settings.fonttitre2 = FontSettings();
-    frame_.editor_.settings.fontsignature = FontSettings();
-    frame_.editor_.controls.sauvegarderMotifEnabled = false;
     // Applied whatever happens to the load, so that the title lines are
     // emptied and the change is told even when the file holds a bad value.
     struct Finish {
@@ -170,7 +163,7 @@ void Session::initvaleurs() {
     } finish{*this};
     setSelectDown(false);
     bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), frame_.editor_, loadHooks());
-    frame_.motifimage_ = patternPictureFor(frame_.editor_.settings, frame_.motifimage_);
+    frame_.loadPattern();
 }
 
 QStringList Session::startUp(const StartUpPlaces& places) {
@@ -228,7 +221,7 @@ LoadHooks Session::loadHooks() {
 
 SavedColour Session::savedColour() const {
     SavedColour colour;
-    colour.replaceProfile = frame_.editor_.settings.convsrgb;
+    colour.replaceProfile = frame_.settings().convsrgb;
     if (colour.replaceProfile)
         colour.icc = convertedPhotoProfile(photo_.photoProfile());
     return colour;
@@ -236,18 +229,18 @@ SavedColour Session::savedColour() const {
 
 Bitmap32 Session::savedPicture() {
     const RenderJob job = outputRenderJob();
-    if (!frame_.last_.rendered ||
-        frame_.last_.profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
-        return frame_.last_.result;
+    if (!frame_.last().rendered ||
+        frame_.last().profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
+        return frame_.last().result;
     // The screen's render, in sRGB, of a photo whose file keeps its own
     // profile: the file's pixels are rendered from the photo as it is.
     const RenderResult file = bordalys::dessine(job.settings, job.inputs);
-    return file.rendered ? file.result : frame_.last_.result;
+    return file.rendered ? file.result : frame_.last().result;
 }
 
 SaveOutcome Session::enregistrerfichier() {
     refuseOverwritingSource(photo_.photoPath(), outputPath_);
-    const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), frame_.editor_.settings.tailleko,
+    const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), frame_.settings().tailleko,
                                                              photo_.photoPath(), outputPath_, savedColour());
     setPhotoenregistree(true);
     return outcome;
@@ -259,36 +252,36 @@ SaveOutcome Session::saveFramedAs(const QString& chosenName) {
 }
 
 void Session::restoreTaillemaxuser() {
-    if (frame_.editor_.taillemaxuser != 0)
-        editSettings([&](FrameSettings& s) { s.taillemax = frame_.editor_.taillemaxuser; });
+    if (frame_.taillemaxuser() != 0)
+        editSettings([&](FrameSettings& s) { s.taillemax = frame_.taillemaxuser(); });
 }
 
 // --- Rendering ---------------------------------------------------------------
 
 const RenderResult& Session::dessine() {
     RenderJob job = renderJob();
-    job.inputs.cache = frame_.keepScaled_ ? &frame_.scaled_ : nullptr;
+    job.inputs.cache = frame_.renderCache();
     return finishRender(bordalys::dessine(job.settings, job.inputs));
 }
 
 RenderJob Session::renderJob() const {
     RenderJob job;
-    job.settings = frame_.editor_.settings;
+    job.settings = frame_.settings();
     if (crop_.framesWholeFrameCrop())
         job.settings.formatfinal = 0;
     RenderInputs& in = job.inputs;
     in.photosource = photo_.photosource();
     in.photoSize = photo_.photoSize();
     in.profile = photo_.photoProfile();
-    in.inSrgb = frame_.editor_.settings.convsrgb || frame_.rendersForScreen_;
+    in.inSrgb = frame_.settings().convsrgb || frame_.rendersForScreen();
     in.photoorigSize = photo_.photoorigSize();
     in.photoorigRowsRead = photo_.rowsRead();
     in.photoorigRowsStored = photo_.rowsStored();
-    in.motifimage = frame_.motifimage_;
-    in.motifremp = frame_.editor_.motifremp;
-    in.masklayer = frame_.masklayer_;
-    in.selectDown = frame_.selectDown_;
-    in.chargementencours = frame_.editor_.chargementencours;
+    in.motifimage = frame_.motifimage();
+    in.motifremp = frame_.editor().motifremp;
+    in.masklayer = frame_.masklayer();
+    in.selectDown = frame_.selectDown();
+    in.chargementencours = frame_.editor().chargementencours;
     in.fields = readPhotoFields(photo_.donneesexif(), photo_.photoPath());
     // Drawn here, on the session's thread: the notes come from the main
     // window's EXIF list.
@@ -308,7 +301,7 @@ RenderJob Session::outputRenderJob() const {
 const RenderResult& Session::finishRender(RenderResult r) {
     if (r.rendered)
         frame_.adoptRender(std::move(r));
-    return frame_.last_;
+    return frame_.last();
 }
 
 } // namespace bordalys

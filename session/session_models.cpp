@@ -12,7 +12,7 @@ namespace bordalys {
 
 void Session::saveParameters() {
     enforce(stockage_ != nullptr, QString::fromUtf8("Le fichier de paramètres n'a pas pu être ouvert."));
-    enforce(enregistrevaleurs(*stockage_, frame_.editor_.settings),
+    enforce(enregistrevaleurs(*stockage_, frame_.settings()),
             QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 ».")
                 .arg(QDir::toNativeSeparators(stockage_->fileName())));
 }
