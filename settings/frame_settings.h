@@ -136,6 +136,23 @@ enum class FieldKind { Integer, Boolean, RadioIndex, Color, Color32, Text, Font,
 // otherwise, so that a set without them is written as it always was.
 enum class Stored { Always, UnlessDefault };
 
+// The editor's control of a field, named after it. A radio group is the box
+// whose items are named after the field and their index; a paired radio
+// button and a group's tool button are booleans of which one of the group is
+// down (editor_rules.h).
+enum class Control {
+    None,
+    SpinBox,
+    Slider,
+    CheckBox,
+    RadioGroup,
+    PairedRadio,
+    GroupToolButton,
+    ColorBox,
+    List,
+    Text
+};
+
 struct FieldInfo {
     const char* name;
     FieldKind kind;
@@ -144,6 +161,10 @@ struct FieldInfo {
     // Its key in the frame section; nullptr when the value is not stored, or
     // when it is stored as one boolean per item (itemKeys, in item order).
     const char* key;
+    Control control = Control::None;
+    // What the control's label or caption reads, the control's accessible
+    // name; nullptr for a field without a control.
+    const char* label = nullptr;
     std::span<const char* const> itemKeys = {};
     Stored stored = Stored::Always;
 };
@@ -159,6 +180,8 @@ const FieldInfo& fieldOf(uint32_t FrameSettings::*member);
 const FieldInfo& fieldOf(QString FrameSettings::*member);
 const FieldInfo& fieldOf(FontSettings FrameSettings::*member);
 const FieldInfo& fieldOf(FloatRect FrameSettings::*member);
+// The member of a boolean field; nullptr when no boolean field has that name.
+bool FrameSettings::*booleanField(const QString& name);
 
 // A field's value as a save writes it, key by key in the file's order.
 class IniStorage;
