@@ -4,6 +4,7 @@
 #include "settings/frame_types.h"
 #include "settings/ini_storage.h"
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 #include <variant>
@@ -350,6 +351,50 @@ void writeField(IniStorage& storage, const QString& section, const FieldInfo& fi
                     storage.writeBoolean(path(QLatin1String(field.itemKeys[i])), s.*m == int(i));
             } else {
                 storage.writeInteger(path(QLatin1String(field.key)), s.*m);
+            }
+        },
+        f->member);
+}
+
+void readField(const IniStorage& storage, const QString& section, const FieldInfo& field, FrameSettings& s) {
+    const Field* f = find(QLatin1String(field.name));
+    if (!f || (!field.key && field.itemKeys.empty()))
+        return; // not stored
+    static const FrameSettings defaults{};
+    const auto path = [&](const QString& key) { return section + '\\' + key; };
+    std::visit(
+        [&](auto m) {
+            using T = std::decay_t<decltype(s.*m)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                s.*m = storage.readBoolean(path(QLatin1String(field.key)), defaults.*m);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                s.*m = storage.readString(path(QLatin1String(field.key)));
+            } else if constexpr (std::is_same_v<T, uint32_t>) {
+                s.*m = TColor32(storage.readInteger(path(QLatin1String(field.key)), int32_t(defaults.*m)));
+            } else if constexpr (std::is_same_v<T, FontSettings>) {
+                readFont(storage, path(QLatin1String(field.key)), s.*m);
+            } else if constexpr (std::is_same_v<T, FloatRect>) {
+                for (const auto& [suffix, side] : rectangleSides)
+                    (s.*m).*side = storage.readFloat(path(QLatin1String(field.key) + QLatin1String(suffix)),
+                                                     (defaults.*m).*side);
+            } else if (!field.itemKeys.empty()) {
+                // Items are set one by one: a true item unchecks the others of
+                // its group, a false one unchecks only itself.
+                int& group = s.*m;
+                for (int i = 0; i < int(field.itemKeys.size()); ++i) {
+                    if (storage.readBoolean(path(QLatin1String(field.itemKeys[size_t(i)])), i == defaults.*m))
+                        group = i;
+                    else if (group == i)
+                        group = -1;
+                }
+            } else {
+                const int v = storage.readInteger(path(QLatin1String(field.key)), defaults.*m);
+                if (field.kind == FieldKind::Integer)
+                    s.*m = std::clamp(v, field.minimum, field.maximum);
+                else if (field.kind == FieldKind::RadioIndex) // a list
+                    s.*m = v >= field.minimum && v <= field.maximum ? v : defaults.*m;
+                else
+                    s.*m = v;
             }
         },
         f->member);
