@@ -163,8 +163,9 @@ struct FieldInfo {
     // when it is stored as one boolean per item (itemKeys, in item order).
     const char* key;
     Control control = Control::None;
-    // What the control's label or caption reads, the control's accessible
-    // name; nullptr for a field without a control.
+    // What the control's label or caption reads, its mnemonic marked by '&';
+    // less the '&', the control's accessible name. nullptr for a field
+    // without a control.
     const char* label = nullptr;
     std::span<const char* const> itemKeys = {};
     Stored stored = Stored::Always;

@@ -130,7 +130,7 @@ private:
     using FieldHandler = std::function<void(const QVariant& value)>;
     std::map<QString, FieldHandler> fieldHandlers();
     QSpinBox* spin(const QString& field, QWidget* parent);
-    QCheckBox* check(const QString& field, const QString& caption, QWidget* parent);
+    QCheckBox* check(const QString& field, QWidget* parent);
     ColorCombo* colorCombo(const QString& field, QWidget* parent);
     QToolButton* pipetteButton(const QString& name, const QString& hint, QWidget* parent);
 

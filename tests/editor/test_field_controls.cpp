@@ -207,7 +207,7 @@ TEST_F(EditorFixture, EveryControlIsOfItsRowsKindAndNamedByItsLabel) {
         const bool combo = qobject_cast<QComboBox*>(control);
         EXPECT_EQ(combo ? control->accessibleName()
                         : QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
-                  QString::fromUtf8(f.label));
+                  QString::fromUtf8(f.label).remove('&'));
     }
 }
 
