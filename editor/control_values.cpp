@@ -11,16 +11,10 @@ using Button = bool FrameSettings::*;
 
 // The buttons of the groups of which exactly one is down, by name.
 Button buttonNamed(const QString& name) {
-    using FS = FrameSettings;
-    static const std::pair<const char*, Button> buttons[] = {
-        {"ombredroite", &FS::ombredroite}, {"ombregauche", &FS::ombregauche}, {"texteg", &FS::texteg},
-        {"textec", &FS::textec},           {"texted", &FS::texted},           {"texte2g", &FS::texte2g},
-        {"texte2c", &FS::texte2c},         {"texte2d", &FS::texte2d},
-    };
-    for (const auto& [n, b] : buttons)
-        if (name == QLatin1String(n))
-            return b;
-    return nullptr;
+    const FieldInfo* field = findField(name);
+    if (!field || (field->control != Control::PairedRadio && field->control != Control::GroupToolButton))
+        return nullptr;
+    return booleanField(name);
 }
 
 QString nameOf(Button b) {

@@ -4,6 +4,7 @@
 #include "settings/frame_types.h"
 #include "settings/ini_storage.h"
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 #include <variant>
@@ -84,60 +85,84 @@ constexpr const char* maskeffectKeys[] = {"transparence", "modulation"};
 // without it is written as it always was.
 const std::vector<Field>& fields() {
     using K = FieldKind;
+    using C = Control;
     using FS = FrameSettings;
     constexpr Stored unlessDefault = Stored::UnlessDefault;
     static const std::vector<Field> table{
-        {{"taillemax", K::Integer, 0, 9999, "taillemax"}, &FS::taillemax},
-        {{"taillecadre", K::Integer, 0, 9999, "taillecadre"}, &FS::taillecadre},
-        {{"lis1", K::Integer, 0, 9999, "liseret1"}, &FS::lis1},
-        {{"lis2", K::Integer, 0, 9999, "liseret2"}, &FS::lis2},
-        {{"lis2pos", K::Integer, 0, 9999, "liseret2 position"}, &FS::lis2pos},
-        {{"lis3", K::Integer, 0, 9999, "liseret3"}, &FS::lis3},
-        {{"tailleombre", K::Integer, 0, 9999, "tailleombre"}, &FS::tailleombre},
-        {{"supl", K::Integer, 0, 9999, "margesupl"}, &FS::supl},
-        {{"cadrecolor", K::Color, 0, 0, nullptr}, &FS::cadrecolor}, // the editor's swatch, not stored
-        {{"ombredroite", K::Boolean, 0, 1, "ombre a droite"}, &FS::ombredroite},
-        {{"ombregauche", K::Boolean, 0, 1, "ombre a gauche"}, &FS::ombregauche},
-        {{"tailleko", K::Integer, 0, 9999999, "poids"}, &FS::tailleko},
-        {{"ombreexterne", K::Boolean, 0, 1, "ombre externe"}, &FS::ombreexterne},
-        {{"typecadre", K::RadioIndex, -1, int(frameTypes().size()) - 1, nullptr, typecadreKeys()},
+        {{"taillemax", K::Integer, 0, 9999, "taillemax", C::SpinBox, "Hauteur/Largeur Maxi Image"},
+         &FS::taillemax},
+        {{"taillecadre", K::Integer, 0, 9999, "taillecadre", C::SpinBox, "Largeur du Cadre"},
+         &FS::taillecadre},
+        {{"lis1", K::Integer, 0, 9999, "liseret1", C::SpinBox, "Liseré 1"}, &FS::lis1},
+        {{"lis2", K::Integer, 0, 9999, "liseret2", C::SpinBox, "Liseré 2 Taille / Position"}, &FS::lis2},
+        {{"lis2pos", K::Integer, 0, 9999, "liseret2 position", C::SpinBox, "Position du liseré 2"},
+         &FS::lis2pos},
+        {{"lis3", K::Integer, 0, 9999, "liseret3", C::SpinBox, "Liseré 3"}, &FS::lis3},
+        {{"tailleombre", K::Integer, 0, 9999, "tailleombre", C::SpinBox, "épaisseur"}, &FS::tailleombre},
+        {{"supl", K::Integer, 0, 9999, "margesupl", C::SpinBox, "Marge supplémentaire en bas"}, &FS::supl},
+        {{"cadrecolor", K::Color, 0, 0, nullptr, C::ColorBox, "Couleur du Cadre"},
+         &FS::cadrecolor}, // the editor's swatch, not stored
+        {{"ombredroite", K::Boolean, 0, 1, "ombre a droite", C::PairedRadio, "Droite"}, &FS::ombredroite},
+        {{"ombregauche", K::Boolean, 0, 1, "ombre a gauche", C::PairedRadio, "Gauche"}, &FS::ombregauche},
+        {{"tailleko", K::Integer, 0, 9999999, "poids", C::SpinBox, "Taille en Ko Maxi."}, &FS::tailleko},
+        {{"ombreexterne", K::Boolean, 0, 1, "ombre externe", C::CheckBox, "Ombre E&xterne"},
+         &FS::ombreexterne},
+        {{"typecadre", K::RadioIndex, -1, int(frameTypes().size()) - 1, nullptr, C::RadioGroup,
+          "Type de Cadre", typecadreKeys()},
          &FS::typecadre},
-        {{"infosexifs", K::Boolean, 0, 1, "infosexif"}, &FS::infosexifs},
-        {{"posexif", K::RadioIndex, -1, 2, nullptr, posexifKeys}, &FS::posexif},
-        {{"textelis", K::Boolean, 0, 1, "textelis"}, &FS::textelis},
-        {{"texteg", K::Boolean, 0, 1, "texteg"}, &FS::texteg},
-        {{"textec", K::Boolean, 0, 1, "textec"}, &FS::textec},
-        {{"texted", K::Boolean, 0, 1, "texted"}, &FS::texted},
-        {{"texte2g", K::Boolean, 0, 1, "texte2g"}, &FS::texte2g},
-        {{"texte2c", K::Boolean, 0, 1, "texte2c"}, &FS::texte2c},
-        {{"texte2d", K::Boolean, 0, 1, "texte2d"}, &FS::texte2d},
-        {{"aligntxt2", K::RadioIndex, -1, 3, nullptr, aligntxt2Keys}, &FS::aligntxt2},
-        {{"postxt2", K::Integer, 0, 9999, "texte2 pos"}, &FS::postxt2},
-        {{"masquescale", K::Boolean, 0, 1, "masquescale"}, &FS::masquescale},
-        {{"maskeffect", K::RadioIndex, -1, 1, nullptr, maskeffectKeys}, &FS::maskeffect},
-        {{"alpha", K::Integer, 0, 255, "alpha"}, &FS::alpha},
-        {{"colormasque", K::Color, 0, 0, "couleur transparence"}, &FS::colormasque},
+        {{"infosexifs", K::Boolean, 0, 1, "infosexif", C::CheckBox, "&Intégrer les infos Exifs"},
+         &FS::infosexifs},
+        {{"posexif", K::RadioIndex, -1, 2, nullptr, C::RadioGroup, "Position des infos Exifs", posexifKeys},
+         &FS::posexif},
+        {{"textelis", K::Boolean, 0, 1, "textelis", C::CheckBox, "Texte sur &liseré 2"}, &FS::textelis},
+        {{"texteg", K::Boolean, 0, 1, "texteg", C::GroupToolButton, "Aligné à gauche (titre)"}, &FS::texteg},
+        {{"textec", K::Boolean, 0, 1, "textec", C::GroupToolButton, "Centré (titre)"}, &FS::textec},
+        {{"texted", K::Boolean, 0, 1, "texted", C::GroupToolButton, "Aligné à droite (titre)"}, &FS::texted},
+        {{"texte2g", K::Boolean, 0, 1, "texte2g", C::GroupToolButton, "Aligné à gauche (ligne 2)"},
+         &FS::texte2g},
+        {{"texte2c", K::Boolean, 0, 1, "texte2c", C::GroupToolButton, "Centré (ligne 2)"}, &FS::texte2c},
+        {{"texte2d", K::Boolean, 0, 1, "texte2d", C::GroupToolButton, "Aligné à droite (ligne 2)"},
+         &FS::texte2d},
+        {{"aligntxt2", K::RadioIndex, -1, 3, nullptr, C::RadioGroup, "Alignement vertical ligne 2",
+          aligntxt2Keys},
+         &FS::aligntxt2},
+        {{"postxt2", K::Integer, 0, 9999, "texte2 pos", C::SpinBox, "Position fixe de la ligne 2"},
+         &FS::postxt2},
+        {{"masquescale", K::Boolean, 0, 1, "masquescale", C::CheckBox, "Adapter la taille a&utomatiquement "},
+         &FS::masquescale},
+        {{"maskeffect", K::RadioIndex, -1, 1, nullptr, C::RadioGroup, "Effet du masque", maskeffectKeys},
+         &FS::maskeffect},
+        {{"alpha", K::Integer, 0, 255, "alpha", C::Slider, "Opacité"}, &FS::alpha},
+        {{"colormasque", K::Color, 0, 0, "couleur transparence", C::ColorBox, "Couleur de transparence"},
+         &FS::colormasque},
         {{"rectlayer", K::Rectangle, 0, 0, "rectlayer"}, &FS::rectlayer},
-        {{"signature", K::Text, 0, 0, "signature"}, &FS::signature},
-        {{"titre", K::Text, 0, 0, "texte titre"}, &FS::titre},
-        {{"titre2", K::Text, 0, 0, "texte titre2"}, &FS::titre2},
+        {{"signature", K::Text, 0, 0, "signature", C::Text, "Signature"}, &FS::signature},
+        {{"titre", K::Text, 0, 0, "texte titre", C::Text, "Titre"}, &FS::titre},
+        {{"titre2", K::Text, 0, 0, "texte titre2", C::Text, "Titre ligne 2"}, &FS::titre2},
         {{"fonttitre", K::Font, 0, 0, "font titre"}, &FS::fonttitre},
         {{"fonttitre2", K::Font, 0, 0, "font titre2"}, &FS::fonttitre2},
         {{"fontsignature", K::Font, 0, 0, "font signature"}, &FS::fontsignature},
         {{"couleurcadre32", K::Color32, 0, 0, "couleur cadre"}, &FS::couleurcadre32},
-        {{"lis1color", K::Color, 0, 0, "couleur liseret1"}, &FS::lis1color},
-        {{"lis2color", K::Color, 0, 0, "couleur liseret2"}, &FS::lis2color},
-        {{"lis3color", K::Color, 0, 0, "couleur liseret3"}, &FS::lis3color},
-        {{"ombrecolor", K::Color, 0, 0, "couleur ombre"}, &FS::ombrecolor},
-        {{"ResamplerClassNamesList", K::RadioIndex, 0, 3, "filtre"}, &FS::ResamplerClassNamesList},
-        {{"KernelClassNamesList", K::RadioIndex, 0, 12, "algorithme"}, &FS::KernelClassNamesList},
-        {{"KernelModeList", K::RadioIndex, 0, 2, "mode"}, &FS::KernelModeList},
-        {{"troisd", K::Boolean, 0, 1, "effet 3d"}, &FS::troisd},
-        {{"intens", K::Integer, 0, 255, "intensite 3d"}, &FS::intens},
-        {{"repet", K::Integer, 1, 10, "repetion 3D"}, &FS::repet},
-        {{"motifpath", K::Text, 0, 0, "chemin motif"}, &FS::motifpath},
-        {{"convsrgb", K::Boolean, 0, 1, "convsrgb", {}, unlessDefault}, &FS::convsrgb},
-        {{"formatfinal", K::RadioIndex, 0, 10, "format final", {}, unlessDefault}, &FS::formatfinal},
+        {{"lis1color", K::Color, 0, 0, "couleur liseret1", C::ColorBox, "Couleur du liseré 1"},
+         &FS::lis1color},
+        {{"lis2color", K::Color, 0, 0, "couleur liseret2", C::ColorBox, "Couleur du liseré 2"},
+         &FS::lis2color},
+        {{"lis3color", K::Color, 0, 0, "couleur liseret3", C::ColorBox, "Couleur du liseré 3"},
+         &FS::lis3color},
+        {{"ombrecolor", K::Color, 0, 0, "couleur ombre", C::ColorBox, "couleur"}, &FS::ombrecolor},
+        {{"ResamplerClassNamesList", K::RadioIndex, 0, 3, "filtre", C::List, "Filtre"},
+         &FS::ResamplerClassNamesList},
+        {{"KernelClassNamesList", K::RadioIndex, 0, 12, "algorithme", C::List, "Algorithme"},
+         &FS::KernelClassNamesList},
+        {{"KernelModeList", K::RadioIndex, 0, 2, "mode", C::List, "Mode"}, &FS::KernelModeList},
+        {{"troisd", K::Boolean, 0, 1, "effet 3d", C::CheckBox, "Effet &3D"}, &FS::troisd},
+        {{"intens", K::Integer, 0, 255, "intensite 3d", C::Slider, "Intensité de l'effet"}, &FS::intens},
+        {{"repet", K::Integer, 1, 10, "repetion 3D", C::Slider, "Répétion Motif"}, &FS::repet},
+        {{"motifpath", K::Text, 0, 0, "chemin motif", C::Text, "Chemin du motif"}, &FS::motifpath},
+        {{"convsrgb", K::Boolean, 0, 1, "convsrgb", C::CheckBox, "Con&vertir en sRGB", {}, unlessDefault},
+         &FS::convsrgb},
+        {{"formatfinal", K::RadioIndex, 0, 10, "format final", C::List, "Format final", {}, unlessDefault},
+         &FS::formatfinal},
     };
     return table;
 }
@@ -199,6 +224,14 @@ const FieldInfo& fieldOf(FontSettings FrameSettings::*member) {
 }
 const FieldInfo& fieldOf(FloatRect FrameSettings::*member) {
     return findMember(member);
+}
+
+bool FrameSettings::*booleanField(const QString& name) {
+    const Field* f = find(name);
+    if (!f)
+        return nullptr;
+    const auto* member = std::get_if<bool FrameSettings::*>(&f->member);
+    return member ? *member : nullptr;
 }
 
 QString fieldValue(const FrameSettings& s, const QString& name) {
@@ -318,6 +351,50 @@ void writeField(IniStorage& storage, const QString& section, const FieldInfo& fi
                     storage.writeBoolean(path(QLatin1String(field.itemKeys[i])), s.*m == int(i));
             } else {
                 storage.writeInteger(path(QLatin1String(field.key)), s.*m);
+            }
+        },
+        f->member);
+}
+
+void readField(const IniStorage& storage, const QString& section, const FieldInfo& field, FrameSettings& s) {
+    const Field* f = find(QLatin1String(field.name));
+    if (!f || (!field.key && field.itemKeys.empty()))
+        return; // not stored
+    static const FrameSettings defaults{};
+    const auto path = [&](const QString& key) { return section + '\\' + key; };
+    std::visit(
+        [&](auto m) {
+            using T = std::decay_t<decltype(s.*m)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                s.*m = storage.readBoolean(path(QLatin1String(field.key)), defaults.*m);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                s.*m = storage.readString(path(QLatin1String(field.key)));
+            } else if constexpr (std::is_same_v<T, uint32_t>) {
+                s.*m = TColor32(storage.readInteger(path(QLatin1String(field.key)), int32_t(defaults.*m)));
+            } else if constexpr (std::is_same_v<T, FontSettings>) {
+                readFont(storage, path(QLatin1String(field.key)), s.*m);
+            } else if constexpr (std::is_same_v<T, FloatRect>) {
+                for (const auto& [suffix, side] : rectangleSides)
+                    (s.*m).*side = storage.readFloat(path(QLatin1String(field.key) + QLatin1String(suffix)),
+                                                     (defaults.*m).*side);
+            } else if (!field.itemKeys.empty()) {
+                // Items are set one by one: a true item unchecks the others of
+                // its group, a false one unchecks only itself.
+                int& group = s.*m;
+                for (int i = 0; i < int(field.itemKeys.size()); ++i) {
+                    if (storage.readBoolean(path(QLatin1String(field.itemKeys[size_t(i)])), i == defaults.*m))
+                        group = i;
+                    else if (group == i)
+                        group = -1;
+                }
+            } else {
+                const int v = storage.readInteger(path(QLatin1String(field.key)), defaults.*m);
+                if (field.kind == FieldKind::Integer)
+                    s.*m = std::clamp(v, field.minimum, field.maximum);
+                else if (field.kind == FieldKind::RadioIndex) // a list
+                    s.*m = v >= field.minimum && v <= field.maximum ? v : defaults.*m;
+                else
+                    s.*m = v;
             }
         },
         f->member);

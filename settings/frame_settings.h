@@ -126,7 +126,8 @@ double formatfinalRatio(int index);
 // the settings files, in the order a file holds them, so that loading and
 // saving read one spelling and a save is one walk over the rows. Scripts
 // (`--set FIELD=VALUE`) and tests walk it by name. A field's default is its
-// value in FrameSettings{}; the editor's control for a field bears its name.
+// value in FrameSettings{}; the editor's control for a field bears its name,
+// and the editor binds and shows its controls by walking the rows.
 // Fonts and the mask's rectangle come from settings files only, never from
 // `--set`.
 enum class FieldKind { Integer, Boolean, RadioIndex, Color, Color32, Text, Font, Rectangle };
@@ -136,6 +137,23 @@ enum class FieldKind { Integer, Boolean, RadioIndex, Color, Color32, Text, Font,
 // otherwise, so that a set without them is written as it always was.
 enum class Stored { Always, UnlessDefault };
 
+// The editor's control of a field, named after it. A radio group is the box
+// whose items are named after the field and their index; a paired radio
+// button and a group's tool button are booleans of which one of the group is
+// down (editor_rules.h).
+enum class Control {
+    None,
+    SpinBox,
+    Slider,
+    CheckBox,
+    RadioGroup,
+    PairedRadio,
+    GroupToolButton,
+    ColorBox,
+    List,
+    Text
+};
+
 struct FieldInfo {
     const char* name;
     FieldKind kind;
@@ -144,6 +162,11 @@ struct FieldInfo {
     // Its key in the frame section; nullptr when the value is not stored, or
     // when it is stored as one boolean per item (itemKeys, in item order).
     const char* key;
+    Control control = Control::None;
+    // What the control's label or caption reads, its mnemonic marked by '&';
+    // less the '&', the control's accessible name. nullptr for a field
+    // without a control.
+    const char* label = nullptr;
     std::span<const char* const> itemKeys = {};
     Stored stored = Stored::Always;
 };
@@ -159,10 +182,22 @@ const FieldInfo& fieldOf(uint32_t FrameSettings::*member);
 const FieldInfo& fieldOf(QString FrameSettings::*member);
 const FieldInfo& fieldOf(FontSettings FrameSettings::*member);
 const FieldInfo& fieldOf(FloatRect FrameSettings::*member);
+// The member of a boolean field; nullptr when no boolean field has that name.
+bool FrameSettings::*booleanField(const QString& name);
 
 // A field's value as a save writes it, key by key in the file's order.
 class IniStorage;
 void writeField(IniStorage& storage, const QString& section, const FieldInfo& field, const FrameSettings& s);
+
+// A field's value as a load reads it, from the keys writeField writes: a key
+// the storage lacks gives the field's default (a font's missing properties
+// stay as they are); an integer is brought within its bounds; a list index
+// outside them takes the default; a radio group stored item by item follows
+// its items one by one, the last true item winning and none true leaving no
+// item checked (-1). Throws Error on an unreadable value. The buttons of a
+// group of which one is down are read as plain booleans: their group's rule is
+// the caller's.
+void readField(const IniStorage& storage, const QString& section, const FieldInfo& field, FrameSettings& s);
 
 // Reads a field as text (integers and colours in decimal, booleans TRUE/FALSE);
 // empty for a name that is no field.

@@ -3,9 +3,10 @@
 #include "settings/font_storage.h"
 #include "settings/frame_types.h"
 
-#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <stdexcept>
+#include <string>
 
 namespace bordalys {
 namespace {
@@ -24,53 +25,25 @@ template <class T> QString keyOf(T FrameSettings::*member) {
 
 const FrameSettings defaults{};
 
-// The mask rectangle's sides, each its own key after the field's.
-constexpr std::pair<const char*, float FloatRect::*> rectlayerSides[] = {{" Left", &FloatRect::Left},
-                                                                         {" Top", &FloatRect::Top},
-                                                                         {" Right", &FloatRect::Right},
-                                                                         {" Bottom", &FloatRect::Bottom}};
-
-using IntField = int FrameSettings::*;
 using BoolField = bool FrameSettings::*;
 
 class Reader {
 public:
     explicit Reader(const IniStorage& storage) : storage_(storage) {}
 
-    // A value the storage lacks takes the field's default.
-    int integer(IntField f) const { return storage_.readInteger(keyOf(f), defaults.*f); }
-    bool boolean(BoolField f) const { return storage_.readBoolean(keyOf(f), defaults.*f); }
-    QString text(QString FrameSettings::*f) const { return storage_.readString(keyOf(f)); }
-    TColor32 color32(uint32_t FrameSettings::*f) const {
-        return TColor32(storage_.readInteger(keyOf(f), int32_t(defaults.*f)));
-    }
-    float real(const QByteArray& k, float def) const { return storage_.readFloat(key(k.constData()), def); }
-
-    // Brought within the bounds of its control.
-    int bounded(IntField f) const {
-        const FieldInfo& info = fieldOf(f);
-        return std::clamp(integer(f), info.minimum, info.maximum);
-    }
-    // An index into a list; one the list does not have takes the default.
-    int listIndex(IntField f) const {
-        const FieldInfo& info = fieldOf(f);
-        const int v = integer(f);
-        return v >= info.minimum && v <= info.maximum ? v : defaults.*f;
-    }
-
-    // Items are set one by one: a true item unchecks the others of its group,
-    // a false one unchecks only itself. The last true item wins; with none
-    // true, no item is checked (-1).
-    void radioGroup(IntField f, FrameSettings& s) const {
-        const auto keys = fieldOf(f).itemKeys;
-        int& group = s.*f;
-        for (int i = 0; i < int(keys.size()); ++i) {
-            if (storage_.readBoolean(key(keys[size_t(i)]), i == defaults.*f))
-                group = i;
-            else if (group == i)
-                group = -1;
+    // A run of fields read one after the other, each as its kind reads.
+    void fields(std::initializer_list<const char*> names, FrameSettings& s) const {
+        for (const char* name : names) {
+            const FieldInfo* field = findField(QLatin1String(name));
+            if (!field)
+                throw std::logic_error(std::string("the load names no field ") + name);
+            readField(storage_, frameSection, *field, s);
         }
     }
+
+    // A value the storage lacks takes the field's default.
+    bool boolean(BoolField f) const { return storage_.readBoolean(keyOf(f), defaults.*f); }
+    QString text(QString FrameSettings::*f) const { return storage_.readString(keyOf(f)); }
 
     // A true value puts its button down and the other two up; a false value
     // never releases a button.
@@ -82,8 +55,6 @@ public:
                 s.*buttons[j] = (i == j);
         }
     }
-
-    const IniStorage& storage() const { return storage_; }
 
 private:
     const IniStorage& storage_;
@@ -104,12 +75,13 @@ QImage solidTile(int size, TColor32 color) {
 }
 
 // The load runs in a fixed order, since a failing value stops it with the
-// earlier values applied and the later ones untouched.
+// earlier values applied and the later ones untouched, and some steps apply a
+// rule between their reads. A plain field is read in a run of its step by its
+// kind's reader (readField); a new one goes into the run where a file holds it.
 
 void readGeneral(const Reader& r, FrameSettings& s) {
     using FS = FrameSettings;
-    s.taillemax = r.bounded(&FS::taillemax);
-    s.taillecadre = r.bounded(&FS::taillecadre);
+    r.fields({"taillemax", "taillecadre"}, s);
     // The two shadow sides are one radio group, applied key by key, so that a
     // value that stops the load leaves the side read before it applied.
     s.ombredroite = r.boolean(&FS::ombredroite);
@@ -118,16 +90,9 @@ void readGeneral(const Reader& r, FrameSettings& s) {
     s.ombregauche = r.boolean(&FS::ombregauche);
     if (s.ombregauche)
         s.ombredroite = false;
-    s.ombreexterne = r.boolean(&FS::ombreexterne);
-    r.radioGroup(&FS::typecadre, s);
-    s.infosexifs = r.boolean(&FS::infosexifs);
-    r.radioGroup(&FS::posexif, s);
-    r.radioGroup(&FS::aligntxt2, s);
-    s.textelis = r.boolean(&FS::textelis);
-    s.troisd = r.boolean(&FS::troisd);
-    s.intens = r.bounded(&FS::intens);
-    s.repet = r.bounded(&FS::repet);
-    s.formatfinal = r.listIndex(&FS::formatfinal);
+    r.fields({"ombreexterne", "typecadre", "infosexifs", "posexif", "aligntxt2", "textelis", "troisd",
+              "intens", "repet", "formatfinal"},
+             s);
 }
 
 void readMotifpath(const Reader& r, EditorState& state, const LoadHooks& hooks) {
@@ -137,37 +102,15 @@ void readMotifpath(const Reader& r, EditorState& state, const LoadHooks& hooks) 
 }
 
 void readMaskOptions(const Reader& r, EditorState& state) {
-    using FS = FrameSettings;
-    FrameSettings& s = state.settings;
-    state.controls.masqueoptEnabled = frameType(s).picture == BandPicture::Mask;
-    s.masquescale = r.boolean(&FS::masquescale);
-    r.radioGroup(&FS::maskeffect, s);
-    s.alpha = r.bounded(&FS::alpha);
-    s.colormasque = r.integer(&FS::colormasque);
-    const QByteArray rect = fieldOf(&FS::rectlayer).key;
-    for (const auto& [suffix, side] : rectlayerSides)
-        s.rectlayer.*side = r.real(rect + suffix, defaults.rectlayer.*side);
+    state.controls.masqueoptEnabled = frameType(state.settings).picture == BandPicture::Mask;
+    r.fields({"masquescale", "maskeffect", "alpha", "colormasque", "rectlayer"}, state.settings);
 }
 
 void readLinesTextsAndColours(const Reader& r, FrameSettings& s) {
-    using FS = FrameSettings;
-    s.lis1 = r.bounded(&FS::lis1);
-    s.lis2 = r.bounded(&FS::lis2);
-    s.lis2pos = r.bounded(&FS::lis2pos);
-    s.lis3 = r.bounded(&FS::lis3);
-    s.tailleombre = r.bounded(&FS::tailleombre);
-    s.supl = r.bounded(&FS::supl);
-    s.tailleko = r.bounded(&FS::tailleko);
-    s.signature = r.text(&FS::signature);
-    s.titre = r.text(&FS::titre);
-    s.titre2 = r.text(&FS::titre2);
-    for (FontSettings FS::*font : {&FS::fonttitre, &FS::fonttitre2, &FS::fontsignature})
-        readFont(r.storage(), keyOf(font), s.*font);
-    s.couleurcadre32 = r.color32(&FS::couleurcadre32);
-    s.lis1color = r.integer(&FS::lis1color);
-    s.lis2color = r.integer(&FS::lis2color);
-    s.lis3color = r.integer(&FS::lis3color);
-    s.ombrecolor = r.integer(&FS::ombrecolor);
+    r.fields({"lis1", "lis2", "lis2pos", "lis3", "tailleombre", "supl", "tailleko", "signature", "titre",
+              "titre2", "fonttitre", "fonttitre2", "fontsignature", "couleurcadre32", "lis1color",
+              "lis2color", "lis3color", "ombrecolor"},
+             s);
 }
 
 void readAlignments(const Reader& r, FrameSettings& s) {
@@ -178,18 +121,15 @@ void readAlignments(const Reader& r, FrameSettings& s) {
 
 void readSecondLinePosition(const Reader& r, EditorState& state) {
     FrameSettings& s = state.settings;
-    s.postxt2 = r.bounded(&FrameSettings::postxt2);
+    r.fields({"postxt2"}, s);
     state.controls.postxt2Enabled = s.aligntxt2 == 3;
     if (!state.controls.postxt2Enabled)
         s.postxt2 = 0;
 }
 
 void readResampling(const Reader& r, EditorState& state) {
-    using FS = FrameSettings;
     FrameSettings& s = state.settings;
-    s.ResamplerClassNamesList = r.listIndex(&FS::ResamplerClassNamesList);
-    s.KernelClassNamesList = r.listIndex(&FS::KernelClassNamesList);
-    s.KernelModeList = r.listIndex(&FS::KernelModeList);
+    r.fields({"ResamplerClassNamesList", "KernelClassNamesList", "KernelModeList"}, s);
     state.controls.resamplerListEnabled = true;
     state.controls.kernelListsEnabled = s.ResamplerClassNamesList == 3;
 }
@@ -205,7 +145,7 @@ void loadSteps(const IniStorage& storage, EditorState& state, const LoadHooks& h
     readSecondLinePosition(r, state);
     applyTypeRules(state);
     readResampling(r, state);
-    state.settings.convsrgb = r.boolean(&FrameSettings::convsrgb);
+    r.fields({"convsrgb"}, state.settings);
     if (auto tile = fillTileAfterLoad(state.settings))
         state.motifremp = *tile;
     if (frameType(state.settings).picture == BandPicture::Mask) {

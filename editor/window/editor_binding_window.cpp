@@ -1,5 +1,6 @@
-// The frame editor's controls bound to the session: each change written back
-// to the settings and handed to its handler; the session's state shown on the
+// The frame editor's controls bound to the session by walking the field table:
+// each control found by its field's name, its change written back to the
+// settings or handed to the field's handler; the session's state shown on the
 // controls with their signals held back, so that showing never handles.
 
 #include "editor/editor_rules.h"
@@ -24,6 +25,10 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <QVariant>
+
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace bordalys {
@@ -62,136 +67,165 @@ void displayIndex(QComboBox* w, int v) {
 
 } // namespace
 
-void EditorWindow::connectControls() {
-    auto edit = [this](auto change) { session_.editSettings(change); };
-    // Integer edits: no handler, a new value takes effect at the next render.
-    for (QSpinBox* s : findChildren<QSpinBox*>()) {
-        const QString field = s->objectName();
-        connect(s, &QSpinBox::valueChanged, this, [this, field](int v) {
-            if (showing_)
-                return;
-            session_.editSettings([&](FrameSettings& fs) { setFieldValue(fs, field, QString::number(v)); });
-        });
-    }
-    // The user's size is what was last typed or stepped, whatever did it.
-    connect(taillemax_, &QSpinBox::valueChanged, this, [this] {
-        if (!showing_)
-            onMaximumSizeChanged();
-    });
-    for (QLineEdit* e : {signature_, titre_, titre2_}) {
-        const QString field = e->objectName();
-        connect(e, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            if (showing_)
-                return;
-            session_.editSettings([&](FrameSettings& fs) { setFieldValue(fs, field, text); });
-        });
-    }
-    connect(motifpath_, &QLineEdit::textChanged, this, &EditorWindow::onPicturePathChanged);
-
+std::map<QString, EditorWindow::FieldHandler> EditorWindow::fieldHandlers() {
     // A handler of a state change runs for every change but the editor's own showing.
     auto held = [this](auto handler) {
-        return [this, handler](auto value) {
+        return [this, handler](const QVariant& value) {
             if (!showing_)
                 handler(value);
         };
     };
+    auto write = [this](const QString& field, const QVariant& value) {
+        session_.editSettings([&](FrameSettings& s) { setFieldValue(s, field, value.toString()); });
+    };
     // What renders when the editor is active.
-    auto rendering = [this, edit](auto member) {
-        return [this, edit, member](auto value) {
-            edit([&](FrameSettings& s) { s.*member = value; });
+    auto rendering = [this, write](const QString& field) {
+        return [this, write, field](const QVariant& value) {
+            write(field, value);
             renderIfActive();
         };
     };
-    connect(lis1color_, &ColorCombo::colorChanged, this, rendering(&FrameSettings::lis1color));
-    connect(lis2color_, &ColorCombo::colorChanged, this, rendering(&FrameSettings::lis2color));
-    connect(lis3color_, &ColorCombo::colorChanged, this, rendering(&FrameSettings::lis3color));
-    connect(ombrecolor_, &ColorCombo::colorChanged, this, rendering(&FrameSettings::ombrecolor));
-    connect(ombreexterne_, &QCheckBox::toggled, this, held(rendering(&FrameSettings::ombreexterne)));
-    connect(troisd_, &QCheckBox::toggled, this, held(rendering(&FrameSettings::troisd)));
-    connect(textelis_, &QCheckBox::toggled, this, held(rendering(&FrameSettings::textelis)));
-    connect(intens_, &QSlider::valueChanged, this, held(rendering(&FrameSettings::intens)));
-    connect(repet_, &QSlider::valueChanged, this, held(rendering(&FrameSettings::repet)));
-    // The preview is in sRGB either way: only the saved file changes.
-    connect(convsrgb_, &QCheckBox::toggled, this,
-            held([edit](bool on) { edit([&](FrameSettings& s) { s.convsrgb = on; }); }));
-    for (QRadioButton* side : {ombredroite_, ombregauche_}) {
-        connect(side, &QRadioButton::toggled, this, [this, side](bool on) {
-            if (showing_ || !on)
-                return;
-            session_.editSettings([&](FrameSettings& s) {
-                pressGroupButton(s, side == ombredroite_ ? &FrameSettings::ombredroite
-                                                         : &FrameSettings::ombregauche);
-            });
-            renderIfActive();
-        });
-    }
-    bool FrameSettings::*alignments[6] = {&FrameSettings::texteg,  &FrameSettings::textec,
-                                          &FrameSettings::texted,  &FrameSettings::texte2g,
-                                          &FrameSettings::texte2c, &FrameSettings::texte2d};
-    for (int i = 0; i < 6; ++i) {
-        connect(align_[i], &QToolButton::toggled, this, [this, i, alignments] {
-            if (showing_)
-                return;
-            // Exactly one button of the three is down.
-            session_.editSettings([&](FrameSettings& s) { pressGroupButton(s, alignments[i]); });
-            showSettings();
-            renderIfActive();
-        });
-    }
-
-    auto choice = [this](QButtonGroup* group, void (EditorWindow::*handler)(int)) {
-        onChoice(group, this, [this, handler](int item) {
-            if (!showing_)
-                (this->*handler)(item);
-        });
+    // The mask's effect shows at once on a frame that has its picture.
+    auto maskRendering = [this, write](const QString& field) {
+        return [this, write, field](const QVariant& value) {
+            write(field, value);
+            if (!session_.settings().motifpath.isEmpty() && editorActive())
+                dessine();
+        };
     };
-    choice(typecadreGroup_, &EditorWindow::onFrameTypeChosen);
-    connect(cadrecolor_, &ColorCombo::colorChanged, this, &EditorWindow::onFrameColourChosen);
-    connect(infosexifs_, &QCheckBox::toggled, this, held([this](bool on) { onExifBlockToggled(on); }));
-    choice(posexifGroup_, &EditorWindow::onExifPlaceChosen);
-    choice(aligntxt2Group_, &EditorWindow::onSecondLineAlignmentChosen);
-    connect(formatfinal_, &QComboBox::currentIndexChanged, this, [this, edit](int i) {
-        if (showing_)
-            return;
-        edit([&](FrameSettings& s) { s.formatfinal = i; });
-        renderIfActive();
-    });
-    connect(ResamplerClassNamesList_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!showing_)
-            onResamplerChosen(i);
-    });
-    for (QComboBox* list : {KernelClassNamesList_, KernelModeList_})
-        connect(list, &QComboBox::currentIndexChanged, this, [this] {
-            if (!showing_)
-                onKernelChosen();
-        });
+
+    // convsrgb has none: the preview is in sRGB either way, only the saved file changes.
+    std::map<QString, FieldHandler> handlers{
+        // The user's size is what was last typed or stepped, whatever did it.
+        {"taillemax", held([this, write](const QVariant& v) {
+             write("taillemax", v);
+             onMaximumSizeChanged();
+         })},
+        {"motifpath", [this](const QVariant& v) { onPicturePathChanged(v.toString()); }},
+        {"lis1color", rendering("lis1color")},
+        {"lis2color", rendering("lis2color")},
+        {"lis3color", rendering("lis3color")},
+        {"ombrecolor", rendering("ombrecolor")},
+        {"ombreexterne", held(rendering("ombreexterne"))},
+        {"troisd", held(rendering("troisd"))},
+        {"textelis", held(rendering("textelis"))},
+        {"intens", held(rendering("intens"))},
+        {"repet", held(rendering("repet"))},
+        {"formatfinal", held(rendering("formatfinal"))},
+        {"typecadre", held([this](const QVariant& v) { onFrameTypeChosen(v.toInt()); })},
+        {"cadrecolor", [this](const QVariant& v) { onFrameColourChosen(v.toInt()); }},
+        {"infosexifs", held([this](const QVariant& v) { onExifBlockToggled(v.toBool()); })},
+        {"posexif", held([this](const QVariant& v) { onExifPlaceChosen(v.toInt()); })},
+        {"aligntxt2", held([this](const QVariant& v) { onSecondLineAlignmentChosen(v.toInt()); })},
+        {"ResamplerClassNamesList", held([this](const QVariant& v) { onResamplerChosen(v.toInt()); })},
+        {"KernelClassNamesList", held([this](const QVariant&) { onKernelChosen(); })},
+        {"KernelModeList", held([this](const QVariant&) { onKernelChosen(); })},
+        {"masquescale", held([this](const QVariant&) { onAutomaticMaskSizeToggled(); })},
+        {"maskeffect", held(maskRendering("maskeffect"))},
+        {"alpha", held(maskRendering("alpha"))},
+        {"colormasque",
+         [this](const QVariant& v) {
+             const TColor c = v.toInt();
+             if (!editorActive()) {
+                 session_.editSettings([&](FrameSettings& s) { s.colormasque = c; });
+                 return;
+             }
+             bool reloaded = false;
+             if (runCommand(this, [&] { reloaded = session_.changeColormasque(c); }) && reloaded)
+                 dessine();
+         }},
+    };
+    for (const FieldInfo& f : frameSettingsFields()) {
+        bool FrameSettings::*button = booleanField(QLatin1String(f.name));
+        if (f.control == Control::PairedRadio) {
+            // Checking one side releases the other; releasing is the other's checking.
+            handlers[QLatin1String(f.name)] = [this, button](const QVariant& v) {
+                if (showing_ || !v.toBool())
+                    return;
+                session_.editSettings([&](FrameSettings& s) { pressGroupButton(s, button); });
+                renderIfActive();
+            };
+        } else if (f.control == Control::GroupToolButton) {
+            handlers[QLatin1String(f.name)] = held([this, button](const QVariant&) {
+                // Exactly one button of the three is down.
+                session_.editSettings([&](FrameSettings& s) { pressGroupButton(s, button); });
+                showSettings();
+                renderIfActive();
+            });
+        }
+    }
+    return handlers;
+}
+
+namespace {
+
+// A field's control, of the kind its row says (std::logic_error otherwise:
+// a control missing from a panel or misnamed).
+template <typename Widget> Widget* controlOf(const QWidget* window, const FieldInfo& field) {
+    auto* control = qobject_cast<Widget*>(window->findChild<QWidget*>(QLatin1String(field.name)));
+    if (!control)
+        throw std::logic_error(std::string("the editor has no control for the field ") + field.name);
+    return control;
+}
+
+QButtonGroup* itemsOf(const QWidget* window, const FieldInfo& field) {
+    auto* items = controlOf<QWidget>(window, field)->findChild<QButtonGroup*>();
+    if (!items)
+        throw std::logic_error(std::string("the radio group of the field ") + field.name + " has no items");
+    return items;
+}
+
+} // namespace
+
+void EditorWindow::connectControls() {
+    const std::map<QString, FieldHandler> handlers = fieldHandlers();
+    for (const FieldInfo& f : frameSettingsFields()) {
+        const QString field = QLatin1String(f.name);
+        FieldHandler changed;
+        if (const auto h = handlers.find(field); h != handlers.end()) {
+            changed = h->second;
+        } else {
+            // No handler: a new value takes effect at the next render.
+            changed = [this, field](const QVariant& value) {
+                if (showing_)
+                    return;
+                session_.editSettings([&](FrameSettings& s) { setFieldValue(s, field, value.toString()); });
+            };
+        }
+        const auto pass = [changed](auto value) { changed(QVariant(value)); };
+        switch (f.control) {
+        case Control::None:
+            break;
+        case Control::SpinBox:
+            connect(controlOf<QSpinBox>(this, f), &QSpinBox::valueChanged, this, pass);
+            break;
+        case Control::Slider:
+            connect(controlOf<QSlider>(this, f), &QSlider::valueChanged, this, pass);
+            break;
+        case Control::CheckBox:
+        case Control::PairedRadio:
+        case Control::GroupToolButton:
+            connect(controlOf<QAbstractButton>(this, f), &QAbstractButton::toggled, this, pass);
+            break;
+        case Control::RadioGroup:
+            onChoice(itemsOf(this, f), this, pass);
+            break;
+        case Control::ColorBox:
+            connect(controlOf<ColorCombo>(this, f), &ColorCombo::colorChanged, this, pass);
+            break;
+        case Control::List:
+            connect(controlOf<QComboBox>(this, f), &QComboBox::currentIndexChanged, this, pass);
+            break;
+        case Control::Text:
+            connect(controlOf<QLineEdit>(this, f), &QLineEdit::textChanged, this, pass);
+            break;
+        }
+    }
     for (int i = 0; i < 3; ++i)
         connect(fonts_[i], &QToolButton::clicked, this, [this, i] { onChooseFont(i); });
-
-    connect(masquescale_, &QCheckBox::toggled, this, held([this](bool) { onAutomaticMaskSizeToggled(); }));
-    connect(select_, &QPushButton::toggled, this, held([this](bool) { onMaskSelection(); }));
-    onChoice(maskeffectGroup_, this, [this](int item) {
-        if (showing_)
-            return;
-        session_.editSettings([&](FrameSettings& s) { s.maskeffect = item; });
-        if (!session_.settings().motifpath.isEmpty() && editorActive())
-            dessine();
-    });
-    connect(alpha_, &QSlider::valueChanged, this, [this](int v) {
-        if (showing_)
-            return;
-        session_.editSettings([&](FrameSettings& s) { s.alpha = v; });
-        if (!session_.settings().motifpath.isEmpty() && editorActive())
-            dessine();
-    });
-    connect(colormasque_, &ColorCombo::colorChanged, this, [this](TColor c) {
-        if (!editorActive()) {
-            session_.editSettings([&](FrameSettings& s) { s.colormasque = c; });
-            return;
-        }
-        bool reloaded = false;
-        if (runCommand(this, [&] { reloaded = session_.changeColormasque(c); }) && reloaded)
-            dessine();
+    connect(select_, &QPushButton::toggled, this, [this](bool) {
+        if (!showing_)
+            onMaskSelection();
     });
 
     const std::pair<QToolButton*, Pipette> pipettes[] = {{pipcadre_, Pipette::Cadre},
@@ -242,45 +276,44 @@ void EditorWindow::showSettings() {
     for (QButtonGroup* g : groups)
         blockers.emplace_back(g);
 
-    checkItem(typecadreGroup_, s.typecadre);
-    checkItem(posexifGroup_, s.posexif);
-    checkItem(aligntxt2Group_, s.aligntxt2);
-    checkItem(maskeffectGroup_, s.maskeffect);
-    for (QSpinBox* w : findChildren<QSpinBox*>())
-        display(w, fieldValue(s, w->objectName()).toInt());
-    display(intens_, s.intens);
-    display(repet_, s.repet);
-    display(alpha_, s.alpha);
-    display(signature_, s.signature);
-    display(titre_, s.titre);
-    display(titre2_, s.titre2);
-    display(motifpath_, s.motifpath);
-    display(troisd_, s.troisd);
-    display(masquescale_, s.masquescale);
-    display(infosexifs_, s.infosexifs);
-    display(textelis_, s.textelis);
-    display(convsrgb_, s.convsrgb);
-    for (QRadioButton* side : {ombredroite_, ombregauche_})
-        side->setAutoExclusive(false);
-    display(ombredroite_, s.ombredroite);
-    display(ombregauche_, s.ombregauche);
-    for (QRadioButton* side : {ombredroite_, ombregauche_})
-        side->setAutoExclusive(true);
-    display(ombreexterne_, s.ombreexterne);
+    // A pair of exclusive radio buttons may show neither side checked.
+    for (const FieldInfo& f : frameSettingsFields())
+        if (f.control == Control::PairedRadio)
+            controlOf<QRadioButton>(this, f)->setAutoExclusive(false);
+    for (const FieldInfo& f : frameSettingsFields()) {
+        const QString value = fieldValue(s, QLatin1String(f.name));
+        switch (f.control) {
+        case Control::None:
+            break;
+        case Control::SpinBox:
+            display(controlOf<QSpinBox>(this, f), value.toInt());
+            break;
+        case Control::Slider:
+            display(controlOf<QSlider>(this, f), value.toInt());
+            break;
+        case Control::CheckBox:
+        case Control::PairedRadio:
+        case Control::GroupToolButton:
+            display(controlOf<QAbstractButton>(this, f), value == "TRUE");
+            break;
+        case Control::RadioGroup:
+            checkItem(itemsOf(this, f), value.toInt());
+            break;
+        case Control::ColorBox:
+            display(controlOf<ColorCombo>(this, f), value.toInt());
+            break;
+        case Control::List:
+            displayIndex(controlOf<QComboBox>(this, f), value.toInt());
+            break;
+        case Control::Text:
+            display(controlOf<QLineEdit>(this, f), value);
+            break;
+        }
+    }
+    for (const FieldInfo& f : frameSettingsFields())
+        if (f.control == Control::PairedRadio)
+            controlOf<QRadioButton>(this, f)->setAutoExclusive(true);
     display(select_, session_.selectDown());
-    const bool alignments[6] = {s.texteg, s.textec, s.texted, s.texte2g, s.texte2c, s.texte2d};
-    for (int i = 0; i < 6; ++i)
-        display(align_[i], alignments[i]);
-    display(cadrecolor_, s.cadrecolor);
-    display(lis1color_, s.lis1color);
-    display(lis2color_, s.lis2color);
-    display(lis3color_, s.lis3color);
-    display(ombrecolor_, s.ombrecolor);
-    display(colormasque_, s.colormasque);
-    displayIndex(formatfinal_, s.formatfinal);
-    displayIndex(ResamplerClassNamesList_, s.ResamplerClassNamesList);
-    displayIndex(KernelClassNamesList_, s.KernelClassNamesList);
-    displayIndex(KernelModeList_, s.KernelModeList);
     intens_->setEnabled(s.troisd);
     repet_->setEnabled(s.troisd);
     alpha_->setEnabled(s.maskeffect != 1);

@@ -1,5 +1,6 @@
 // The frame editor's controls: built, named after their fields, with their
-// captions, hints and ranges, labels as their buddies.
+// captions, hints and ranges, labels as their buddies. A field's caption or
+// label and its range are its row's in the field table.
 
 #include "editor/window/editor_window.h"
 
@@ -33,6 +34,11 @@ QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// What a field's label or caption reads, from the field table.
+QString labelOf(const QString& field) {
+    return QString::fromUtf8(findField(field)->label);
+}
+
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -61,10 +67,11 @@ QButtonGroup* radioItems(QGroupBox* box, const QStringList& items, int columns) 
     return group;
 }
 
-QSlider* slider(const QString& field, int minimum, int maximum, QWidget* parent) {
+QSlider* slider(const QString& field, QWidget* parent) {
     auto* s = new QSlider(Qt::Horizontal, parent);
     s->setObjectName(field);
-    s->setRange(minimum, maximum);
+    const FieldInfo* info = findField(field);
+    s->setRange(info->minimum, info->maximum);
     return s;
 }
 
@@ -85,8 +92,8 @@ QSpinBox* EditorWindow::spin(const QString& field, QWidget* parent) {
     return s;
 }
 
-QCheckBox* EditorWindow::check(const QString& field, const QString& caption, QWidget* parent) {
-    auto* c = new QCheckBox(caption, parent);
+QCheckBox* EditorWindow::check(const QString& field, QWidget* parent) {
+    auto* c = new QCheckBox(labelOf(field), parent);
     c->setObjectName(field);
     return c;
 }
@@ -116,7 +123,7 @@ QWidget* EditorWindow::buildGeneralPanel() {
     panel->setObjectName("genpanel");
     auto* layout = compact(new QVBoxLayout(panel));
 
-    typecadre_ = new QGroupBox(u("Type de Cadre"), panel);
+    typecadre_ = new QGroupBox(labelOf("typecadre"), panel);
     typecadre_->setObjectName("typecadre");
     typecadreGroup_ = radioItems(typecadre_, typecadreItems(), 4);
     layout->addWidget(typecadre_);
@@ -124,26 +131,26 @@ QWidget* EditorWindow::buildGeneralPanel() {
     auto* relief = new QGroupBox(panel);
     relief->setObjectName("GroupBox3D");
     auto* reliefGrid = compact(new QGridLayout(relief));
-    troisd_ = check("troisd", u("Effet &3D"), relief);
-    intens_ = slider("intens", 0, 255, relief);
-    repet_ = slider("repet", 1, 10, relief);
+    troisd_ = check("troisd", relief);
+    intens_ = slider("intens", relief);
+    repet_ = slider("repet", relief);
     reliefGrid->addWidget(troisd_, 0, 0, 1, 2);
-    reliefGrid->addWidget(buddyLabel(u("Intensité de l'effet"), intens_, relief), 1, 0);
+    reliefGrid->addWidget(buddyLabel(labelOf("intens"), intens_, relief), 1, 0);
     reliefGrid->addWidget(intens_, 1, 1);
-    reliefGrid->addWidget(buddyLabel(u("Répétion Motif"), repet_, relief), 2, 0);
+    reliefGrid->addWidget(buddyLabel(labelOf("repet"), repet_, relief), 2, 0);
     reliefGrid->addWidget(repet_, 2, 1);
     layout->addWidget(relief);
 
     masqueopt_ = new QGroupBox(u("Options du Masque"), panel);
     masqueopt_->setObjectName("masqueopt");
     auto* maskGrid = compact(new QGridLayout(masqueopt_));
-    masquescale_ = check("masquescale", u("Adapter la taille a&utomatiquement "), masqueopt_);
+    masquescale_ = check("masquescale", masqueopt_);
     select_ = button("select", u("&Selection"), masqueopt_);
     select_->setCheckable(true);
     select_->setToolTip(u("Placer le masque à la main"));
     auto* effect = new QWidget(masqueopt_);
     effect->setObjectName("maskeffect");
-    effect->setAccessibleName(u("Effet du masque"));
+    effect->setAccessibleName(labelOf("maskeffect"));
     auto* effectRow = new QHBoxLayout(effect);
     effectRow->setContentsMargins(0, 0, 0, 0);
     maskeffectGroup_ = new QButtonGroup(effect);
@@ -153,15 +160,15 @@ QWidget* EditorWindow::buildGeneralPanel() {
         maskeffectGroup_->addButton(item, i);
         effectRow->addWidget(item);
     }
-    alpha_ = slider("alpha", 0, 255, masqueopt_);
+    alpha_ = slider("alpha", masqueopt_);
     colormasque_ = colorCombo("colormasque", masqueopt_);
     pipmasque_ = pipetteButton("pipmasque", u("Pipette de la couleur de transparence"), masqueopt_);
     maskGrid->addWidget(masquescale_, 0, 0, 1, 4);
     maskGrid->addWidget(effect, 1, 0, 1, 3);
     maskGrid->addWidget(select_, 1, 3);
-    maskGrid->addWidget(buddyLabel(u("Opacité"), alpha_, masqueopt_), 2, 0);
+    maskGrid->addWidget(buddyLabel(labelOf("alpha"), alpha_, masqueopt_), 2, 0);
     maskGrid->addWidget(alpha_, 2, 1, 1, 3);
-    maskGrid->addWidget(buddyLabel(u("Couleur de transparence"), colormasque_, masqueopt_), 3, 0, 1, 2);
+    maskGrid->addWidget(buddyLabel(labelOf("colormasque"), colormasque_, masqueopt_), 3, 0, 1, 2);
     maskGrid->addWidget(colormasque_, 3, 2);
     maskGrid->setColumnStretch(2, 1);
     maskGrid->addWidget(pipmasque_, 3, 3, Qt::AlignLeft);
@@ -182,10 +189,10 @@ QWidget* EditorWindow::buildGeneralPanel() {
     pathRow->addWidget(motifbrowse_);
     layout->addLayout(pathRow);
 
-    infosexifs_ = check("infosexifs", u("&Intégrer les infos Exifs"), panel);
+    infosexifs_ = check("infosexifs", panel);
     posexif_ = new QGroupBox(panel);
     posexif_->setObjectName("posexif");
-    posexif_->setAccessibleName(u("Position des infos Exifs"));
+    posexif_->setAccessibleName(labelOf("posexif"));
     posexif_->setFlat(true);
     posexifGroup_ = radioItems(posexif_, posexifItems(), 3);
     layout->addWidget(infosexifs_);
@@ -197,18 +204,18 @@ QWidget* EditorWindow::buildGeneralPanel() {
     taillecadre_ = spin("taillecadre", panel);
     taillecadre_->setToolTip(u("0 = Pas de cadre"));
     supl_ = spin("supl", panel);
-    sizes->addWidget(buddyLabel(u("Hauteur/Largeur Maxi Image"), taillemax_, panel), 0, 0);
+    sizes->addWidget(buddyLabel(labelOf("taillemax"), taillemax_, panel), 0, 0);
     sizes->addWidget(taillemax_, 0, 1);
     sizes->addWidget(new QLabel(u("(Cadre et ombre inclus.)"), panel), 1, 0, 1, 2, Qt::AlignRight);
-    sizes->addWidget(buddyLabel(u("Largeur du Cadre"), taillecadre_, panel), 2, 0);
+    sizes->addWidget(buddyLabel(labelOf("taillecadre"), taillecadre_, panel), 2, 0);
     sizes->addWidget(taillecadre_, 2, 1);
-    sizes->addWidget(buddyLabel(u("Marge supplémentaire en bas"), supl_, panel), 3, 0);
+    sizes->addWidget(buddyLabel(labelOf("supl"), supl_, panel), 3, 0);
     sizes->addWidget(supl_, 3, 1);
     formatfinal_ = new QComboBox(panel);
     formatfinal_->setObjectName("formatfinal");
     formatfinal_->addItems(formatfinalItems());
     formatfinal_->setToolTip(u("Le cadre s'élargit pour donner ce format à la photo encadrée"));
-    sizes->addWidget(buddyLabel(u("Format final"), formatfinal_, panel), 4, 0);
+    sizes->addWidget(buddyLabel(labelOf("formatfinal"), formatfinal_, panel), 4, 0);
     sizes->addWidget(formatfinal_, 4, 1);
     sizes->setColumnStretch(0, 1);
     layout->addLayout(sizes);
@@ -223,7 +230,7 @@ QWidget* EditorWindow::buildGeneralPanel() {
     cadrecolor_ = colorCombo("cadrecolor", panel);
     pipcadre_ = pipetteButton("pipcadre", u("Pipette de la couleur du cadre"), panel);
     colourRow->addWidget(new QLabel(u(" Pipette   /    Fixe"), panel), 0, 1, 1, 3);
-    colourRow->addWidget(buddyLabel(u("Couleur du Cadre"), cadrecolor_, panel), 1, 0);
+    colourRow->addWidget(buddyLabel(labelOf("cadrecolor"), cadrecolor_, panel), 1, 0);
     colourRow->addWidget(PaintBox321_, 1, 1);
     colourRow->addWidget(new QLabel(u("ou"), panel), 1, 2);
     colourRow->addWidget(cadrecolor_, 1, 3);
@@ -246,16 +253,14 @@ QWidget* EditorWindow::buildGeneralPanel() {
     for (QSpinBox* s : {lis1_, lis2_, lis3_})
         s->setToolTip(u("0 = Pas de liseret"));
     lis2pos_->setToolTip(u("Position du liseré 2 depuis le bord du cadre"));
-    lis2pos_->setAccessibleName(u("Position du liseré 2"));
-    lis1color_->setAccessibleName(u("Couleur du liseré 1"));
-    lis2color_->setAccessibleName(u("Couleur du liseré 2"));
-    lis3color_->setAccessibleName(u("Couleur du liseré 3"));
+    lis2pos_->setAccessibleName(labelOf("lis2pos"));
+    for (ColorCombo* colour : {lis1color_, lis2color_, lis3color_})
+        colour->setAccessibleName(labelOf(colour->objectName()));
     QSpinBox* widths[3] = {lis1_, lis2_, lis3_};
     ColorCombo* colours[3] = {lis1color_, lis2color_, lis3color_};
     QToolButton* pipettes[3] = {piplis1_, piplis2_, piplis3_};
-    const char* captions[3] = {"Liseré 1", "Liseré 2 Taille / Position", "Liseré 3"};
     for (int i = 0; i < 3; ++i) {
-        QLabel* caption = buddyLabel(u(captions[i]), widths[i], panel);
+        QLabel* caption = buddyLabel(labelOf(widths[i]->objectName()), widths[i], panel);
         caption->setWordWrap(true); // "Liseré 2 Taille / Position" on two lines
         lines->addWidget(caption, i, 0);
         lines->addWidget(widths[i], i, 1);
@@ -293,7 +298,7 @@ void EditorWindow::buildTextPanel(QWidget* content) {
     titre_->setObjectName("titre");
     titre2_ = new QLineEdit(content);
     titre2_->setObjectName("titre2");
-    titre2_->setAccessibleName(u("Titre ligne 2"));
+    titre2_->setAccessibleName(labelOf("titre2"));
     const char* fontNames[3] = {"titrefont", "titrefont2", "signaturefont"};
     const char* fontHints[3] = {"Choisir la Font pour le Titre", "Choisir la Font pour le Titre",
                                 "Choisir la Font pour la signature"};
@@ -346,15 +351,15 @@ void EditorWindow::buildTextPanel(QWidget* content) {
             row->addWidget(align_[i]);
         return row;
     };
-    textelis_ = check("textelis", u("Texte sur &liseré 2"), content);
+    textelis_ = check("textelis", content);
     auto* firstLine = alignRow(0);
     firstLine->addSpacing(8);
     firstLine->addWidget(textelis_);
-    grid->addWidget(buddyLabel(u("Signature"), signature_, content), 0, 0);
+    grid->addWidget(buddyLabel(labelOf("signature"), signature_, content), 0, 0);
     grid->addWidget(signature_, 0, 1);
     grid->addWidget(fonts_[2], 0, 2);
     grid->addWidget(fieldMenus_[0], 0, 3);
-    grid->addWidget(buddyLabel(u("Titre"), titre_, content), 1, 0);
+    grid->addWidget(buddyLabel(labelOf("titre"), titre_, content), 1, 0);
     grid->addWidget(titre_, 1, 1);
     grid->addWidget(fonts_[0], 1, 2);
     grid->addWidget(fieldMenus_[1], 1, 3);
@@ -363,7 +368,7 @@ void EditorWindow::buildTextPanel(QWidget* content) {
     grid->addWidget(fonts_[1], 3, 2);
     grid->addWidget(fieldMenus_[2], 3, 3);
     grid->addLayout(alignRow(3), 4, 1, Qt::AlignLeft);
-    aligntxt2_ = new QGroupBox(u("Alignement vertical ligne 2"), content);
+    aligntxt2_ = new QGroupBox(labelOf("aligntxt2"), content);
     aligntxt2_->setObjectName("aligntxt2");
     aligntxt2Group_ = radioItems(aligntxt2_, aligntxt2Items(), 1);
     // The fixed position sits beside its item; the longer items keep the whole width.
@@ -374,7 +379,7 @@ void EditorWindow::buildTextPanel(QWidget* content) {
         items->addWidget(item, i, 0, 1, 2);
     }
     postxt2_ = spin("postxt2", aligntxt2_);
-    postxt2_->setAccessibleName(u("Position fixe de la ligne 2"));
+    postxt2_->setAccessibleName(labelOf("postxt2"));
     items->addWidget(postxt2_, 3, 1);
     grid->addWidget(aligntxt2_, 5, 0, 1, 4);
 }
@@ -383,11 +388,11 @@ void EditorWindow::buildWeightPanel(QWidget* content) {
     auto* grid = compact(new QGridLayout(content));
     tailleko_ = spin("tailleko", content);
     tailleko_->setMinimumWidth(80);
-    grid->addWidget(buddyLabel(u("Taille en Ko Maxi."), tailleko_, content), 0, 0);
+    grid->addWidget(buddyLabel(labelOf("tailleko"), tailleko_, content), 0, 0);
     grid->addWidget(tailleko_, 0, 1);
     // Below the value: beside it, the note would not fit the column's width.
     grid->addWidget(new QLabel(u("0 = Pas de limitation."), content), 1, 0, 1, 2);
-    convsrgb_ = check("convsrgb", u("Con&vertir en sRGB"), content);
+    convsrgb_ = check("convsrgb", content);
     grid->addWidget(convsrgb_, 2, 0, 1, 2);
 }
 
@@ -396,16 +401,16 @@ void EditorWindow::buildShadowPanel(QWidget* content) {
     tailleombre_ = spin("tailleombre", content);
     tailleombre_->setToolTip(u("0 = Pas d'ombre"));
     ombrecolor_ = colorCombo("ombrecolor", content);
-    ombredroite_ = new QRadioButton(u("Droite"), content);
+    ombredroite_ = new QRadioButton(labelOf("ombredroite"), content);
     ombredroite_->setObjectName("ombredroite");
-    ombregauche_ = new QRadioButton(u("Gauche"), content);
+    ombregauche_ = new QRadioButton(labelOf("ombregauche"), content);
     ombregauche_->setObjectName("ombregauche");
     // Exclusive radio buttons, announced as such; a load may still leave
     // neither side chosen (the showing lifts the exclusion meanwhile).
-    ombreexterne_ = check("ombreexterne", u("Ombre E&xterne"), content);
-    grid->addWidget(buddyLabel(u("épaisseur"), tailleombre_, content), 0, 0);
+    ombreexterne_ = check("ombreexterne", content);
+    grid->addWidget(buddyLabel(labelOf("tailleombre"), tailleombre_, content), 0, 0);
     grid->addWidget(tailleombre_, 0, 1);
-    grid->addWidget(buddyLabel(u("couleur"), ombrecolor_, content), 1, 0);
+    grid->addWidget(buddyLabel(labelOf("ombrecolor"), ombrecolor_, content), 1, 0);
     grid->addWidget(ombrecolor_, 1, 1, 1, 2);
     grid->addWidget(ombredroite_, 2, 0);
     grid->addWidget(ombregauche_, 2, 1);
@@ -425,9 +430,9 @@ void EditorWindow::buildAdvancedPanel(QWidget* content) {
     KernelModeList_->addItems(KernelModeNames());
     grid->addWidget(buddyLabel(u("Filtre "), ResamplerClassNamesList_, content), 0, 0);
     grid->addWidget(ResamplerClassNamesList_, 0, 1);
-    grid->addWidget(buddyLabel(u("Algorithme"), KernelClassNamesList_, content), 1, 0);
+    grid->addWidget(buddyLabel(labelOf("KernelClassNamesList"), KernelClassNamesList_, content), 1, 0);
     grid->addWidget(KernelClassNamesList_, 1, 1);
-    grid->addWidget(buddyLabel(u("Mode"), KernelModeList_, content), 2, 0);
+    grid->addWidget(buddyLabel(labelOf("KernelModeList"), KernelModeList_, content), 2, 0);
     grid->addWidget(KernelModeList_, 2, 1);
     grid->setRowStretch(3, 1);
 }

@@ -6,7 +6,7 @@
 // The controls show the session's FrameSettings and write every change back
 // to it; what a change does beyond that (other controls enabled, the preview
 // rendered) follows the editor's rules: most handlers act only while the
-// editor is the active window, and only the changes listed in handlers()
+// editor is the active window, and only the changes listed in fieldHandlers()
 // render at once, the others at the next rendering.
 
 #include "editor/pipettes.h"
@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <functional>
+#include <map>
 #include <optional>
 
 class QAbstractButton;
@@ -31,6 +32,7 @@ class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QToolButton;
+class QVariant;
 
 namespace bordalys {
 
@@ -122,8 +124,13 @@ private:
     void buildAdvancedPanel(QWidget* content);
     void buildMenu();
     void connectControls();
+    // What a field's change does in place of the plain write (the new value
+    // taken at the next render): a rule of the editor, a render at once. A
+    // handler gets the control's new value; fields without one are written.
+    using FieldHandler = std::function<void(const QVariant& value)>;
+    std::map<QString, FieldHandler> fieldHandlers();
     QSpinBox* spin(const QString& field, QWidget* parent);
-    QCheckBox* check(const QString& field, const QString& caption, QWidget* parent);
+    QCheckBox* check(const QString& field, QWidget* parent);
     ColorCombo* colorCombo(const QString& field, QWidget* parent);
     QToolButton* pipetteButton(const QString& name, const QString& hint, QWidget* parent);
 

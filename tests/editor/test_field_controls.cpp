@@ -7,12 +7,15 @@
 #include "widgets/color_combo_widget.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 
 using namespace bordalys;
 using editor_test::EditorFixture;
@@ -155,6 +158,56 @@ TEST_F(EditorFixture, EveryFieldGoesThroughItsControlBothWays) {
         } else if (auto* button = qobject_cast<QAbstractButton*>(control))
             back = button->isChecked() ? "TRUE" : "FALSE";
         EXPECT_EQ(back, fieldValue(session.settings(), name)) << "the control does not show the field";
+    }
+}
+
+// The table's control column against the window: a field without a control
+// has no widget of its name; one with a control has it, of the row's kind,
+// named for assistive tools by the row's label.
+TEST_F(EditorFixture, EveryControlIsOfItsRowsKindAndNamedByItsLabel) {
+    const auto isKind = [](QWidget* w, Control kind) {
+        switch (kind) {
+        case Control::None:
+            return false;
+        case Control::SpinBox:
+            return qobject_cast<QSpinBox*>(w) != nullptr;
+        case Control::Slider:
+            return qobject_cast<QSlider*>(w) != nullptr;
+        case Control::CheckBox:
+            return qobject_cast<QCheckBox*>(w) != nullptr;
+        case Control::RadioGroup:
+            return w->findChild<QButtonGroup*>() != nullptr && w->findChild<QRadioButton*>() != nullptr;
+        case Control::PairedRadio:
+            return qobject_cast<QRadioButton*>(w) != nullptr;
+        case Control::GroupToolButton:
+            return qobject_cast<QToolButton*>(w) != nullptr && qobject_cast<QToolButton*>(w)->isCheckable();
+        case Control::ColorBox:
+            return qobject_cast<ColorCombo*>(w) != nullptr;
+        case Control::List:
+            return qobject_cast<QComboBox*>(w) != nullptr && !qobject_cast<ColorCombo*>(w);
+        case Control::Text:
+            return qobject_cast<QLineEdit*>(w) != nullptr;
+        }
+        return false;
+    };
+    for (const FieldInfo& f : frameSettingsFields()) {
+        SCOPED_TRACE(f.name);
+        QWidget* control = editor.findChild<QWidget*>(QLatin1String(f.name));
+        EXPECT_EQ(f.control == Control::None, hasNoControl(f));
+        if (f.control == Control::None) {
+            EXPECT_EQ(control, nullptr) << "a control bears the name of a field the table gives none";
+            EXPECT_EQ(f.label, nullptr);
+            continue;
+        }
+        ASSERT_NE(control, nullptr) << "no control is named " << f.name;
+        EXPECT_TRUE(isKind(control, f.control)) << "a " << control->metaObject()->className();
+        ASSERT_NE(f.label, nullptr);
+        // On this system a combo box tells its current item as its name; its
+        // label names it through the accessible name.
+        const bool combo = qobject_cast<QComboBox*>(control);
+        EXPECT_EQ(combo ? control->accessibleName()
+                        : QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
+                  QString::fromUtf8(f.label).remove('&'));
     }
 }
 

@@ -273,6 +273,98 @@ TEST_P(ChargevaleursFailure, StopsWithTheFieldsAppliedSoFar) {
 INSTANTIATE_TEST_SUITE_P(Errors, ChargevaleursFailure, ::testing::ValuesIn(failingCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// The order the load reads the fields in (a file's own order differs), which
+// a value that stops it makes visible. Texts and fonts cannot stop a load;
+// the buttons of a group release one another as they are read.
+const char* const loadOrder[] = {"taillemax",
+                                 "taillecadre",
+                                 "ombredroite",
+                                 "ombregauche",
+                                 "ombreexterne",
+                                 "typecadre",
+                                 "infosexifs",
+                                 "posexif",
+                                 "aligntxt2",
+                                 "textelis",
+                                 "troisd",
+                                 "intens",
+                                 "repet",
+                                 "formatfinal",
+                                 "motifpath",
+                                 "masquescale",
+                                 "maskeffect",
+                                 "alpha",
+                                 "colormasque",
+                                 "rectlayer",
+                                 "lis1",
+                                 "lis2",
+                                 "lis2pos",
+                                 "lis3",
+                                 "tailleombre",
+                                 "supl",
+                                 "tailleko",
+                                 "signature",
+                                 "titre",
+                                 "titre2",
+                                 "fonttitre",
+                                 "fonttitre2",
+                                 "fontsignature",
+                                 "couleurcadre32",
+                                 "lis1color",
+                                 "lis2color",
+                                 "lis3color",
+                                 "ombrecolor",
+                                 "texteg",
+                                 "textec",
+                                 "texted",
+                                 "texte2g",
+                                 "texte2c",
+                                 "texte2d",
+                                 "postxt2",
+                                 "ResamplerClassNamesList",
+                                 "KernelClassNamesList",
+                                 "KernelModeList",
+                                 "convsrgb"};
+
+TEST(ChargevaleursFailure, AFaultAtEachFieldLeavesTheEarlierFieldsReadAndTheLaterOnesUntouched) {
+    IniStorage saved;
+    enregistrevaleurs(saved, everyFieldChanged());
+    const QByteArray text = saved.text();
+    EditorState complete;
+    chargevaleurs(storageOf(text), complete);
+    const FrameSettings start;
+    const auto breakable = [](const FieldInfo& f) {
+        return f.kind != FieldKind::Text && f.kind != FieldKind::Font && f.control != Control::PairedRadio &&
+               f.control != Control::GroupToolButton;
+    };
+    for (size_t at = 0; at < std::size(loadOrder); ++at) {
+        const FieldInfo* broken = findField(loadOrder[at]);
+        ASSERT_NE(broken, nullptr) << loadOrder[at];
+        if (!breakable(*broken))
+            continue;
+        SCOPED_TRACE(broken->name);
+        // Its first key made unreadable.
+        QString key =
+            broken->key ? QString::fromLatin1(broken->key) : QString::fromLatin1(broken->itemKeys[0]);
+        if (broken->kind == FieldKind::Rectangle)
+            key += " Left";
+        QByteArray faulty;
+        for (const QByteArray& line : text.split('\n'))
+            faulty += (line.startsWith(key.toLatin1() + '=') ? key.toLatin1() + "=xx" : line) + '\n';
+        ASSERT_NE(faulty, text + '\n');
+        EditorState state;
+        state.settings = start;
+        EXPECT_THROW(chargevaleurs(storageOf(faulty), state), Error);
+        for (size_t i = 0; i < std::size(loadOrder); ++i) {
+            const QString name = QLatin1String(loadOrder[i]);
+            const FrameSettings& expected = i < at ? complete.settings : start;
+            EXPECT_EQ(fieldValue(state.settings, name).toStdString(),
+                      fieldValue(expected, name).toStdString())
+                << loadOrder[i] << (i < at ? " read before the fault" : " read after the fault");
+        }
+    }
+}
+
 TEST(ChargevaleursFailure, AMaskThatCannotBeReadStopsTheLoad) {
     EditorState state;
     LoadHooks hooks;
