@@ -82,7 +82,8 @@ int cmdCrop(CommandLine line) {
     applyFrameSets(session, options);
     // As after a settings load in the program: the size typed is the user's.
     session.setTaillemaxuser(session.settings().taillemax);
-    CropData crop = session.crop();
+    CropState& cropping = session.cropState();
+    CropData crop = cropping.crop();
     crop.fmtsel = item;
     const FrameValues frame = frameValuesOf(session.settings());
     if (selection) {
@@ -98,7 +99,7 @@ int cmdCrop(CommandLine line) {
               .arg(shortest(s.Left), shortest(s.Top), shortest(s.Right), shortest(s.Bottom)));
     print("status: " + selectionText(s));
     crop.recadrer();
-    session.setCrop(crop);
+    cropping.setCrop(crop);
     print(QString("cropped: %1x%2").arg(crop.imgrecadree.width()).arg(crop.imgrecadree.height()));
     QStringList written;
     if (!out.isEmpty()) {

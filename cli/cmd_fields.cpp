@@ -15,9 +15,11 @@ int cmdFields(CommandLine line) {
     const FrameOptions options = takeFrameOptions(session, line.options);
     expectNoMoreOptions(line.options);
     openAndRender(session, line.operands.first(), options);
-    PhotoFields fields = readPhotoFields(session.donneesexif(), session.photoPath());
-    fields.width = session.last().W;
-    fields.height = session.last().H;
+    const CurrentPhoto& photo = session.currentPhoto();
+    const RenderResult& framed = session.frameEdit().last();
+    PhotoFields fields = readPhotoFields(photo.donneesexif(), photo.photoPath());
+    fields.width = framed.W;
+    fields.height = framed.H;
     for (const auto& [name, value] : fieldLines(fields))
         print(name + ": " + value);
     return 0;

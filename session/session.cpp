@@ -1,14 +1,10 @@
 #include "session/session.h"
 
 #include "codecs/image_formats.h"
-#include "codecs/jpeg_decoder.h"
-#include "codecs/picture_loader.h"
 #include "colour/colour_conversion.h"
 #include "crop/adapt_taillemax.h"
-#include "exif/orientation.h"
 #include "exif/photo_fields.h"
 #include "ornaments/load_brush.h"
-#include "render/scaled_photo_cache.h"
 #include "session/settings_location.h"
 #include "settings/frame_types.h"
 #include "settings/models.h"
@@ -22,7 +18,23 @@
 namespace bordalys {
 
 Session::Session(QObject* parent) : QObject(parent) {
-    refreshFillTile();
+    forwardSignals();
+}
+
+void Session::forwardSignals() {
+    connect(&photo_, &CurrentPhoto::photoOpened, this, &Session::photoOpened);
+    connect(&photo_, &CurrentPhoto::photosourceChanged, this, &Session::photosourceChanged);
+    connect(&photo_, &CurrentPhoto::autoorientChanged, this, &Session::autoorientChanged);
+    connect(&photo_, &CurrentPhoto::usesPhotoParametersChanged, this, &Session::usesPhotoParametersChanged);
+    connect(&frame_, &FrameEdit::rendered, this, &Session::rendered);
+    connect(&frame_, &FrameEdit::editorCaptionChanged, this, &Session::editorCaptionChanged);
+    connect(&frame_, &FrameEdit::settingsChanged, this, &Session::settingsChanged);
+    connect(&frame_, &FrameEdit::taillemaxuserChanged, this, &Session::taillemaxuserChanged);
+    connect(&frame_, &FrameEdit::masklayerChanged, this, &Session::masklayerChanged);
+    connect(&frame_, &FrameEdit::selectDownChanged, this, &Session::selectDownChanged);
+    connect(&frame_, &FrameEdit::editorVisibleChanged, this, &Session::editorVisibleChanged);
+    connect(&frame_, &FrameEdit::controlsChanged, this, &Session::controlsChanged);
+    connect(&crop_, &CropState::cropChanged, this, &Session::cropChanged);
 }
 
 Session::~Session() = default;
@@ -40,17 +52,6 @@ template <typename T> bool assign(T& field, const T& value) {
 }
 } // namespace
 
-MaskLayer Session::withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
-    if (frameType(s).picture != BandPicture::Mask || s.motifpath.isEmpty())
-        return current;
-    MaskLayer layer = current;
-    DoloadMasque(layer, s.motifpath, s.colormasque);
-    layer.location = s.rectlayer;
-    layer.rubberband.location = s.rectlayer;
-    layer.rubberband.active = !s.masquescale;
-    return layer;
-}
-
 void Session::setOutputPath(const QString& path) {
     if (assign(outputPath_, path))
         emit outputPathChanged(path);
@@ -61,92 +62,34 @@ void Session::setPhotoenregistree(bool saved) {
         emit photoenregistreeChanged(saved);
 }
 
-void Session::setUsesPhotoParameters(bool on) {
-    if (assign(usesPhotoParameters_, on))
-        emit usesPhotoParametersChanged(on);
-}
-
-void Session::setAutoorient(bool on) {
-    if (assign(autoorient_, on))
-        emit autoorientChanged(on);
-}
-
-void Session::setSettings(const FrameSettings& settings) {
-    if (assign(editor_.settings, settings))
-        emit settingsChanged();
-}
-
-void Session::editSettings(const std::function<void(FrameSettings&)>& edit) {
-    FrameSettings changed = editor_.settings;
-    edit(changed);
-    setSettings(changed);
-}
-
-void Session::setTaillemaxuser(int size) {
-    if (assign(editor_.taillemaxuser, size))
-        emit taillemaxuserChanged(size);
-}
-
-void Session::setPhotosource(const Bitmap32& photo) {
-    photosource_ = photo;
-    photoSize_ = photo.size();
-    emit photosourceChanged();
-}
-
-void Session::setShrinkOnLoad(FramingSettings framing) {
-    shrink_ = std::move(framing);
-}
-
 bool Session::ensureFullPhoto() {
     if (!photoShrunk())
         return true;
-    try {
-        Bitmap32 photo = loadPicture(photoPath_);
-        orientPhoto(photo, donneesexif_, autoorient_);
-        if (photo.size() != photoSize_)
-            return false; // the file changed meanwhile
-        photosource_ = std::move(photo);
-    } catch (...) {
+    if (!photo_.decodeFullSize())
         return false;
-    }
     transmetphoto();
     return true;
-}
-
-void Session::setMasklayer(const MaskLayer& layer) {
-    masklayer_ = layer;
-    emit masklayerChanged();
-}
-
-void Session::setSelectDown(bool down) {
-    if (assign(selectDown_, down))
-        emit selectDownChanged(down);
 }
 
 void Session::setEditorVisible(bool visible) {
     if (visible)
         ensureFullPhoto();
-    if (assign(editorVisible_, visible))
-        emit editorVisibleChanged(visible);
-}
-
-void Session::setCrop(const CropData& crop) {
-    crop_ = crop;
-    emit cropChanged();
+    frame_.setEditorVisible(visible);
 }
 
 void Session::frameCrop() {
     emit saveFramedEnabledChanged(true);
-    CropData cropped = crop_;
+    CropData cropped = crop_.crop();
     if (cropped.recadrer())
         setCrop(cropped);
-    setPhotosource(crop_.imgrecadree);
-    wholeFrameCrop_ = isWholeFrameFormat(crop_.fmtsel);
-    if (!wholeFrameCrop_)
+    setPhotosource(crop_.crop().imgrecadree);
+    crop_.setFramesWholeFrameCrop(isWholeFrameFormat(crop_.crop().fmtsel));
+    if (!crop_.framesWholeFrameCrop())
         return;
     restoreTaillemaxuser();
-    const int taillemax = adapttaillemax(wholeFrameTarget(crop_.fmtsel, crop_.rapportorig), photoSize_,
-                                         frameValuesOf(editor_.settings), editor_.taillemaxuser);
+    const int taillemax =
+        adapttaillemax(wholeFrameTarget(crop_.crop().fmtsel, crop_.crop().rapportorig), photo_.photoSize(),
+                       frameValuesOf(frame_.settings()), frame_.taillemaxuser());
     editSettings([&](FrameSettings& s) { s.taillemax = taillemax; });
 }
 
@@ -203,34 +146,24 @@ void Session::chargeparametres(const QString& exeDir, const QString& documentsDi
 }
 
 void Session::initvaleurs() {
-    editor_.chargementencours = false;
-    photoorig_ = Bitmap32();
-    photoRowsRead_ = -1;
-    photosource_ = Bitmap32();
-    photoSize_ = photoorigSize_ = QSize();
-    wholeFrameCrop_ = false;
-    motifimage_ = Bitmap32();
-    editor_.motifremp = QImage();
-    masklayer_ = MaskLayer();
-    editor_.settings.fonttitre = FontSettings();
-    editor_.settings.fonttitre2 = FontSettings();
-    editor_.settings.fontsignature = FontSettings();
-    editor_.controls.sauvegarderMotifEnabled = false;
+    frame_.clearForStart();
+    photo_.forgetPictures();
+    crop_.setFramesWholeFrameCrop(false);
     // Applied whatever happens to the load, so that the title lines are
     // emptied and the change is told even when the file holds a bad value.
     struct Finish {
         Session& s;
         ~Finish() {
             // Title lines are never taken over from the settings file at start.
-            s.editor_.settings.titre.clear();
-            s.editor_.settings.titre2.clear();
-            emit s.settingsChanged();
-            emit s.controlsChanged();
+            s.frame_.editor_.settings.titre.clear();
+            s.frame_.editor_.settings.titre2.clear();
+            emit s.frame_.settingsChanged();
+            emit s.frame_.controlsChanged();
         }
     } finish{*this};
     setSelectDown(false);
-    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), editor_, loadHooks());
-    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
+    bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), frame_.editor_, loadHooks());
+    frame_.loadPattern();
 }
 
 QStringList Session::startUp(const StartUpPlaces& places) {
@@ -264,7 +197,7 @@ void Session::openCommandLinePhoto(const QStringList& parameters) {
         return;
     const QString path = commandLinePhoto(parameters);
     if (!estvalideext(extractFileExt(path))) {
-        photoPath_.clear();
+        photo_.forgetPath();
         return;
     }
     ouvrirfichier(path);
@@ -273,9 +206,9 @@ void Session::openCommandLinePhoto(const QStringList& parameters) {
 void Session::chargevaleurs(const IniStorage& storage) {
     struct Told {
         Session& s;
-        ~Told() { emit s.settingsChanged(); }
+        ~Told() { emit s.frame_.settingsChanged(); }
     } told{*this};
-    bordalys::chargevaleurs(storage, editor_, loadHooks());
+    bordalys::chargevaleurs(storage, frame_.editor_, loadHooks());
 }
 
 LoadHooks Session::loadHooks() {
@@ -284,181 +217,31 @@ LoadHooks Session::loadHooks() {
     return hooks;
 }
 
-void Session::refreshFillTile() {
-    if (auto tile = fillTileAfterLoad(editor_.settings))
-        editor_.motifremp = *tile;
-}
-
-// --- Opening -----------------------------------------------------------------
-
-namespace {
-
-QImage thumbnailOf(const QImage& picture) {
-    constexpr int side = 256;
-    if (picture.width() <= side && picture.height() <= side)
-        return picture;
-    // A coarse step first keeps a 24-megapixel photo cheap to reduce.
-    const QImage coarse =
-        picture.width() > 4 * side || picture.height() > 4 * side
-            ? picture.scaled(4 * side, 4 * side, Qt::KeepAspectRatio, Qt::FastTransformation)
-            : picture;
-    return coarse.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-// What the photo's own parameter file makes of the editor: its settings,
-// and the mask picture when it names one.
-struct PhotoParameters {
-    EditorState editor;
-    MaskLayer mask;
-};
-
-// Applied to copies, so that a file (or its mask picture) that fails to load
-// leaves the editor as it was.
-PhotoParameters withPhotoParameters(const EditorState& editor, const MaskLayer& mask,
-                                    const QString& photoPath) {
-    PhotoParameters p{editor, mask};
-    LoadHooks hooks;
-    hooks.loadMask = [&p](EditorState& state) { p.mask = Session::withMaskPicture(p.mask, state.settings); };
-    chargevaleursphoto(photoPath, p.editor, hooks);
-    return p;
-}
-
-} // namespace
-
-PreparedPhoto Session::preparePhoto(const QString& path) const {
-    return preparePhoto(path, editor_, motifimage_, masklayer_, autoorient_, usesPhotoParameters_, shrink_);
-}
-
-namespace {
-
-bool swapsSides(PhotoTurn turn) {
-    return turn == PhotoTurn::Clockwise90 || turn == PhotoTurn::CounterClockwise90 ||
-           turn == PhotoTurn::Transpose || turn == PhotoTurn::Transverse;
-}
-
-void openWhole(PreparedPhoto& p, bool autoorient) {
-    DecodedPhoto decoded = loadPhoto(p.path);
-    p.photo = std::move(decoded.picture);
-    p.profile = std::move(decoded.profile);
-    p.rowsRead = jpegRowsBeforeCut(p.photo.image());
-    p.rowsStored = p.photo.height();
-    p.exif.readFile(p.path);
-    p.thumbnail = thumbnailOf(p.photo.image());
-    orientPhoto(p.photo, p.exif, autoorient);
-    p.photoSize = p.photo.size();
-}
-
-// The EXIF first: the turn and the frame tell how small the pixels may be.
-void openShrunk(PreparedPhoto& p, bool autoorient, const FrameSettings& framing) {
-    p.exif.readFile(p.path);
-    const PhotoTurn turn =
-        p.exif.hasExif() && autoorient ? turnForOrientation(p.exif.orientation()) : PhotoTurn::None;
-    const bool swap = swapsSides(turn);
-    DecodedPhoto loaded = loadPhoto(p.path, [&](QSize stored) {
-        const QSize needs = scaledPhotoNeeds(swap ? stored.transposed() : stored, framing);
-        return swap ? needs.transposed() : needs;
-    });
-    if (jpegRowsBeforeCut(loaded.picture.image()) >= 0) {
-        // Cut short: the status tells the rows the whole photo gave.
-        p.exif = ExifReader();
-        openWhole(p, autoorient);
-        return;
-    }
-    p.photo = std::move(loaded.picture);
-    p.profile = std::move(loaded.profile);
-    p.photoSize = swap ? loaded.fullSize.transposed() : loaded.fullSize;
-    p.thumbnail = thumbnailOf(p.photo.image());
-    turnPhoto(p.photo, turn);
-}
-
-} // namespace
-
-PreparedPhoto Session::preparePhoto(const QString& path, const EditorState& current,
-                                    const Bitmap32& motifimage, const MaskLayer& mask, bool autoorient,
-                                    bool photoParameters, const FramingSettings& shrink) {
-    // Everything that can fail comes first: decoding, the EXIF, the turn
-    // (a second picture's memory) and the photo's own parameters.
-    PreparedPhoto p;
-    p.path = path;
-    if (!shrink)
-        openWhole(p, autoorient);
-    PhotoParameters own =
-        photoParameters ? withPhotoParameters(current, mask, path) : PhotoParameters{current, mask};
-    if (shrink) {
-        if (const std::optional<FrameSettings> framing = shrink(own.editor))
-            openShrunk(p, autoorient, *framing);
-        else
-            openWhole(p, autoorient);
-    }
-    p.editor = std::move(own.editor);
-    p.mask = std::move(own.mask);
-    p.pattern =
-        p.editor.settings == current.settings ? motifimage : patternPictureFor(p.editor.settings, motifimage);
-    return p;
-}
-
-void Session::ouvrirfichier(const QString& path) {
-    adoptPhoto(preparePhoto(path));
-}
-
-void Session::adoptPhoto(PreparedPhoto p) {
-    photoPath_ = p.path;
-    thumbnail_ = std::move(p.thumbnail);
-    photoProfile_ = std::move(p.profile);
-    donneesexif_ = std::move(p.exif);
-    motifimage_ = std::move(p.pattern);
-    masklayer_ = std::move(p.mask);
-    photosource_ = std::move(p.photo);
-    photoSize_ = p.photoSize.isEmpty() ? photosource_.size() : p.photoSize;
-    photoRowsRead_ = p.rowsRead;
-    photoRowsStored_ = p.rowsStored;
-    adoptEditorState(std::move(p.editor));
-    emit saveFramedEnabledChanged(false);
-    emit masklayerChanged();
-    if (selfavoris_)
-        selfavoris_();
-    transmetphoto();
-    editorCaption_ = "Bordalys (" + photoPath_ + ")";
-    emit editorCaptionChanged(editorCaption_);
-    emit photoOpened();
-}
-
-void Session::transmetphoto() {
-    // photoorig first, so that a render shows the new photo's original size.
-    photoorig_ = photosource_;
-    photoorigSize_ = photoSize_;
-    wholeFrameCrop_ = false;
-    crop_ = cropDataFor(photosource_);
-    emit photosourceChanged();
-    emit cropChanged();
-    if (editorVisible_)
-        dessine();
-}
-
 // --- Saving ------------------------------------------------------------------
 
 SavedColour Session::savedColour() const {
     SavedColour colour;
-    colour.replaceProfile = editor_.settings.convsrgb;
+    colour.replaceProfile = frame_.settings().convsrgb;
     if (colour.replaceProfile)
-        colour.icc = convertedPhotoProfile(photoProfile_);
+        colour.icc = convertedPhotoProfile(photo_.photoProfile());
     return colour;
 }
 
 Bitmap32 Session::savedPicture() {
     const RenderJob job = outputRenderJob();
-    if (!last_.rendered || last_.profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
-        return last_.result;
+    if (!frame_.last().rendered ||
+        frame_.last().profile == (job.inputs.inSrgb ? ColourProfile() : job.inputs.profile))
+        return frame_.last().result;
     // The screen's render, in sRGB, of a photo whose file keeps its own
     // profile: the file's pixels are rendered from the photo as it is.
     const RenderResult file = bordalys::dessine(job.settings, job.inputs);
-    return file.rendered ? file.result : last_.result;
+    return file.rendered ? file.result : frame_.last().result;
 }
 
 SaveOutcome Session::enregistrerfichier() {
-    refuseOverwritingSource(photoPath_, outputPath_);
-    const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), editor_.settings.tailleko,
-                                                             photoPath_, outputPath_, savedColour());
+    refuseOverwritingSource(photo_.photoPath(), outputPath_);
+    const SaveOutcome outcome = bordalys::enregistrerfichier(savedPicture(), frame_.settings().tailleko,
+                                                             photo_.photoPath(), outputPath_, savedColour());
     setPhotoenregistree(true);
     return outcome;
 }
@@ -469,52 +252,37 @@ SaveOutcome Session::saveFramedAs(const QString& chosenName) {
 }
 
 void Session::restoreTaillemaxuser() {
-    if (editor_.taillemaxuser != 0)
-        editSettings([&](FrameSettings& s) { s.taillemax = editor_.taillemaxuser; });
+    if (frame_.taillemaxuser() != 0)
+        editSettings([&](FrameSettings& s) { s.taillemax = frame_.taillemaxuser(); });
 }
 
 // --- Rendering ---------------------------------------------------------------
 
-void Session::loadPattern() {
-    // As the editor: a path naming no file changes nothing.
-    motifimage_ = patternPictureFor(editor_.settings, motifimage_);
-}
-
-void Session::loadMask() {
-    setMasklayer(withMaskPicture(masklayer_, editor_.settings));
-}
-
-void Session::setKeepScaledPhotos(bool keep) {
-    keepScaled_ = keep;
-    if (!keep)
-        scaled_.clear();
-}
-
 const RenderResult& Session::dessine() {
     RenderJob job = renderJob();
-    job.inputs.cache = keepScaled_ ? &scaled_ : nullptr;
+    job.inputs.cache = frame_.renderCache();
     return finishRender(bordalys::dessine(job.settings, job.inputs));
 }
 
 RenderJob Session::renderJob() const {
     RenderJob job;
-    job.settings = editor_.settings;
-    if (wholeFrameCrop_)
+    job.settings = frame_.settings();
+    if (crop_.framesWholeFrameCrop())
         job.settings.formatfinal = 0;
     RenderInputs& in = job.inputs;
-    in.photosource = photosource_;
-    in.photoSize = photoSize_;
-    in.profile = photoProfile_;
-    in.inSrgb = editor_.settings.convsrgb || rendersForScreen_;
-    in.photoorigSize = photoorigSize_;
-    in.photoorigRowsRead = photoRowsRead_;
-    in.photoorigRowsStored = photoRowsStored_;
-    in.motifimage = motifimage_;
-    in.motifremp = editor_.motifremp;
-    in.masklayer = masklayer_;
-    in.selectDown = selectDown_;
-    in.chargementencours = editor_.chargementencours;
-    in.fields = readPhotoFields(donneesexif_, photoPath_);
+    in.photosource = photo_.photosource();
+    in.photoSize = photo_.photoSize();
+    in.profile = photo_.photoProfile();
+    in.inSrgb = frame_.settings().convsrgb || frame_.rendersForScreen();
+    in.photoorigSize = photo_.photoorigSize();
+    in.photoorigRowsRead = photo_.rowsRead();
+    in.photoorigRowsStored = photo_.rowsStored();
+    in.motifimage = frame_.motifimage();
+    in.motifremp = frame_.editor().motifremp;
+    in.masklayer = frame_.masklayer();
+    in.selectDown = frame_.selectDown();
+    in.chargementencours = frame_.editor().chargementencours;
+    in.fields = readPhotoFields(photo_.donneesexif(), photo_.photoPath());
     // Drawn here, on the session's thread: the notes come from the main
     // window's EXIF list.
     if (creenote_) {
@@ -532,22 +300,8 @@ RenderJob Session::outputRenderJob() const {
 
 const RenderResult& Session::finishRender(RenderResult r) {
     if (r.rendered)
-        adoptRender(std::move(r));
-    return last_;
-}
-
-void Session::adoptRender(RenderResult r) {
-    editor_.motifremp = r.motifremp;
-    masklayer_ = r.masklayer;
-    const bool changed =
-        editor_.settings.taillemax != r.taillemax || !(editor_.settings.rectlayer == r.rectlayer);
-    editor_.settings.taillemax = r.taillemax;
-    editor_.settings.rectlayer = r.rectlayer;
-    last_ = std::move(r);
-    if (changed)
-        emit settingsChanged();
-    emit masklayerChanged();
-    emit rendered();
+        frame_.adoptRender(std::move(r));
+    return frame_.last();
 }
 
 } // namespace bordalys

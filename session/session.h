@@ -1,20 +1,22 @@
 #pragma once
-// The state the windows share, headless: the current photo and output paths,
-// the frame settings and the editor's images, the last render, the crop
-// window's data. The windows observe it through its signals and change it
-// through its setters and operations only; the batch run and bordalys-cli
-// drive the very same operations.
+// The state the windows share, headless, held in three parts: the photo
+// (session/current_photo.h), the frame being edited (session/frame_edit.h) and
+// the crop (session/crop_state.h), each with its own change signals, which
+// the session tells again as its own. The session adds the output path, the
+// settings storage and the main window's hooks, and the operations that span
+// the parts; the windows observe it through its signals and change it through
+// its setters and operations only; the batch run and bordalys-cli drive the
+// very same operations.
 //
 // Every setter emits exactly one change signal, and only when the value
 // changed. Operations that fail throw Error (util/error.h) and leave the
 // state as it was, unless their comment says otherwise.
 
-#include "crop/crop_data.h"
 #include "editor/pipettes.h"
-#include "exif/exif_reader.h"
 #include "output/save_framed.h"
-#include "render/dessine.h"
-#include "settings/editor_state.h"
+#include "session/crop_state.h"
+#include "session/current_photo.h"
+#include "session/frame_edit.h"
 #include "settings/ini_storage.h"
 #include "settings/settings_io.h"
 
@@ -24,13 +26,6 @@
 #include <optional>
 
 namespace bordalys {
-
-// The settings the photo about to be opened will be framed with, given the
-// editor's state the opening leaves (the photo's own parameters applied):
-// what comes after the opening, a model or the tool's --set values, applied
-// to it. Nothing when they cannot be told (a model that fails to load): the
-// full size then.
-using FramingSettings = std::function<std::optional<FrameSettings>(const EditorState& opened)>;
 
 // What opening a photo needs, read and checked before anything changes.
 struct PreparedPhoto {
@@ -67,99 +62,79 @@ public:
     explicit Session(QObject* parent = nullptr);
     ~Session() override;
 
-    // --- Main window -------------------------------------------------------
-    // The photo being worked on (the open dialog's file name); empty until a
-    // photo opened.
-    const QString& photoPath() const { return photoPath_; }
+    // The three parts, for a window or the tool that works on one of them.
+    CurrentPhoto& currentPhoto() { return photo_; }
+    const CurrentPhoto& currentPhoto() const { return photo_; }
+    FrameEdit& frameEdit() { return frame_; }
+    const FrameEdit& frameEdit() const { return frame_; }
+    CropState& cropState() { return crop_; }
+    const CropState& cropState() const { return crop_; }
+
+    // --- The session's own ---------------------------------------------------
     // The save dialog's file name, where enregistrerfichier writes.
     const QString& outputPath() const { return outputPath_; }
     void setOutputPath(const QString& path);
     // True once the framed photo of the current photo was written.
     bool photoenregistree() const { return photoenregistree_; }
     void setPhotoenregistree(bool saved);
-    // Turn the photo upright from its EXIF orientation when opening.
-    bool autoorient() const { return autoorient_; }
-    void setAutoorient(bool on);
-    // Opening a photo applies its own ".bdc" (the tool's --no-params clears it).
-    bool usesPhotoParameters() const { return usesPhotoParameters_; }
-    void setUsesPhotoParameters(bool on);
-    // The EXIF reader of the current photo.
-    const ExifReader& donneesexif() const { return donneesexif_; }
-    // The current photo as stored (unturned), at most 256 pixels a side.
-    const QImage& thumbnail() const { return thumbnail_; }
-    // The colour space of the photo's pixels (photosource, photoorig, the
-    // crop picture, the thumbnail): the profile its file carries.
-    const ColourProfile& photoProfile() const { return photoProfile_; }
     // The user's settings file, once chargeparametres has located it.
     IniStorage* stockage() const { return stockage_.get(); }
-
-    // --- Frame editor ------------------------------------------------------
-    const EditorState& editor() const { return editor_; }
-    const FrameSettings& settings() const { return editor_.settings; }
-    void setSettings(const FrameSettings& settings);
-    // Changes some fields in place: one settingsChanged for the whole edit.
-    void editSettings(const std::function<void(FrameSettings&)>& edit);
-    int taillemaxuser() const { return editor_.taillemaxuser; }
-    void setTaillemaxuser(int size);
-    const Bitmap32& photosource() const { return photosource_; } // upright and cropped
-    const Bitmap32& photoorig() const { return photoorig_; }     // as opened, to undo crops
-    // The photo's own size, upright and cropped: photosource's, unless the
-    // photo was shrunk on load; every layout and status text counts with it.
-    QSize photoSize() const { return photoSize_; }
-    // The photo was decoded smaller than its own size, for framing only.
-    bool photoShrunk() const { return photosource_.size() != photoSize_; }
-    // While set, opening a photo decodes it only as large as framing it with
-    // these settings needs (the JPEG and WebP decoders can): the tool's
-    // `frame`, `render` and `batch` and the automatic batch run, where the
-    // photo is framed once and neither edited nor cropped. Empty (the
-    // default): the full size.
-    void setShrinkOnLoad(FramingSettings framing);
     // The photo decoded again at its full size when it was shrunk on load,
     // before the editor (setEditorVisible) or the crop window shows it (the
-    // crop is saved at full size). False when the file can no longer be
-    // read: the shrunk photo then stays. Never throws.
+    // crop is saved at full size), and handed on as a new photo is. False
+    // when the file can no longer be read: the shrunk photo then stays.
+    // Never throws.
     bool ensureFullPhoto();
-    // Replaces the photo to frame (a crop handed back); photoorig stays.
-    void setPhotosource(const Bitmap32& photo);
-    const Bitmap32& motifimage() const { return motifimage_; } // pattern picture
-    const MaskLayer& masklayer() const { return masklayer_; }
-    void setMasklayer(const MaskLayer& layer);
-    // The mask selection button `select` is down: the mask stays a layer.
-    bool selectDown() const { return selectDown_; }
-    void setSelectDown(bool down);
-    // The editor window is shown: opening a photo then renders at once.
-    bool editorVisible() const { return editorVisible_; }
+    // Showing the editor first decodes the photo at its full size.
     void setEditorVisible(bool visible);
-    // The last render: the result image and what came with it.
-    const RenderResult& last() const { return last_; }
-    // The enabled or shown state of the editor's controls that depend on the
-    // values (the frame type, infosexifs, aligntxt2, the resampler).
-    const EditorControls& controls() const { return editor_.controls; }
-    QString editorCaption() const { return editorCaption_; }
-    const ScaledPhotoCache& scaledPhotos() const { return scaled_; }
-    // Whether renders keep the scaled photo for the next one (the default).
-    // A single render, as the tool's, keeps nothing: the render then holds
-    // no second picture of the scaled or full-frame photo at all.
-    void setKeepScaledPhotos(bool keep);
-    // Whether renders are for a screen (the editor's): the photo then goes
-    // into sRGB before it is framed, as the frame, line and text colours are
-    // sRGB values, and a save renders again for the file when "Convertir en
-    // sRGB" is off. Off by default: a render is then exactly what is saved.
-    void setRendersForScreen(bool on) { rendersForScreen_ = on; }
-    bool rendersForScreen() const { return rendersForScreen_; }
-
-    // --- Crop window -------------------------------------------------------
-    const CropData& crop() const { return crop_; }
-    void setCrop(const CropData& crop);
     // "Encadrer la Photo" without its rendering: the saved-framed entry
     // enabled, the crop picture cut to its selection (when there is one) and
     // handed to the editor as the photo to frame; for a "Cadre entier" format
     // the maximum size, first put back to the user's, is lowered until the
     // whole framed picture has the format's ratio (adapttaillemax).
     void frameCrop();
-    // The photo to frame came from a "Cadre entier" crop, which renders
-    // without the final format (until another photo is opened).
-    bool framesWholeFrameCrop() const { return wholeFrameCrop_; }
+
+    // --- The photo (session/current_photo.h) ---------------------------------
+    const QString& photoPath() const { return photo_.photoPath(); }
+    bool autoorient() const { return photo_.autoorient(); }
+    void setAutoorient(bool on) { photo_.setAutoorient(on); }
+    bool usesPhotoParameters() const { return photo_.usesPhotoParameters(); }
+    void setUsesPhotoParameters(bool on) { photo_.setUsesPhotoParameters(on); }
+    const ExifReader& donneesexif() const { return photo_.donneesexif(); }
+    const QImage& thumbnail() const { return photo_.thumbnail(); }
+    const ColourProfile& photoProfile() const { return photo_.photoProfile(); }
+    const Bitmap32& photosource() const { return photo_.photosource(); }
+    const Bitmap32& photoorig() const { return photo_.photoorig(); }
+    QSize photoSize() const { return photo_.photoSize(); }
+    bool photoShrunk() const { return photo_.photoShrunk(); }
+    void setShrinkOnLoad(FramingSettings framing) { photo_.setShrinkOnLoad(std::move(framing)); }
+    void setPhotosource(const Bitmap32& photo) { photo_.setPhotosource(photo); }
+
+    // --- The frame being edited (session/frame_edit.h) ----------------------
+    const EditorState& editor() const { return frame_.editor(); }
+    const FrameSettings& settings() const { return frame_.settings(); }
+    void setSettings(const FrameSettings& settings) { frame_.setSettings(settings); }
+    void editSettings(const std::function<void(FrameSettings&)>& edit) { frame_.editSettings(edit); }
+    int taillemaxuser() const { return frame_.taillemaxuser(); }
+    void setTaillemaxuser(int size) { frame_.setTaillemaxuser(size); }
+    const Bitmap32& motifimage() const { return frame_.motifimage(); }
+    const MaskLayer& masklayer() const { return frame_.masklayer(); }
+    void setMasklayer(const MaskLayer& layer) { frame_.setMasklayer(layer); }
+    bool selectDown() const { return frame_.selectDown(); }
+    void setSelectDown(bool down) { frame_.setSelectDown(down); }
+    bool editorVisible() const { return frame_.editorVisible(); }
+    const RenderResult& last() const { return frame_.last(); }
+    const EditorControls& controls() const { return frame_.controls(); }
+    QString editorCaption() const { return frame_.editorCaption(); }
+    const ScaledPhotoCache& scaledPhotos() const { return frame_.scaledPhotos(); }
+    void setKeepScaledPhotos(bool keep) { frame_.setKeepScaledPhotos(keep); }
+    void setRendersForScreen(bool on) { frame_.setRendersForScreen(on); }
+    bool rendersForScreen() const { return frame_.rendersForScreen(); }
+
+    // --- The crop (session/crop_state.h) -------------------------------------
+    const CropData& crop() const { return crop_.crop(); }
+    void setCrop(const CropData& crop) { crop_.setCrop(crop); }
+    bool framesWholeFrameCrop() const { return crop_.framesWholeFrameCrop(); }
 
     // --- Hooks of the main window -------------------------------------------
     // Redraws the notes image and returns it; every render calls it, so the
@@ -235,18 +210,6 @@ public:
     // comes back, undoing what a whole-frame crop made of it.
     void restoreTaillemaxuser();
 
-    // Loads the pattern picture named by motifpath for the "Motif" type (the
-    // editor does it when the path changes; the batch run and the tool here).
-    // A path that names no file keeps the picture as it is, as in the editor.
-    void loadPattern();
-
-    // Reads the mask picture named by motifpath for the "Masque" type into the
-    // mask layer and puts the layer and its rubber band at rectlayer, the band
-    // shown for placement by hand. A settings load with this type does it, as
-    // the editor does when the path or the transparent colour changes. A
-    // picture that cannot be read throws Error and leaves the layer as it was.
-    void loadMask();
-
     // Renders with the current settings; writes the rewritten maximum size
     // and the fill tile back. Returns the last render (the previous one when
     // the renderer's guard stopped it).
@@ -264,72 +227,42 @@ public:
     // converted for the screen only, the render of the file.
     Bitmap32 savedPicture();
 
-    // The fill tile of the plain types: an 8 x 8 square of the frame colour
-    // (T x T for "Motif").
-    void refreshFillTile();
-
-    // --- The editor's controls ----------------------------------------------
-    // What a control does to the settings and to the other controls'
-    // states (editor/editor_rules.h); the window renders afterwards when its
-    // rule says so. Each tells settingsChanged and controlsChanged once.
-    void changeFrameType(int type);
-    void changeFrameColor(TColor color);
-    void changeInfosexifs(bool on);
-    // Returns whether the choice renders (not for "Position fixe").
-    bool changeAligntxt2(int item);
-    void changeResampler(int index);
-    // motifpath typed or chosen. When it names a file, the picture is read
-    // ("Motif": the pattern) and true is returned; a picture that cannot be
-    // read throws Error, the path staying as typed and the previous picture kept.
-    bool changeMotifpath(const QString& path);
-    // A click on the preview at a point of its picture, with that pipette down:
-    // the frame colour exactly, alpha included, and its tile ("Motif": the
-    // frame-wide square at the point as the pattern tile), or a line colour
-    // without its alpha. The frame pipette empties motifpath off "Masque".
-    void pickFromPreview(Pipette pipette, QPoint picturePoint);
-    // masquescale clicked: with no mask file it is checked again and false is
-    // returned; otherwise automatic placement (select up and disabled) or
-    // free placement (select enabled and down), and true: the window renders.
-    bool changeMasquescale(bool checked);
-    // The selection button `select` pressed with a mask file set: free
-    // placement, the rubber band shown at the mask layer's location. False
-    // without a mask file (the button springs back).
-    bool pressSelect();
-    // colormasque chosen: the mask picture is read again with it, when a mask
-    // file is set (true: the window renders).
-    bool changeColormasque(TColor color);
-    // The mask pipette pressed: the mask placed and merged into the preview's
-    // picture, so that the next click samples the mask's own colours.
-    void mergeMaskIntoPreview();
-    // The rubber band dragged or resized to `location` (picture coordinates):
-    // the mask layer and rectlayer follow it. Pressed and released by the mouse.
-    void moveRubberBand(const FloatRect& location);
-    void pressRubberBand(bool down);
+    // --- The editor's controls (session/frame_edit.h) -----------------------
+    void loadPattern() { frame_.loadPattern(); }
+    void loadMask() { frame_.loadMask(); }
+    void refreshFillTile() { frame_.refreshFillTile(); }
+    void changeFrameType(int type) { frame_.changeFrameType(type); }
+    void changeFrameColor(TColor color) { frame_.changeFrameColor(color); }
+    void changeInfosexifs(bool on) { frame_.changeInfosexifs(on); }
+    bool changeAligntxt2(int item) { return frame_.changeAligntxt2(item); }
+    void changeResampler(int index) { frame_.changeResampler(index); }
+    bool changeMotifpath(const QString& path) { return frame_.changeMotifpath(path); }
+    void pickFromPreview(Pipette pipette, QPoint picturePoint) {
+        frame_.pickFromPreview(pipette, picturePoint);
+    }
+    bool changeMasquescale(bool checked) { return frame_.changeMasquescale(checked); }
+    bool pressSelect() { return frame_.pressSelect(); }
+    bool changeColormasque(TColor color) { return frame_.changeColormasque(color); }
+    void mergeMaskIntoPreview() { frame_.mergeMaskIntoPreview(); }
+    void moveRubberBand(const FloatRect& location) { frame_.moveRubberBand(location); }
+    void pressRubberBand(bool down) { frame_.pressRubberBand(down); }
 
     // --- The editor's "Fichier" commands ------------------------------------
-    // Each applies or writes a whole set. A load runs on a copy of the
-    // editor's state: when it fails (an unreadable value, a pattern that
-    // cannot be read) nothing changes. A write that fails throws Error naming
-    // the file, which is left as it was.
+    // Each applies or writes a whole set, as the frame's own commands
+    // (session/frame_edit.h) do: the two with the settings file and the one
+    // named after the photo are the session's.
 
     // "Enregistrer les Paramètres": the settings file.
     void saveParameters();
     // "Recharger les Paramètres.": the settings as last read or written during
     // this run (the file is not read again).
     void reloadParameters();
-    // "Charger un Modèle".
-    void loadModel(const QString& path);
-    // "Enregistrer les Paramètres en tant que Modèle": ".bdm" appended unless
-    // the name has it; for "Motif" and "Masque" with no picture named, the
-    // fill tile goes to the model's "_motif.jpg" first and motifpath names it.
-    // Returns the model's path.
-    QString saveModel(const QString& chosenName);
+    void loadModel(const QString& path) { frame_.loadModel(path); }
+    QString saveModel(const QString& chosenName) { return frame_.saveModel(chosenName); }
     // The parameters beside the photo that was opened (its ".bdc"), with the
     // same pattern file rule named after the photo. Throws when no photo is open.
     void savePhotoParameters();
-    // "Sauvegarder le motif": the fill tile as a JPEG (".jpg" appended unless
-    // the name has it). Returns the path written.
-    QString savePattern(const QString& chosenName);
+    QString savePattern(const QString& chosenName) { return frame_.savePattern(chosenName); }
 
 signals:
     void saveFramedEnabledChanged(bool enabled);
@@ -350,62 +283,25 @@ signals:
     void controlsChanged();
 
 public:
-    // The layer with the mask picture that the settings name for the "Masque"
-    // type, at rectlayer, its rubber band shown for placement by hand; the
-    // layer unchanged for any other set. A picture that cannot be read throws.
-    static MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s);
+    static MaskLayer withMaskPicture(const MaskLayer& current, const FrameSettings& s) {
+        return FrameEdit::withMaskPicture(current, s);
+    }
 
 private:
     void transmetphoto();
-    void adoptRender(RenderResult r);
     // What a settings load applied to the editor's own state calls back: the
     // mask picture of a "Masque" set.
     LoadHooks loadHooks();
-    // Runs a settings load on a copy of the editor's state, reads the pictures
-    // the loaded set names, and only then takes both over.
-    void applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load);
-    // Takes a state over, telling what changed.
-    void adoptEditorState(EditorState state);
-    void editEditor(const std::function<void(EditorState&)>& edit);
-    // Writes the set into a model or parameter file; motifpath takes the
-    // pattern file when one was written.
-    void saveSetTo(const QString& path, const QString& patternPath);
+    // The session's own signals tell again what its parts tell.
+    void forwardSignals();
 
-    QString photoPath_;
+    CurrentPhoto photo_;
+    FrameEdit frame_;
+    CropState crop_;
+
     QString outputPath_;
     bool photoenregistree_ = false;
-    bool autoorient_ = true;
-    bool usesPhotoParameters_ = true;
-    ExifReader donneesexif_;
-    QImage thumbnail_;
-    ColourProfile photoProfile_;
     std::unique_ptr<IniStorage> stockage_;
-
-    // The settings with what a load touches (fill tile, load flag,
-    // remembered maximum size, control states).
-    EditorState editor_;
-    Bitmap32 photosource_;
-    Bitmap32 photoorig_;
-    QSize photoSize_;
-    QSize photoorigSize_;
-    FramingSettings shrink_;
-    int photoRowsRead_ = -1, photoRowsStored_ = 0; // the file was cut short
-    Bitmap32 motifimage_;
-    MaskLayer masklayer_;
-    bool selectDown_ = false;
-    bool editorVisible_ = false;
-    RenderResult last_;
-    // The scaled photo of the last renders, reused while the photo, its
-    // scaled size and the resampler stay.
-    ScaledPhotoCache scaled_;
-    bool keepScaled_ = true;
-    bool rendersForScreen_ = false;
-    // The photo to frame is a "Cadre entier" crop, already at its ratio: the
-    // final format is not applied over it.
-    bool wholeFrameCrop_ = false;
-    QString editorCaption_ = "Bordalys";
-
-    CropData crop_;
 
     std::function<Bitmap32()> creenote_;
     std::function<void()> selfavoris_;

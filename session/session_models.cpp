@@ -1,83 +1,31 @@
-// The editor's "Fichier" commands: the settings file, models, per-photo
-// parameters and pattern files.
+// The editor's "Fichier" commands that need more than the frame: the
+// settings file and the parameters named after the photo.
 
 #include "session/session.h"
 
-#include "ornaments/load_brush.h"
-#include "output/save_framed.h"
 #include "settings/models.h"
 #include "util/error.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace bordalys {
 
-void Session::adoptEditorState(EditorState state) {
-    const bool settingsDiffer = !(state.settings == editor_.settings);
-    const bool controlsDiffer = !(state.controls == editor_.controls);
-    editor_ = std::move(state);
-    if (settingsDiffer)
-        emit settingsChanged();
-    if (controlsDiffer)
-        emit controlsChanged();
-}
-
-void Session::applyLoad(const std::function<void(EditorState&, const LoadHooks&)>& load) {
-    EditorState state = editor_;
-    MaskLayer mask = masklayer_;
-    LoadHooks hooks;
-    hooks.loadMask = [&mask](EditorState& loaded) { mask = withMaskPicture(mask, loaded.settings); };
-    load(state, hooks);
-    Bitmap32 pattern = patternPictureFor(state.settings, motifimage_);
-    motifimage_ = std::move(pattern);
-    masklayer_ = std::move(mask);
-    adoptEditorState(std::move(state));
-    emit masklayerChanged();
-}
-
 void Session::saveParameters() {
     enforce(stockage_ != nullptr, QString::fromUtf8("Le fichier de paramètres n'a pas pu être ouvert."));
-    enforce(enregistrevaleurs(*stockage_, editor_.settings),
+    enforce(enregistrevaleurs(*stockage_, frame_.settings()),
             QString::fromUtf8("Impossible d'enregistrer les paramètres dans « %1 ».")
                 .arg(QDir::toNativeSeparators(stockage_->fileName())));
 }
 
 void Session::reloadParameters() {
-    applyLoad([this](EditorState& state, const LoadHooks& hooks) {
+    frame_.applyLoad([this](EditorState& state, const LoadHooks& hooks) {
         bordalys::chargevaleurs(stockage_ ? *stockage_ : IniStorage(), state, hooks);
     });
 }
 
-void Session::loadModel(const QString& path) {
-    applyLoad([&](EditorState& state, const LoadHooks& hooks) { loadModelFile(path, state, hooks); });
-}
-
-void Session::saveSetTo(const QString& path, const QString& patternPath) {
-    const FrameSettings written = saveModelFile(path, editor_.settings, editor_.motifremp, patternPath);
-    if (written.motifpath == editor_.settings.motifpath)
-        return;
-    // The set now names the pattern file just written, as the model does.
-    Bitmap32 pattern = patternPictureFor(written, motifimage_);
-    motifimage_ = std::move(pattern);
-    setSettings(written);
-}
-
-QString Session::saveModel(const QString& chosenName) {
-    const QString path = withModelExtension(chosenName);
-    saveSetTo(path, patternFileName(path));
-    return path;
-}
-
 void Session::savePhotoParameters() {
-    enforce(!photoPath_.isEmpty(), QString::fromUtf8("Aucune photo n'est ouverte."));
-    saveSetTo(perPhotoFileName(photoPath_), patternFileName(photoPath_));
-}
-
-QString Session::savePattern(const QString& chosenName) {
-    const QString path = withJpgExtension(chosenName);
-    savePatternFile(editor_.motifremp, path);
-    return path;
+    enforce(!photo_.photoPath().isEmpty(), QString::fromUtf8("Aucune photo n'est ouverte."));
+    frame_.saveSetTo(perPhotoFileName(photo_.photoPath()), patternFileName(photo_.photoPath()));
 }
 
 } // namespace bordalys

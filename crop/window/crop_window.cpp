@@ -42,7 +42,8 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 
 } // namespace
 
-CropWindow::CropWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+CropWindow::CropWindow(Session& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), crop_(session.cropState()), photo_(session.currentPhoto()) {
     setObjectName("Form3");
     guardWheel();
     showDisabledControls();
@@ -149,24 +150,24 @@ CropWindow::CropWindow(Session& session, QWidget* parent) : QMainWindow(parent),
 
     chooseSaveName = [this](const QString& proposed) { return askJpegSaveName(this, proposed); };
 
-    connect(&session_, &Session::photoOpened, this, &CropWindow::photoReceived);
-    connect(&session_, &Session::cropChanged, this, &CropWindow::showCrop);
+    connect(&photo_, &CurrentPhoto::photoOpened, this, &CropWindow::photoReceived);
+    connect(&crop_, &CropState::cropChanged, this, &CropWindow::showCrop);
 }
 
 void CropWindow::changeCrop(const std::function<void(CropData&)>& change) {
-    CropData c = session_.crop();
+    CropData c = crop_.crop();
     change(c);
-    session_.setCrop(c);
+    crop_.setCrop(c);
 }
 
 void CropWindow::initvaleurs() {
-    session_.setCrop(CropData());
+    crop_.setCrop(CropData());
 }
 
 float CropWindow::getzoomfactor() {
     ZoomInputs in;
     in.cropWindow = true;
-    in.picture = session_.crop().imgrecadree.size();
+    in.picture = crop_.crop().imgrecadree.size();
     // Until the window is laid out on screen its designed size stands in.
     in.client = isVisible() ? centralWidget()->size() : size();
     in.leftColumn = columnScroll_->width();
@@ -176,25 +177,25 @@ float CropWindow::getzoomfactor() {
 
 void CropWindow::onZoomChanged() {
     const float factor = getzoomfactor();
-    const QSize p = session_.crop().imgrecadree.size();
+    const QSize p = crop_.crop().imgrecadree.size();
     ImgView321_->resize(roundHalfEven(factor * p.width()), roundHalfEven(factor * p.height()));
     zoomfactor_ = factor;
 }
 
 void CropWindow::photoReceived() {
-    const Bitmap32& photo = session_.crop().imgrecadree;
+    const Bitmap32& photo = crop_.crop().imgrecadree;
     zoomfactor_ = getzoomfactor();
     ImgView321_->resize(cropViewSize(photo.width(), photo.height(), zoomfactor_));
     {
         const QSignalBlocker quiet(fmtsel_);
-        fmtsel_->button(session_.crop().fmtsel)->setChecked(true);
+        fmtsel_->button(crop_.crop().fmtsel)->setChecked(true);
     }
     showCrop();
 }
 
 void CropWindow::showCrop() {
-    const CropData& c = session_.crop();
-    ImgView321_->setPicture(c.imgrecadree, session_.photoProfile());
+    const CropData& c = crop_.crop();
+    ImgView321_->setPicture(c.imgrecadree, photo_.photoProfile());
     ImgView321_->setSelection(c.location);
     if (QAbstractButton* item = fmtsel_->button(c.fmtsel); item && !item->isChecked()) {
         const QSignalBlocker quiet(fmtsel_);
@@ -222,7 +223,7 @@ void CropWindow::keyPressEvent(QKeyEvent* e) {
 
 void CropWindow::onShown() {
     // The photo the editor frames, which is the last framed crop if any.
-    changeCrop([&](CropData& c) { c.setPicture(session_.photosource()); });
+    changeCrop([&](CropData& c) { c.setPicture(photo_.photosource()); });
     onZoomChanged();
     changeCrop([&](CropData& c) { c.selectAll(frameValuesOf(session_.settings())); });
     ImgView321_->setFocus(Qt::OtherFocusReason);
@@ -240,10 +241,10 @@ void CropWindow::onSelectAll() {
 }
 
 void CropWindow::onCrop() {
-    CropData c = session_.crop();
+    CropData c = crop_.crop();
     if (!runCommand(this, [&] { c.recadrer(); }))
         return;
-    session_.setCrop(c);
+    crop_.setCrop(c);
     // Twice: the second zoom is taken for the view the first one sized.
     onZoomChanged();
     onZoomChanged();
@@ -251,19 +252,18 @@ void CropWindow::onCrop() {
 
 void CropWindow::onRestore() {
     runCommand(this, [&] {
-        changeCrop([&](CropData& c) { c.setPicture(session_.photoorig()); });
+        changeCrop([&](CropData& c) { c.setPicture(photo_.photoorig()); });
         onZoomChanged();
         onSelectAll();
     });
 }
 
 void CropWindow::onSaveCrop() {
-    const QString chosen =
-        chooseSaveName ? chooseSaveName(proposedCropName(session_.photoPath())) : QString();
+    const QString chosen = chooseSaveName ? chooseSaveName(proposedCropName(photo_.photoPath())) : QString();
     if (chosen.isEmpty())
         return;
     const QString target = withJpgExtension(chosen);
-    runCommand(this, [&] { saveCroppedPhoto(session_.crop().imgrecadree, session_.photoPath(), target); });
+    runCommand(this, [&] { saveCroppedPhoto(crop_.crop().imgrecadree, photo_.photoPath(), target); });
 }
 
 void CropWindow::onFrameCrop() {

@@ -3,7 +3,8 @@
 // selection, applies the chosen format, crops, restores, saves the crop and
 // hands it back to the frame editor. The selection's rules are the core's
 // (crop/selection_geometry.h); the window reads and writes the session's
-// crop data and mirrors it on its controls.
+// crop (session/crop_state.h), reads its photo, and mirrors the crop on its
+// controls.
 
 #include <QMainWindow>
 #include <functional>
@@ -16,6 +17,8 @@ class QScrollArea;
 
 namespace bordalys {
 
+class CropState;
+class CurrentPhoto;
 class Session;
 class SelectionView;
 class EditorWindow;
@@ -62,7 +65,9 @@ private:
     // Changes a copy of the crop data and hands it back to the session.
     void changeCrop(const std::function<void(CropData&)>& change);
 
-    Session& session_;
+    Session& session_; // the frame settings and "Encadrer la Photo"
+    CropState& crop_;
+    const CurrentPhoto& photo_;
     EditorWindow* editor_ = nullptr;
     QWidget* JvPanel2_;
     QScrollArea* columnScroll_;

@@ -1,6 +1,6 @@
-// The frame editor's controls acting on the session's state.
+// The frame editor's controls acting on the frame being edited.
 
-#include "session/session.h"
+#include "session/frame_edit.h"
 
 #include "colour/colour_conversion.h"
 #include "editor/editor_rules.h"
@@ -11,13 +11,13 @@
 
 namespace bordalys {
 
-void Session::editEditor(const std::function<void(EditorState&)>& edit) {
+void FrameEdit::editEditor(const std::function<void(EditorState&)>& edit) {
     EditorState state = editor_;
     edit(state);
     adoptEditorState(std::move(state));
 }
 
-void Session::changeFrameType(int type) {
+void FrameEdit::changeFrameType(int type) {
     bool select = selectDown_;
     editEditor([&](EditorState& state) { typecadreChange(state, type, select); });
     setSelectDown(select);
@@ -32,25 +32,25 @@ void Session::changeFrameType(int type) {
     setMasklayer(layer);
 }
 
-void Session::changeFrameColor(TColor color) {
+void FrameEdit::changeFrameColor(TColor color) {
     editEditor([&](EditorState& state) { cadrecolorChange(state, color); });
 }
 
-void Session::changeInfosexifs(bool on) {
+void FrameEdit::changeInfosexifs(bool on) {
     editEditor([&](EditorState& state) { infosexifsChange(state, on); });
 }
 
-bool Session::changeAligntxt2(int item) {
+bool FrameEdit::changeAligntxt2(int item) {
     bool renders = false;
     editEditor([&](EditorState& state) { renders = aligntxt2Change(state, item); });
     return renders;
 }
 
-void Session::changeResampler(int index) {
+void FrameEdit::changeResampler(int index) {
     editEditor([&](EditorState& state) { resamplerChange(state, index); });
 }
 
-bool Session::changeMotifpath(const QString& path) {
+bool FrameEdit::changeMotifpath(const QString& path) {
     editSettings([&](FrameSettings& s) { s.motifpath = path; });
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
@@ -65,7 +65,7 @@ bool Session::changeMotifpath(const QString& path) {
     return true;
 }
 
-bool Session::changeColormasque(TColor color) {
+bool FrameEdit::changeColormasque(TColor color) {
     editSettings([&](FrameSettings& s) { s.colormasque = color; });
     const FrameSettings& s = editor_.settings;
     if (s.motifpath.isEmpty())
@@ -76,7 +76,7 @@ bool Session::changeColormasque(TColor color) {
     return true;
 }
 
-bool Session::pressSelect() {
+bool FrameEdit::pressSelect() {
     if (editor_.settings.motifpath.isEmpty()) {
         setSelectDown(false);
         return false;
@@ -99,7 +99,7 @@ FrameBand lastBand(const RenderResult& last, const FrameSettings& s) {
 
 } // namespace
 
-void Session::mergeMaskIntoPreview() {
+void FrameEdit::mergeMaskIntoPreview() {
     if (last_.result.empty())
         return;
     MaskLayer layer = masklayer_;
@@ -113,7 +113,7 @@ void Session::mergeMaskIntoPreview() {
     setSettings(s);
 }
 
-void Session::moveRubberBand(const FloatRect& location) {
+void FrameEdit::moveRubberBand(const FloatRect& location) {
     MaskLayer layer = masklayer_;
     FrameSettings s = editor_.settings;
     RBResizing(layer, s.rectlayer, location, last_.rectphoto, s, lastBand(last_, s));
@@ -121,7 +121,7 @@ void Session::moveRubberBand(const FloatRect& location) {
     setSettings(s);
 }
 
-void Session::pressRubberBand(bool down) {
+void FrameEdit::pressRubberBand(bool down) {
     MaskLayer layer = masklayer_;
     if (down)
         LayerMouseDown(layer.rubberband);
@@ -130,7 +130,7 @@ void Session::pressRubberBand(bool down) {
     setMasklayer(layer);
 }
 
-bool Session::changeMasquescale(bool checked) {
+bool FrameEdit::changeMasquescale(bool checked) {
     const bool maskFile = !editor_.settings.motifpath.isEmpty();
     bool select = selectDown_;
     editEditor([&](EditorState& state) {
@@ -154,7 +154,7 @@ bool Session::changeMasquescale(bool checked) {
     return maskFile;
 }
 
-void Session::pickFromPreview(Pipette pipette, QPoint p) {
+void FrameEdit::pickFromPreview(Pipette pipette, QPoint p) {
     const Bitmap32& picture = last_.result;
     if (picture.empty() || pipette == Pipette::None)
         return;
