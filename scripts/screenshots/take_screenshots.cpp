@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     s.infosexifs = true;
     s.posexif = 2;
     session.setSettings(s);
-    w.main->JvXPButton1Click();
+    w.main->onFrame();
     w.editor->resize(1200, 800);
     save(w.editor, out, "02-editor.png");
     for (const char* panel : {"txtpanel", "ombrepanel"})
@@ -138,11 +138,11 @@ int main(int argc, char** argv) {
     // Saving under a weight limit: the result dialog after the save.
     w.main->chooseSaveName = [&](const QString&) { return work.filePath("calanque_cadre.jpg"); };
     saveNextModal(out, "04-save-result.png");
-    w.main->Enregistrer1Click();
+    w.main->onSaveFramed();
 
     // "Recadrer la photo...", "Cadre entier au rapport 4/3".
-    w.main->JvXPButton3Click();
-    w.crop->fmtselClick(
+    w.main->onCrop();
+    w.crop->onFormatChosen(
         int(selectionFormatCaptions().indexOf(QString::fromUtf8("Cadre entier au rapport 4/3"))));
     w.crop->resize(1100, 760);
     save(w.crop, out, "05-crop.png");
