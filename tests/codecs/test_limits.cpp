@@ -2,6 +2,7 @@
 // pixel is allocated, and the budget is a setting the message names.
 
 #include "codecs/picture_loader.h"
+#include "lying_files.h"
 #include "tool_support.h"
 #include "util/error.h"
 
@@ -24,44 +25,10 @@ quint32 crc32(QByteArrayView data) {
     return ~crc;
 }
 
-template <typename T> void putBig(QByteArray& d, qsizetype at, T v) {
-    qToBigEndian(v, reinterpret_cast<uchar*>(d.data()) + at);
-}
-template <typename T> void putLittle(QByteArray& d, qsizetype at, T v) {
-    qToLittleEndian(v, reinterpret_cast<uchar*>(d.data()) + at);
-}
-
 QByteArray gmFile(const QTemporaryDir& dir, const QString& coder, const QString& name) {
     const QString path = dir.filePath(name);
     runTool("gm", {"convert", makeSourcePicture(dir), coder + ":" + path});
     return readFile(path);
-}
-
-// A greyscale TIFF whose one strip claims width x height pixels.
-QByteArray lyingTiff(quint32 width, quint32 height) {
-    struct Entry {
-        quint16 tag, type;
-        quint32 count, value;
-    };
-    const std::vector<Entry> entries{{256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 1, 8},
-                                     {259, 3, 1, 1},     {262, 3, 1, 1},      {273, 4, 1, 0},
-                                     {277, 3, 1, 1},     {278, 4, 1, height}, {279, 4, 1, 16}};
-    const quint32 dataAt = 8 + 2 + quint32(entries.size()) * 12 + 4;
-    QByteArray tiff("II*\0", 4);
-    tiff.resize(dataAt + 16, '\0');
-    putLittle<quint32>(tiff, 4, 8);
-    putLittle<quint16>(tiff, 8, quint16(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const qsizetype at = 10 + qsizetype(i) * 12;
-        putLittle(tiff, at, entries[i].tag);
-        putLittle(tiff, at + 2, entries[i].type);
-        putLittle(tiff, at + 4, entries[i].count);
-        if (entries[i].type == 3)
-            putLittle<quint16>(tiff, at + 8, quint16(entries[i].value));
-        else
-            putLittle<quint32>(tiff, at + 8, entries[i].tag == 273 ? dataAt : entries[i].value);
-    }
-    return tiff;
 }
 
 // A small file made by GraphicsMagick whose header is then made to claim
@@ -150,7 +117,8 @@ const std::vector<LyingHeader>& lyingHeaders() {
          [](const QTemporaryDir&, quint32 w, quint32 h) {
              return QString("P6\n%1 %2\n255\n").arg(w).arg(h).toLatin1() + QByteArray(64, '\x7f');
          }},
-        {"tiff", "huge.tif", [](const QTemporaryDir&, quint32 w, quint32 h) { return lyingTiff(w, h); }},
+        {"tiff", "huge.tif",
+         [](const QTemporaryDir&, quint32 w, quint32 h) { return greyStripTiff(w, h, 16); }},
         {"tga", "huge.tga",
          [](const QTemporaryDir& dir, quint32 w, quint32 h) {
              QByteArray d = gmFile(dir, "TGA", "small.tga");

@@ -6,6 +6,7 @@
 #include "cli_run.h"
 #include "codecs/jpeg_decoder.h"
 #include "codecs/picture_loader.h"
+#include "lying_files.h"
 #include "process_run.h"
 #include "tool_support.h"
 #include "util/error.h"
@@ -21,13 +22,6 @@ using namespace bordalys;
 using namespace bordalys::test;
 
 namespace {
-
-template <typename T> void putBig(QByteArray& d, qsizetype at, T v) {
-    qToBigEndian(v, reinterpret_cast<uchar*>(d.data()) + at);
-}
-template <typename T> void putLittle(QByteArray& d, qsizetype at, T v) {
-    qToLittleEndian(v, reinterpret_cast<uchar*>(d.data()) + at);
-}
 
 // A small file made by GraphicsMagick (`target` is "CODER:name").
 QByteArray gmSmall(const QTemporaryDir& dir, const QStringList& options, const QString& target) {
@@ -72,33 +66,6 @@ QByteArray rleBitmap() {
     d += QByteArray("\xFF\x01\x00\x00\x00\x01", 6); // 255 pixels, end of line, end of bitmap
     putLittle<quint32>(d, 2, quint32(d.size()));
     return d;
-}
-
-// A grey TIFF whose one uncompressed strip of 64 bytes is to make 16000 x 16000 pixels.
-QByteArray lyingTiff() {
-    struct Entry {
-        quint16 tag, type;
-        quint32 value;
-    };
-    const std::vector<Entry> entries{{256, 4, 16000}, {257, 4, 16000}, {258, 3, 8},
-                                     {259, 3, 1},     {262, 3, 1},     {273, 4, 0},
-                                     {277, 3, 1},     {278, 4, 16000}, {279, 4, 64}};
-    const quint32 dataAt = 8 + 2 + quint32(entries.size()) * 12 + 4;
-    QByteArray tiff("II*\0", 4);
-    tiff.resize(dataAt + 64, '\0');
-    putLittle<quint32>(tiff, 4, 8);
-    putLittle<quint16>(tiff, 8, quint16(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const qsizetype at = 10 + qsizetype(i) * 12;
-        putLittle(tiff, at, entries[i].tag);
-        putLittle(tiff, at + 2, entries[i].type);
-        putLittle<quint32>(tiff, at + 4, 1);
-        if (entries[i].type == 3)
-            putLittle<quint16>(tiff, at + 8, quint16(entries[i].value));
-        else
-            putLittle<quint32>(tiff, at + 8, entries[i].tag == 273 ? dataAt : entries[i].value);
-    }
-    return tiff;
 }
 
 struct LyingFile {
@@ -163,8 +130,8 @@ const std::vector<LyingFile>& lyingFiles() {
          [](const QTemporaryDir&) { return QByteArray("P6\n16000 16000\n255\n") + QByteArray(64, '\x7f'); }},
         {"pgm_plain", "claims.pgm",
          [](const QTemporaryDir&) { return QByteArray("P2\n16000 16000\n255\n") + QByteArray("1 2 3 4\n"); }},
-        {"tiff", "claims.tif", [](const QTemporaryDir&) { return lyingTiff(); }},
-        {"fax_tiff", "claims.fax", [](const QTemporaryDir&) { return lyingTiff(); }},
+        {"tiff", "claims.tif", [](const QTemporaryDir&) { return greyStripTiff(16000, 16000, 64); }},
+        {"fax_tiff", "claims.fax", [](const QTemporaryDir&) { return greyStripTiff(16000, 16000, 64); }},
         {"png", "claims.png",
          [](const QTemporaryDir& dir) {
              QByteArray d = gmSmall(dir, {}, "PNG:small.png");
