@@ -12,6 +12,15 @@ using namespace bordalys;
 
 namespace colour_test {
 
+QByteArray savedProfile(cmsHPROFILE p) {
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    QByteArray icc(qsizetype(size), Qt::Uninitialized);
+    cmsSaveProfileToMem(p, icc.data(), &size);
+    cmsCloseProfile(p);
+    return icc;
+}
+
 QByteArray adobeRgbProfile() {
     const cmsCIExyY d65{0.3127, 0.3290, 1.0};
     const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
@@ -23,12 +32,7 @@ QByteArray adobeRgbProfile() {
     cmsMLUsetASCII(text, "en", "US", "Adobe RGB (1998) compatible");
     cmsWriteTag(p, cmsSigProfileDescriptionTag, text);
     cmsMLUfree(text);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QByteArray icc(qsizetype(size), Qt::Uninitialized);
-    cmsSaveProfileToMem(p, icc.data(), &size);
-    cmsCloseProfile(p);
-    return icc;
+    return savedProfile(p);
 }
 
 TColor32 referenceConversion(const QByteArray& from, const QByteArray& to, TColor32 pixel) {

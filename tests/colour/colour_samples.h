@@ -10,11 +10,15 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <lcms2.h>
 #include <vector>
 
 namespace colour_test {
 
 QByteArray adobeRgbProfile();
+
+// The ICC bytes of an lcms2 profile, which it then closes.
+QByteArray savedProfile(cmsHPROFILE profile);
 
 // lcms2's conversion of one pixel between two profiles (empty: its own
 // sRGB), relative colorimetric, rounded; alpha kept.

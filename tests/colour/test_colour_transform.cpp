@@ -22,12 +22,7 @@ QByteArray greyProfile() {
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
     cmsHPROFILE p = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
     cmsFreeToneCurve(gamma);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QByteArray icc(qsizetype(size), Qt::Uninitialized);
-    cmsSaveProfileToMem(p, icc.data(), &size);
-    cmsCloseProfile(p);
-    return icc;
+    return savedProfile(p);
 }
 
 // sRGB's primaries (red's x moved by `redShift`) and curve, the curve as a
@@ -46,12 +41,7 @@ QByteArray tabulatedSrgbProfile(int entries, double redShift) {
     cmsHPROFILE p = cmsCreateRGBProfile(&d65, &primaries, curves);
     cmsFreeToneCurve(curve);
     cmsSetProfileVersion(p, 2.1);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QByteArray icc(qsizetype(size), Qt::Uninitialized);
-    cmsSaveProfileToMem(p, icc.data(), &size);
-    cmsCloseProfile(p);
-    return icc;
+    return savedProfile(p);
 }
 
 TEST(ColourTransform, ConvertsAsLcmsDoesInDoublePrecisionWithinOneLevel) {

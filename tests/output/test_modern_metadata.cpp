@@ -7,6 +7,7 @@
 #include "codecs/modern_files.h"
 #include "codecs/tool_support.h"
 #include "exif/exif_reader.h"
+#include "exiftool_values.h"
 #include "output/container_segments.h"
 #include "output/metadata_splice.h"
 
@@ -18,21 +19,6 @@ using namespace bordalys;
 using namespace bordalys::test;
 
 namespace {
-
-// exiftool's values, numbers as numbers (-n), by tag name.
-std::map<QString, QString> exiftoolValues(const QString& file, const QStringList& tags) {
-    QStringList args{"-s", "-n"};
-    for (const QString& t : tags)
-        args << "-" + t;
-    std::map<QString, QString> values;
-    static const QRegularExpression line(R"(^(\S+)\s*: (.*)$)");
-    for (const QString& l : QString::fromUtf8(runTool("exiftool", args << file)).split('\n')) {
-        const auto m = line.match(l.trimmed());
-        if (m.hasMatch())
-            values[m.captured(1)] = m.captured(2);
-    }
-    return values;
-}
 
 // Frames the photo with the tool, as the program opens and saves it; the size saved.
 QSize framed(const QString& photo, const QString& out) {

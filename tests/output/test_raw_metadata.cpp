@@ -7,6 +7,7 @@
 #include "codecs/tool_support.h"
 #include "exif/exif_list.h"
 #include "exif/exif_reader.h"
+#include "exiftool_values.h"
 #include "output/metadata_splice.h"
 #include "output/save_framed.h"
 
@@ -17,20 +18,6 @@ using namespace bordalys;
 using namespace bordalys::test;
 
 namespace {
-
-std::map<QString, QString> exiftoolValues(const QString& file, const QStringList& tags) {
-    QStringList args{"-s", "-n"};
-    for (const QString& t : tags)
-        args << "-" + t;
-    std::map<QString, QString> values;
-    static const QRegularExpression line(R"(^(\S+)\s*: (.*)$)");
-    for (const QString& l : QString::fromUtf8(runTool("exiftool", args << file)).split('\n')) {
-        const auto m = line.match(l.trimmed());
-        if (m.hasMatch())
-            values[m.captured(1)] = m.captured(2);
-    }
-    return values;
-}
 
 TEST(RawMetadata, TheExifListShowsTheCamerasTags) {
     QTemporaryDir dir;
